@@ -1,0 +1,29 @@
+# qor_add_test(NAME SOURCES ... LIBS ... [GUI]): one GoogleTest executable, registered with CTest.
+# GUI tests get a QApplication on the offscreen platform.
+function(qor_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QOR_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE qor_test_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE qor_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};QOR_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT 600)
+endfunction()
+
+# qor_add_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable, not a CTest test.
+function(qor_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QOR_BUILD_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The Windows-1252 code page of the system's text files. Qt's Latin-1 differs in 0x80..0x9F.
+namespace win1252 {
+
+bool canEncode(const QString& text);
+// Characters outside the code page become '?' and *ok is set to false.
+QByteArray encode(const QString& text, bool* ok = nullptr);
+QString decode(const QByteArray& bytes);
+// The first character of text that the code page cannot hold, or a null QChar.
+QChar firstUnencodable(const QString& text);
+
+} // namespace win1252
+
+// Line-oriented text files of the system: Windows-1252, CR LF.
+namespace textfile {
+
+// Lines without their line end; a trailing CR of each line is stripped. nullopt when the
+// file cannot be read.
+std::optional<QStringList> readLines(const QString& path);
+
+// Writes every line followed by CR LF, through a temporary file in the same folder that is
+// renamed over the target, so that a failure leaves the old file. ownerOnly: mode 0600.
+// Returns false (and leaves the old file) when a line cannot be encoded or the write fails;
+// *error then holds a German reason.
+bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly = false, QString* error = nullptr);
+
+// The same for raw content that is already encoded.
+bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly = false, QString* error = nullptr);
+
+} // namespace textfile

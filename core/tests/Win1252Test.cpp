@@ -1,0 +1,63 @@
+#include "core/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Win1252, MapsTheBytesThatLatin1GetsWrong)
+{
+    struct Case { const char* utf8; QByteArray bytes; };
+    const Case cases[] = {
+        {"€", QByteArray("\x80", 1)},
+        {"„", QByteArray("\x84", 1)},
+        {"Š", QByteArray("\x8a", 1)},
+        {"Ÿ", QByteArray("\x9f", 1)},
+        {"Jürgen", QByteArray("J\xfcrgen")},
+        {"ß", QByteArray("\xdf")},
+    };
+    for (const auto& c : cases) {
+        const QString s = QString::fromUtf8(c.utf8);
+        bool ok = false;
+        EXPECT_EQ(win1252::encode(s, &ok), c.bytes) << c.utf8;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(win1252::decode(c.bytes), s);
+    }
+    bool ok = true;
+    EXPECT_EQ(win1252::encode(QStringLiteral("a\u0100b"), &ok), QByteArray("a?b"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("x→y")), QChar(0x2192));
+    EXPECT_TRUE(win1252::canEncode(QStringLiteral("Grüße €")));
+}
+
+TEST(TextFile, WritesCrLfAndReadsLinesWithoutCr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BENUTZER.XQS"));
+    ASSERT_TRUE(textfile::writeLines(path, {QStringLiteral("Jürgen")}, true));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x4a\xfc\x72\x67\x65\x6e\x0d\x0a"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    // a file without a final line end, and lines with and without CR
+    QFile g(dir.filePath(QStringLiteral("x.txt")));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("eins\r\nzwei\n\r\ndrei");
+    g.close();
+    EXPECT_EQ(*textfile::readLines(g.fileName()),
+              (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QString(), QStringLiteral("drei")}));
+    EXPECT_FALSE(textfile::readLines(dir.filePath(QStringLiteral("fehlt"))).has_value());
+}
+
+TEST(TextFile, FailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kassenlotse.ini"));
+    ASSERT_TRUE(textfile::writeLines(path, {QStringLiteral("VERSION=3570")}));
+    QString error;
+    EXPECT_FALSE(textfile::writeLines(path, {QStringLiteral("\u4e2d")}, false, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(*textfile::readLines(path), QStringList{QStringLiteral("VERSION=3570")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/db/Field.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Insert, Modify, Delete };
+// What a per-row update hook tells the apply: Default writes the row as usual, Applied counts
+// it as written without writing it, Fail counts it as failed.
+enum class UpdateAction { Default, Applied, Fail };
+
+// Read-only access to one row, for filters.
+class Record {
+public:
+    virtual ~Record() = default;
+    virtual Value value(const QString& field) const = 0;
+    int asInteger(const QString& f) const;
+    QString asString(const QString& f) const;
+    Money asMoney(const QString& f) const;
+    QDate asDate(const QString& f) const;
+};
+
+// What bound grids and controls hear of a query.
+enum class QueryEvent {
+    Opened,       // after open
+    Closed,       // after close
+    Scrolled,     // the current row changed
+    RowChanged,   // values of the current row changed (set, post, cancel)
+    RowsChanged,  // rows added, removed or re-ordered
+    StateChanged, // browse / edit / insert
+};
+
+// A query on the connection with cached updates, in the manner of the shared queries of the
+// data module: the statement is replaced for each use; the rows are fetched at open; changes
+// stay in the query's cache, with a change log in the order of each row's first change,
+// until applyUpdates() writes them in one transaction.
+class Query {
+public:
+    explicit Query(Connection& connection, QString name = QString());
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const QString& name() const;
+    Connection& connection() const;
+
+    // --- statement -------------------------------------------------------------------
+    // Replacing the statement closes the query and forgets the parameter values. Parameters
+    // are written :NAME; values reach the engine only as bound parameters.
+    void setSQL(const QString& sql);
+    const QString& sql() const;
+    void setParam(const QString& name, const Value& value); // throws db::Error for an unknown name
+    QStringList paramNames() const;
+
+    // --- fields ----------------------------------------------------------------------
+    // With field definitions the query exposes exactly these fields; a statement that does
+    // not deliver each of them under its name with a matching type fails to open (extra
+    // columns are ignored). Without, the fields are the statement's columns.
+    void defineFields(const std::vector<FieldDef>& defs);
+    bool hasFieldDefs() const;
+    int fieldCount() const;
+    Field& fieldAt(int index);
+    Field& field(const QString& name); // throws db::Error when there is none
+    Field* findField(const QString& name);
+
+    // Table and key columns that applied changes are written to.
+    void setUpdateTable(const QString& table, const QStringList& keyFields);
+    // Without cached updates, post() and remove() write at once.
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const;
+
+    // Open failures and failed applies are shown to the user through the message service
+    // (German text with the engine's reason) unless switched off here.
+    void setReportErrors(bool on);
+
+    // --- open and run ------------------------------------------------------------------
+    bool open();                     // false: lastError(); the query stays closed
+    bool open(const QString& sql);   // setSQL + open
+    void close();                    // cancels an edit; forgets rows and pending changes
+    bool active() const;
+    bool execSQL();                  // a statement without result, written at once
+    bool execSQL(const QString& sql);
+    int rowsAffected() const;
+    const QString& lastError() const;
+
+    // --- navigation ----------------------------------------------------------------------
+    // Moving while editing posts the row first.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;   // after next() on the last row, or when empty
+    bool bof() const;
+    bool isEmpty() const;
+    int recordCount() const;   // rows shown (not deleted, passing the filter)
+    int recNo() const;         // 1-based position of the current row, 0 when empty
+    void setRecNo(int recNo);
+    bool locate(const QStringList& fields, const std::vector<Value>& values, bool caseInsensitive = false);
+
+    // --- editing -----------------------------------------------------------------------------
+    DataSetState state() const;
+    void edit();
+    void append();    // a new row at the end; afterInsert runs; the row joins its index place at post
+    void insert();    // the same, before the current row
+    void remove();    // deletes the current row
+    bool post();      // false when a required field is empty (lastError())
+    void cancel();
+
+    // --- cached updates -------------------------------------------------------------------
+    // Writes every pending change in change-log order in one transaction (or inside the
+    // connection's open Transaction). Stops when more than maxErrors rows failed; then
+    // everything of this apply is rolled back and the cache and change log stay as they
+    // were. Returns the number of failed rows. beforeApplyUpdates runs first,
+    // afterApplyUpdates last, on success and on failure.
+    int applyUpdates(int maxErrors = 0);
+    void commitUpdates(); // clears the change log: the cache is the written state
+    void cancelUpdates(); // undoes every pending change in the cache
+    bool updatesPending() const;
+    int changeCount() const;
+
+    // During applyUpdates, while onUpdateRecord or onUpdateError runs: the row of the change
+    // in hand is the current row (for a deletion, the deleted row), and Field::oldValue()
+    // gives its values before the change.
+    UpdateKind currentUpdateKind() const;
+
+    // --- client-side order ------------------------------------------------------------------
+    // Index fields are written "A;B;C" (ascending). While indexes are active, the rows are
+    // presented in the order of the selected index, rows of equal keys in fetch order.
+    void addIndex(const QString& name, const QString& fields);
+    void setIndexName(const QString& name);
+    QString indexName() const;
+    void setIndexesActive(bool on);
+    bool indexesActive() const;
+
+    // --- filter -------------------------------------------------------------------------------
+    void setFilter(std::function<bool(const Record&)> predicate);
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    // --- events (each can be detached by assigning nullptr) -----------------------------
+    std::function<void(Query&)> afterInsert;
+    std::function<void(Query&)> beforeApplyUpdates;
+    std::function<void(Query&, int errors)> afterApplyUpdates;
+    std::function<void(Query&, UpdateKind, UpdateAction&)> onUpdateRecord;
+    std::function<void(Query&, const QString& error, UpdateAction&)> onUpdateError;
+
+    // --- bound controls -------------------------------------------------------------------------
+    int addListener(std::function<void(QueryEvent)> listener);
+    void removeListener(int id);
+    // While disabled (counted), listeners hear nothing; enableControls() sends RowsChanged.
+    void disableControls();
+    void enableControls();
+
+    struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace db
