@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/Tabellen.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QObject>
+#include <QString>
+
+// The data module: the one connection, the shared queries with their field objects, the
+// handlers that stamp new rows and write the chart's change log, and the services that
+// other windows call. Created once at start-up, never shown.
+class TForm_DataCon : public QObject {
+    Q_OBJECT
+public:
+    explicit TForm_DataCon(QObject* parent = nullptr);
+    ~TForm_DataCon() override;
+
+    db::Connection FDConnection_QORXQ;
+
+    db::Query Query_VEREIN_STAMM;
+    db::Query Query_KONTENPLAN_Vorlage;
+    db::Query Query_KONTENPLAN_LIVE;
+    db::Query Query_JAHR_KONTENPLAN_LIVE;
+    db::Query Query_BUCHUNGEN;
+    db::Query Query_BUCHUNGEN_JAHR;
+    db::Query Query_BUCHUNGEN_FINKTO;
+    db::Query Query_BUCHUNGEN_SACHKONTO;
+    db::Query Query_AUDITLOG;
+    db::Query Query_Help;
+
+    // The application style used by every window.
+    QString StyleBook1;
+
+    // Field objects, named after the query and the column.
+#define QOR_MEMBER_VS(col, t, s, r) db::Field* Query_VEREIN_STAMM##col = nullptr;
+#define QOR_MEMBER_KV(col, t, s, r) db::Field* Query_KONTENPLAN_Vorlage##col = nullptr;
+#define QOR_MEMBER_KL(col, t, s, r) db::Field* Query_KONTENPLAN_LIVE##col = nullptr;
+#define QOR_MEMBER_BU(col, t, s, r) db::Field* Query_BUCHUNGEN##col = nullptr;
+#define QOR_MEMBER_AU(col, t, s, r) db::Field* Query_AUDITLOG##col = nullptr;
+    QOR_COLUMNS_VEREIN_STAMM(QOR_MEMBER_VS)
+    QOR_COLUMNS_KONTENPLAN_VORLAGE(QOR_MEMBER_KV)
+    QOR_COLUMNS_KONTENPLAN_LIVE(QOR_MEMBER_KL)
+    QOR_COLUMNS_BUCHUNGEN(QOR_MEMBER_BU)
+    QOR_COLUMNS_AUDITLOG(QOR_MEMBER_AU)
+#undef QOR_MEMBER_VS
+#undef QOR_MEMBER_KV
+#undef QOR_MEMBER_KL
+#undef QOR_MEMBER_BU
+#undef QOR_MEMBER_AU
+    db::Field* Query_BUCHUNGEN_JAHRJAHR = nullptr;
+    db::Field* Query_BUCHUNGEN_FINKTOFINANZKONTONUMMER = nullptr;
+    db::Field* Query_BUCHUNGEN_FINKTOFINANZKONTO_BEZEICHNUNG = nullptr;
+    db::Field* Query_BUCHUNGEN_SACHKONTOGEGENKONTONUMMER = nullptr;
+    db::Field* Query_BUCHUNGEN_SACHKONTOGEGENKONTOBEZEICHNUNG = nullptr;
+    db::Field* Query_JAHR_KONTENPLAN_LIVEJAHR = nullptr;
+
+    // Event handlers of the queries
+    void Query_BUCHUNGENAfterInsert(db::Query& q);
+    void Query_KONTENPLAN_LIVEAfterInsert(db::Query& q);
+    void Query_BUCHUNGENAfterApplyUpdates(db::Query& q, int errors);
+    void Query_VEREIN_STAMMAfterApplyUpdates(db::Query& q, int errors);
+    void Query_KONTENPLAN_VorlageAfterApplyUpdates(db::Query& q, int errors);
+    void Query_KONTENPLAN_LIVEBeforeApplyUpdates(db::Query& q);
+    void Query_KONTENPLAN_LIVEUpdateRecord(db::Query& q, db::UpdateKind kind, db::UpdateAction& action);
+    void Query_KONTENPLAN_LIVEUpdateError(db::Query& q, const QString& error, db::UpdateAction& action);
+    void Query_KONTENPLAN_LIVEAfterApplyUpdates(db::Query& q, int errors);
+
+    // The insert handlers are attached for the whole run; appenders that bring their own keys
+    // and stamps detach them for that time.
+    void BuchungenStempelAn(bool on);
+    void KontenplanStempelAn(bool on);
+
+    // Writes the pending chart changes with the two-pass apply: first the change-log rows,
+    // then the chart rows, both in one transaction. false: nothing of it was written.
+    bool KontenplanMitAuditSpeichern();
+    // One ordinary pass of the chart (no change-log rows). false: nothing was written.
+    bool KontenplanSpeichern();
+
+    // Services
+    void StammdatenZurueckschreiben();
+    bool Finanzkontenumbuchungenkorregieren();
+    void KontenbezeichnungenNachtragen();
+
+private:
+    void schreibeAuditZeile(db::Query& chart, const QString& status);
+};
+
+extern TForm_DataCon* Form_DataCon;

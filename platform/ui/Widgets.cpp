@@ -1,0 +1,78 @@
+#include "platform/ui/Widgets.h"
+
+#include <QFontDatabase>
+#include <QVBoxLayout>
+
+namespace ui {
+
+void installFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+QFont arial(int pointSize, bool bold)
+{
+    QFont f(QStringLiteral("Arial"), pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& objectName)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    if (!objectName.isEmpty())
+        l->setObjectName(objectName);
+    return l;
+}
+
+HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int width, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("HelpPanel"));
+    setFixedWidth(width);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Linen);
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(10);
+
+    m_heading = plainLabel(heading, this, QStringLiteral("TextHilfeUeberschrift"));
+    m_heading->setFont(arial(14));
+    m_heading->setWordWrap(true);
+    m_heading->setAutoFillBackground(true);
+    QPalette hp = m_heading->palette();
+    hp.setColor(QPalette::Window, DarkRed);
+    hp.setColor(QPalette::WindowText, Qt::white);
+    m_heading->setPalette(hp);
+    m_heading->setContentsMargins(8, 6, 8, 6);
+    layout->addWidget(m_heading);
+
+    int i = 1;
+    for (const QString& p : paragraphs) {
+        QLabel* l = plainLabel(p, this, QStringLiteral("TextHilfe%1").arg(i++));
+        l->setWordWrap(true);
+        l->setFont(arial(10));
+        l->setContentsMargins(8, 0, 8, 0);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(l);
+        m_paragraphs << l;
+    }
+    layout->addStretch(1);
+}
+
+QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent, int width)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    if (width > 0)
+        b->setFixedWidth(width);
+    return b;
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+// The look shared by the windows: dark red bands, linen help panels, plain-text labels.
+namespace ui {
+
+inline const QColor DarkRed(0x8B, 0x00, 0x00);
+inline const QColor Linen(0xFA, 0xF0, 0xE6);
+
+// "Arial" is drawn with its metric twin Liberation Sans; call once at program start.
+void installFonts();
+QFont arial(int pointSize, bool bold = false);
+
+// A label that never interprets its text as markup (club names and other data are shown as
+// they are).
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr, const QString& objectName = QString());
+
+// The linen help panel at the side of the dialogs: a dark red heading (white Arial 14) and
+// paragraphs of text below it.
+class HelpPanel : public QFrame {
+    Q_OBJECT
+public:
+    HelpPanel(const QString& heading, const QStringList& paragraphs, int width, QWidget* parent = nullptr);
+    QLabel* heading() const { return m_heading; }
+    QList<QLabel*> paragraphs() const { return m_paragraphs; }
+
+private:
+    QLabel* m_heading;
+    QList<QLabel*> m_paragraphs;
+};
+
+// The flat buttons of the dialogs ("CornerButton").
+QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
+
+} // namespace ui
