@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QPushButton;
+
+// The fiscal-year dialog: the start month of the loaded club's booking year. Its operations
+// JahresAnfang_JahresEnde_Setzen and DatumErmittlen are the date routines of the whole program.
+class TForm_System_Wirtschaftsjahr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_System_Wirtschaftsjahr(QWidget* parent = nullptr);
+
+    // Sets StringWirtschaftsJahrMonat and the bounds of the current club and year; an empty
+    // stored month becomes "Januar" in the chart rows.
+    void JahresAnfang_JahresEnde_Setzen();
+    // The typed day and month as a date of the current fiscal year, or 01.01.1901.
+    QDate DatumErmittlen(const QString& StringTag, const QString& StringMonat) const;
+    // Writes the month into every chart row of the current club and year. false: nothing written.
+    bool Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat);
+    // Re-dates the bookings of the current club and year into the current fiscal year.
+    bool Jahr_in_Buchungshistorie_anpassen();
+
+    void FormCreate();
+    void CornerButtonOKClick();
+    void CornerButtonAbbrechenClick();
+
+    QComboBox* ComboBoxVereinsartJahr;
+    QPushButton* CornerButtonOK;
+    QPushButton* CornerButtonAbbrechen;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The refusal text when the year cannot take the month, empty when it can.
+    QString pruefeAenderung(const QString& monat);
+    void ladeKontenplan();
+};
+
+extern TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr;
