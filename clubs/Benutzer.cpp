@@ -1,0 +1,28 @@
+#include "clubs/Benutzer.h"
+
+#include "core/Win1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace benutzer {
+
+QString datei(const QString& datenbank)
+{
+    return QFileInfo(datenbank).absoluteDir().filePath(Dateiname);
+}
+
+QString lesen(const QString& datenbank)
+{
+    const auto zeilen = textfile::readLines(datei(datenbank));
+    if (!zeilen || zeilen->isEmpty())
+        return QString();
+    return zeilen->first();
+}
+
+bool schreiben(const QString& datenbank, const QString& name, QString* fehler)
+{
+    return textfile::writeLines(datei(datenbank), {name}, false, fehler);
+}
+
+} // namespace benutzer

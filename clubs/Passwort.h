@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+// The stored forms of a club's application password (column VERSION_RES):
+// - the no-password check value: decimal digits derived from the club's name and number;
+// - the reversible form of earlier versions: three decimal digits per character (read only);
+// - the one-way check value: "P", the cost, a random salt and a PBKDF2-HMAC-SHA-256 hash,
+//   all in hexadecimal digits.
+namespace passwort {
+
+// The no-password value of a club; nullopt when the first five characters of the number are
+// not all decimal digits (the derivation needs them).
+std::optional<int> keinPasswortWert(const QString& vereinsname, const QString& vereinsnummer);
+
+// The club counts as unprotected exactly when its stored value is its no-password value.
+bool ohnePasswort(const QString& gespeichert, const QString& vereinsname, const QString& vereinsnummer);
+
+// The reversible form of earlier versions. nullopt for a number without its leading digits.
+std::optional<QString> umkehrbarVerschluesseln(const QString& passwort, const QString& vereinsnummer);
+// 1 when the typed text decodes from the stored reversible value, else 0. An empty or malformed
+// stored value matches nothing.
+int umkehrbarPruefen(const QString& eingabe, const QString& gespeichert, const QString& vereinsnummer);
+
+// Cost of a new one-way value, in thousands of PBKDF2 iterations. The cost travels inside each
+// stored value, so raising it later leaves the older values valid.
+inline constexpr int StandardKostenTausend = 600;
+inline constexpr QChar EinwegKennung = QLatin1Char('P');
+
+// A new one-way value with a fresh salt from OpenSSL's generator; empty when no random salt
+// could be drawn (then nothing may be stored).
+QString einwegWert(const QString& passwort, int kostenTausend = StandardKostenTausend);
+bool istEinwegWert(const QString& gespeichert);
+// Recomputes the hash with the stored salt and cost and compares in constant time. A malformed
+// value matches nothing.
+bool einwegPruefen(const QString& eingabe, const QString& gespeichert);
+
+// The check of a protected club: a value with the marker is a one-way value, any other is
+// checked in the reversible form.
+bool pruefen(const QString& eingabe, const QString& gespeichert, const QString& vereinsnummer);
+// After a successful check: the stored value is still in the reversible form and is to be
+// stored anew as a one-way value.
+bool mussErneuertWerden(const QString& gespeichert);
+
+// Length of a new password in characters (code points): 5 to 15.
+inline constexpr int MinLaenge = 5;
+inline constexpr int MaxLaenge = 15;
+int laenge(const QString& passwort);
+
+// Failed password tries make the next try wait: 1, 2, 4 ... seconds, at most 30. A success
+// starts over.
+class Bremse {
+public:
+    using Uhr = std::chrono::steady_clock;
+
+    static std::chrono::seconds wartezeitNach(int fehlversuche);
+
+    // How long the next try still has to wait at the moment jetzt.
+    std::chrono::milliseconds restzeit(Uhr::time_point jetzt) const;
+    void fehlversuch(Uhr::time_point jetzt);
+    void erfolg();
+    int fehlversuche() const { return m_fehlversuche; }
+
+private:
+    int m_fehlversuche = 0;
+    Uhr::time_point m_frei{};
+};
+
+// The one brake of the program: every password check of the windows goes through it.
+Bremse& anmeldebremse();
+
+} // namespace passwort
