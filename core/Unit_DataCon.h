@@ -77,12 +77,28 @@ public:
     // One ordinary pass of the chart (no change-log rows). false: nothing was written.
     bool KontenplanSpeichern();
 
+    // Start-up: instance test, formats, data folder, version file, database and its upgrades
+    void FormCreate();
+    bool ProcessExistsBoth();
+    bool ProcessExistsWin();
+    void PfadelesenWIN();
+    void Versionspruefen();
+    void Datenbankeinrichten_Schluessellesen();
+    void FelderInDatenbankAktualisieren();
+    // true when the money columns of the bookings are not yet 64-bit decimals with four places
+    bool FloatumstellungNoetig();
+    bool Floatumstellung();
+    bool Kontenvorlagelesen();
+    bool DoppelanalgenKontenplanLiveLoeschen();
+
     // Services
     void StammdatenZurueckschreiben();
     bool Finanzkontenumbuchungenkorregieren();
     void KontenbezeichnungenNachtragen();
 
 private:
+    bool schluesselLesen(const QString& table, int& counter);
+    void datenbankFehler(const QString& grund);
     void schreibeAuditZeile(db::Query& chart, const QString& status);
 };
 

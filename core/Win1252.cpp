@@ -26,6 +26,9 @@ int toByte(char16_t u)
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
+    // the five unassigned bytes decode to the C1 controls of the same value; keep them
+    if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] == 0)
+        return u;
     return -1;
 }
 

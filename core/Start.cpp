@@ -1,0 +1,110 @@
+#include "core/Start.h"
+
+#include "core/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace start {
+
+int zaehleProzesse(const QString& prefix, const QString& procDir)
+{
+    int count = 0;
+    const QDir dir(procDir);
+    static const QRegularExpression pidName(QStringLiteral("^\\d+$"));
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pidName.match(entry).hasMatch())
+            continue;
+        // comm holds the program name (cut to 15 characters, enough for the prefix)
+        QFile comm(dir.filePath(entry + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed().toUpper();
+        if (name.startsWith(prefix.toUpper()))
+            ++count;
+    }
+    return count;
+}
+
+Versionsergebnis versionsdateiPruefen(const QString& pfad, const QString& aktVersion)
+{
+    Versionsergebnis r{QStringLiteral("0"), QString()};
+    const QByteArray neueZeile = "VERSION=" + aktVersion.toLatin1();
+    QFile f(pfad);
+    if (!f.exists()) {
+        if (!textfile::writeLines(pfad, {QString::fromLatin1(neueZeile), QStringLiteral("DBCHARSET=UTF8"), QStringLiteral("BACKUP=ON")},
+                                  false, &r.fehler))
+            return r;
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.fehler = QStringLiteral("Die Versionsdatei %1 kann nicht gelesen werden: %2").arg(pfad, f.errorString());
+        return r;
+    }
+    const QByteArray all = f.readAll();
+    f.close();
+    const qsizetype end = all.indexOf('\n');
+    QByteArray erste = end < 0 ? all : all.left(end);
+    QByteArray zeilenende("\r\n");
+    if (end >= 0 && !erste.endsWith('\r'))
+        zeilenende = "\n";
+    if (erste.endsWith('\r'))
+        erste.chop(1);
+    static const QRegularExpression vier(QStringLiteral("^VERSION=(\\d{4})"));
+    const auto m = vier.match(QString::fromLatin1(erste));
+    if (m.hasMatch())
+        r.vorherigeVersion = m.captured(1);
+    // only line 1 changes; the other lines keep every byte
+    const QByteArray inhalt = neueZeile + zeilenende + (end < 0 ? QByteArray() : all.mid(end + 1));
+    textfile::writeBytes(pfad, inhalt, false, &r.fehler);
+    return r;
+}
+
+std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString& pfad)
+{
+    const auto lines = textfile::readLines(pfad);
+    if (!lines)
+        return QStringLiteral("Die Kontenvorlage %1 kann nicht gelesen werden.").arg(pfad);
+    std::vector<Vorlagezeile> rows;
+    int nr = 0;
+    for (const QString& line : *lines) {
+        ++nr;
+        if (line.trimmed().isEmpty())
+            continue;
+        auto fehler = [&](const QString& was) {
+            return QStringLiteral("Die Kontenvorlage %1 ist fehlerhaft: Zeile %2: %3\r\rDie bisherigen Kontenvorlagen "
+                                  "bleiben erhalten.")
+                .arg(QDir::toNativeSeparators(pfad))
+                .arg(nr)
+                .arg(was);
+        };
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < 6)
+            return fehler(QStringLiteral("Es fehlen Felder (erwartet sind sechs durch Tabulatoren getrennte Felder)."));
+        Vorlagezeile z;
+        z.vereinsart = f[0];
+        bool ok1 = false, ok2 = false;
+        z.anzahlBereiche = f[1].toInt(&ok1);
+        z.kontonummer = f[2].toInt(&ok2);
+        z.kontenbezeichnung = f[3];
+        z.bereichLang = f[4];
+        z.bereichKurz = f.mid(5).join(QLatin1Char('\t')).left(1);
+        if (z.vereinsart.isEmpty() || z.vereinsart.size() > 30)
+            return fehler(QStringLiteral("Die Vereinsart muss 1 bis 30 Zeichen lang sein."));
+        if (!ok1 || (z.anzahlBereiche != 2 && z.anzahlBereiche != 4))
+            return fehler(QStringLiteral("Die Anzahl der Vereinsbereiche muss 2 oder 4 sein."));
+        if (!ok2 || z.kontonummer < 100 || z.kontonummer > 999)
+            return fehler(QStringLiteral("Die Kontonummer muss eine Zahl von 100 bis 999 sein."));
+        if (z.kontenbezeichnung.isEmpty() || z.kontenbezeichnung.size() > 30)
+            return fehler(QStringLiteral("Die Kontenbezeichnung muss 1 bis 30 Zeichen lang sein."));
+        if (z.bereichLang.isEmpty() || z.bereichLang.size() > 25)
+            return fehler(QStringLiteral("Der Vereinsbereich muss 1 bis 25 Zeichen lang sein."));
+        if (z.bereichKurz.isEmpty() || z.bereichKurz == QLatin1String(" "))
+            return fehler(QStringLiteral("Das Kürzel des Vereinsbereichs fehlt."));
+        rows.push_back(z);
+    }
+    return rows;
+}
+
+} // namespace start

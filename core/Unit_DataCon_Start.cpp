@@ -1,0 +1,290 @@
+// The data module's creation: everything the program does before its main window is shown.
+#include "core/Einstellungen.h"
+#include "core/Kontext.h"
+#include "core/Start.h"
+#include "core/Unit_DataCon.h"
+#include "platform/ui/Meldungen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString datenordner() { return paths::withSlash(QFileInfo(StringDatenbank).absolutePath()); }
+
+} // namespace
+
+void TForm_DataCon::FormCreate()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("QOR Kassenlotse"));
+    BooleanAndereInstanzLaeuft = ProcessExistsBoth();
+    if (BooleanAndereInstanzLaeuft)
+        return;
+    // Widgets that format numbers and dates themselves follow the program's fixed formats.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    StringAktVersion = QStringLiteral("3570");
+    StringVorgerigeVersion = QStringLiteral("0");
+    PfadelesenWIN();
+    StringBerichtsPfad = datenordner() + QStringLiteral("Berichte/");
+    Versionspruefen();
+    Datenbankeinrichten_Schluessellesen();
+}
+
+bool TForm_DataCon::ProcessExistsWin() { return start::zaehleProzesse(QStringLiteral("QOR_XQ")) > 1; }
+
+bool TForm_DataCon::ProcessExistsBoth() { return ProcessExistsWin(); }
+
+void TForm_DataCon::PfadelesenWIN()
+{
+    StringInstallationspfad = paths::programFolder();
+    const QString standard = paths::defaultDataFolder();
+    StringDatenbank.clear();
+    if (QFile::exists(standard + QStringLiteral("QOR_XQ_X.IB")) || QFile::exists(standard + QStringLiteral("QOR_XQ_X_INST.IB")))
+        StringDatenbank = standard + QStringLiteral("QOR_XQ_X.IB");
+    else
+        StringDatenbank = StringInstallationspfad + QStringLiteral("QOR_XQ_X.IB");
+
+    const QString ordner = datenordner();
+    const QString inst = ordner + QStringLiteral("QOR_XQ_X_INST.IB");
+    if (QFile::exists(inst)) {
+        if (QFile::exists(StringDatenbank))
+            QFile::remove(inst);
+        else
+            QFile::rename(inst, StringDatenbank);
+    }
+}
+
+void TForm_DataCon::Versionspruefen()
+{
+    const auto r = start::versionsdateiPruefen(datenordner() + QStringLiteral("Kassenlotse.ini"), StringAktVersion);
+    StringVorgerigeVersion = r.vorherigeVersion;
+    if (!r.fehler.isEmpty())
+        ui::message(r.fehler);
+}
+
+void TForm_DataCon::datenbankFehler(const QString& grund)
+{
+    BooleanDatenbanktreiberNachinstallieren = true;
+    FDConnection_QORXQ.close();
+    ui::message(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden.\r\rGrund: %2\r\rDas Programm wird beendet.")
+                    .arg(QDir::toNativeSeparators(StringDatenbank), grund));
+}
+
+bool TForm_DataCon::schluesselLesen(const QString& table, int& counter)
+{
+    Query_Help.close();
+    if (!Query_Help.open(QStringLiteral("SELECT MAX(SCHLUESSEL) AS HOECHSTER FROM ") + table))
+        return false;
+    const qint64 hoechster = Query_Help.fieldAt(0).isNull() ? 0 : Query_Help.fieldAt(0).asLargeInt();
+    counter = int(std::max<qint64>(hoechster, 0) + 1);
+    Query_Help.close();
+    return true;
+}
+
+void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
+{
+    BooleanDatenbanktreiberNachinstallieren = false;
+    db::Connection::Params p;
+    p.database = StringDatenbank;
+    p.password = settings::value(QStringLiteral("DBPASSWORD"));
+    if (!QFile::exists(StringDatenbank)) {
+        datenbankFehler(QStringLiteral("Die Datei ist nicht vorhanden."));
+        return;
+    }
+    if (!FDConnection_QORXQ.open(p)) {
+        datenbankFehler(FDConnection_QORXQ.lastError());
+        return;
+    }
+    FelderInDatenbankAktualisieren();
+
+    if (FloatumstellungNoetig() && !Floatumstellung()) {
+        BooleanDatenbanktreiberNachinstallieren = true;
+        FDConnection_QORXQ.close();
+        return;
+    }
+    // Every counter is read before the first row can be appended, or keys would repeat.
+    Query_BUCHUNGEN.setIndexesActive(false);
+    Query_BUCHUNGEN.close();
+    Query_BUCHUNGEN.setSQL(QStringLiteral("SELECT FIRST 1 * FROM QORXQ_BUCHUNGEN"));
+    Query_BUCHUNGEN.setReportErrors(false);
+    const bool buchungenLesbar = Query_BUCHUNGEN.open();
+    Query_BUCHUNGEN.setReportErrors(true);
+    if (!buchungenLesbar) {
+        datenbankFehler(Query_BUCHUNGEN.lastError());
+        return;
+    }
+    Query_BUCHUNGEN.close();
+    if (!schluesselLesen(QStringLiteral("QORXQ_BUCHUNGEN"), IntegerSchluesselBuchungen)
+        || !schluesselLesen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), IntegerSchluesselKONTENPLAN_LIVE)) {
+        datenbankFehler(Query_Help.lastError());
+        return;
+    }
+    Query_BUCHUNGEN.setIndexesActive(true);
+
+    if (QFile::exists(datenordner() + QStringLiteral("KONTENVORLAGE.XQS")))
+        Kontenvorlagelesen();
+
+    if (!schluesselLesen(QStringLiteral("QORXQ_AUDITLOG"), IntegerSchluesselAUDITLOG)) {
+        datenbankFehler(Query_Help.lastError());
+        return;
+    }
+}
+
+void TForm_DataCon::FelderInDatenbankAktualisieren()
+{
+    const auto name = FDConnection_QORXQ.columnInfo(QStringLiteral("QORXQ_VEREIN_STAMM"), QStringLiteral("VEREINSNAME"));
+    if (name && name->length == 30) {
+        Query_Help.close();
+        Query_Help.execSQL(QStringLiteral("ALTER TABLE QORXQ_VEREIN_STAMM ALTER VEREINSNAME TYPE VARCHAR(70)"));
+    }
+
+    // Account 999 is the opening-balance account "S". A row with another code goes where the
+    // club and year already have their "S" row; otherwise it becomes that row.
+    db::Transaction tx(FDConnection_QORXQ);
+    Query_Help.close();
+    bool ok = Query_Help.execSQL(QStringLiteral(
+        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE K.KONTONUMMER = 999 AND K.VEREINSBEREICH_KURZ <> 'S' AND EXISTS "
+        "(SELECT 1 FROM QORXQ_KONTENPLAN_LIVE S WHERE S.KONTONUMMER = 999 AND S.VEREINSBEREICH_KURZ = 'S' "
+        "AND S.VEREINSNUMMER = K.VEREINSNUMMER AND S.JAHR = K.JAHR)"));
+    ok = ok && Query_Help.execSQL(QStringLiteral(
+        "UPDATE QORXQ_KONTENPLAN_LIVE SET VEREINSBEREICH_KURZ = 'S' WHERE KONTONUMMER = 999 "
+        "AND VEREINSBEREICH_KURZ IS DISTINCT FROM 'S'"));
+    if (!(ok && tx.commit()))
+        tx.rollback();
+}
+
+bool TForm_DataCon::FloatumstellungNoetig()
+{
+    for (const QString& c : tabellen::geldspaltenBuchungen()) {
+        const auto info = FDConnection_QORXQ.columnInfo(QStringLiteral("QORXQ_BUCHUNGEN"), c);
+        if (!info || !info->int64Storage || info->scale != 4)
+            return true;
+    }
+    return false;
+}
+
+bool TForm_DataCon::Floatumstellung()
+{
+    // The engine takes each column change only after its own commit, so the statements run
+    // one by one; a copy of the file beside it is the way back.
+    const QString datei = StringDatenbank;
+    const QString kopie = datenordner() + QStringLiteral("QOR_XQ_X_VOR_UMSTELLUNG.IB");
+    db::Connection::Params p;
+    p.database = datei;
+    p.password = settings::value(QStringLiteral("DBPASSWORD"));
+
+    FDConnection_QORXQ.close();
+    QFile::remove(kopie);
+    if (!QFile::copy(datei, kopie)) {
+        ui::message(QStringLiteral("Die Datenbank muss umgestellt werden. Vorher wird sie gesichert, das ist aber nicht "
+                                   "gelungen (%1).\r\rDas Programm wird beendet.")
+                        .arg(QDir::toNativeSeparators(kopie)));
+        return false;
+    }
+    QFile::setPermissions(kopie, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!FDConnection_QORXQ.open(p)) {
+        datenbankFehler(FDConnection_QORXQ.lastError());
+        return false;
+    }
+
+    QStringList statements;
+    if (!FDConnection_QORXQ.columnInfo(QStringLiteral("QORXQ_BUCHUNGEN"), QStringLiteral("VERSION")))
+        statements << QStringLiteral("ALTER TABLE QORXQ_BUCHUNGEN ADD VERSION DECIMAL (14,4)");
+    for (const QString& c : tabellen::geldspaltenBuchungen()) {
+        statements << QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET VERSION = ") + c
+                   << QStringLiteral("ALTER TABLE QORXQ_BUCHUNGEN DROP ") + c
+                   << QStringLiteral("ALTER TABLE QORXQ_BUCHUNGEN ADD ") + c + QStringLiteral(" DECIMAL (14,4)")
+                   << QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET ") + c + QStringLiteral(" = VERSION");
+    }
+    QString fehler;
+    Query_Help.close();
+    Query_Help.setReportErrors(false);
+    for (const QString& s : statements) {
+        if (!Query_Help.execSQL(s)) {
+            fehler = Query_Help.lastError();
+            break;
+        }
+    }
+    Query_Help.setReportErrors(true);
+    if (fehler.isEmpty() && !FloatumstellungNoetig()) {
+        QFile::remove(kopie);
+        return true;
+    }
+    FDConnection_QORXQ.close();
+    QFile::remove(datei);
+    const bool zurueck = QFile::rename(kopie, datei);
+    ui::message(QStringLiteral("Die Umstellung der Betragsfelder der Datenbank ist fehlgeschlagen.\r\rGrund: %1\r\r%2")
+                    .arg(fehler.isEmpty() ? QStringLiteral("Die Spalten haben danach nicht den erwarteten Typ.") : fehler,
+                         zurueck ? QStringLiteral("Die Datenbank wurde in den Zustand vor der Umstellung zurückversetzt. Das "
+                                                  "Programm wird beendet.")
+                                 : QStringLiteral("Die Datenbank konnte nicht zurückgesetzt werden. Die Sicherung liegt unter %1.")
+                                       .arg(QDir::toNativeSeparators(kopie))));
+    return false;
+}
+
+bool TForm_DataCon::Kontenvorlagelesen()
+{
+    const QString datei = datenordner() + QStringLiteral("KONTENVORLAGE.XQS");
+    const auto gelesen = start::vorlagedateiLesen(datei);
+    if (const auto* fehler = std::get_if<QString>(&gelesen)) {
+        ui::message(*fehler);
+        return false;
+    }
+    const auto& zeilen = std::get<std::vector<start::Vorlagezeile>>(gelesen);
+
+    // The old templates are replaced as a whole or stay.
+    db::Transaction tx(FDConnection_QORXQ);
+    db::Query& q = Query_KONTENPLAN_Vorlage;
+    q.close();
+    Query_Help.close();
+    bool ok = Query_Help.execSQL(QStringLiteral("DELETE from QORXQ_KONTENPLAN_VORLAGE"));
+    ok = ok && q.open(QStringLiteral("SELECT * from QORXQ_KONTENPLAN_VORLAGE"));
+    if (ok) {
+        int key = 1;
+        for (const auto& z : zeilen) {
+            q.append();
+            Query_KONTENPLAN_VorlageSCHLUESSEL->setInteger(key++);
+            Query_KONTENPLAN_VorlageVEREINSART->setString(z.vereinsart);
+            Query_KONTENPLAN_VorlageANZAHL_VEREINSBERICHE->setInteger(z.anzahlBereiche);
+            Query_KONTENPLAN_VorlageKONTONUMMER->setInteger(z.kontonummer);
+            Query_KONTENPLAN_VorlageKONTENBEZEICHNUNG->setString(z.kontenbezeichnung);
+            Query_KONTENPLAN_VorlageVEREINSBEREICH_LANG->setString(z.bereichLang);
+            Query_KONTENPLAN_VorlageVEREINSBEREICH_KURZ->setString(z.bereichKurz);
+            q.post();
+        }
+        ok = q.applyUpdates(0) == 0;
+    }
+    ok = ok && tx.commit();
+    if (!ok)
+        tx.rollback();
+    q.close();
+    if (ok)
+        QFile::remove(datei);
+    return ok;
+}
+
+bool TForm_DataCon::DoppelanalgenKontenplanLiveLoeschen()
+{
+    Query_Help.close();
+    if (!Query_Help.open(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE) AS ALLE, (SELECT COUNT(*) FROM (SELECT DISTINCT "
+            "VEREINSNUMMER, JAHR, KONTONUMMER FROM QORXQ_KONTENPLAN_LIVE) D) AS EINZELN FROM RDB$DATABASE")))
+        return false;
+    const bool doppelt = Query_Help.fieldAt(0).asLargeInt() != Query_Help.fieldAt(1).asLargeInt();
+    Query_Help.close();
+    if (!doppelt)
+        return true;
+    // The row with the lowest key of each club, year and account stays.
+    db::Transaction tx(FDConnection_QORXQ);
+    const bool ok = Query_Help.execSQL(QStringLiteral(
+        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE O "
+        "WHERE O.VEREINSNUMMER = K.VEREINSNUMMER AND O.JAHR = K.JAHR AND O.KONTONUMMER = K.KONTONUMMER "
+        "AND O.SCHLUESSEL < K.SCHLUESSEL)"));
+    if (ok && tx.commit())
+        return true;
+    tx.rollback();
+    return false;
+}
