@@ -9,11 +9,15 @@ namespace benutzer {
 
 QString datei(const QString& datenbank)
 {
+    if (datenbank.isEmpty())
+        return QString();
     return QFileInfo(datenbank).absoluteDir().filePath(Dateiname);
 }
 
 QString lesen(const QString& datenbank)
 {
+    if (datenbank.isEmpty())
+        return QString();
     const auto zeilen = textfile::readLines(datei(datenbank));
     if (!zeilen || zeilen->isEmpty())
         return QString();
@@ -22,6 +26,11 @@ QString lesen(const QString& datenbank)
 
 bool schreiben(const QString& datenbank, const QString& name, QString* fehler)
 {
+    if (datenbank.isEmpty()) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner der Datenbank ist nicht bekannt.");
+        return false;
+    }
     return textfile::writeLines(datei(datenbank), {name}, false, fehler);
 }
 

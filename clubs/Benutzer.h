@@ -10,7 +10,7 @@ inline const QString Dateiname = QStringLiteral("BENUTZER.XQS");
 // The creator name of a club's first chart; never offered as a user name.
 inline const QString Erstregistrierung = QStringLiteral("Erstregistrierung");
 
-// The file in the folder of the database file.
+// The file in the folder of the database file; empty while no database is known.
 QString datei(const QString& datenbank);
 // The name in the file's first line; empty when the file is missing or unreadable.
 QString lesen(const QString& datenbank);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+
+class QWidget;
+
+// What the password windows share: the wait of the login brake before a try and the writing
+// of a club's stored password value.
+namespace anmeldung {
+
+// Waits, with the window disabled, for as long as the brake still asks before the next try.
+void vorVersuchWarten(QWidget* fenster);
+// Records the outcome of a try with the brake.
+void versuchErgebnis(bool erfolgreich);
+// The waiting itself; tests put their own in place.
+extern std::function<void(std::chrono::milliseconds)> warten;
+
+// Writes the stored value (VERSION_RES) of the current club row of Query_VEREIN_STAMM.
+// false: nothing written (the failure has been shown).
+bool passwortwertSchreiben(const QString& wert);
+
+} // namespace anmeldung

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// Club creation: the club row, the first chart of accounts from the template of the chosen
+// club type, and the new club as the current club. Answers "System_Registrier_Erfolgreich" or
+// "System_Registrier_Abgebrochen".
+class TForm_System_Registrier : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_System_Registrier(QWidget* parent = nullptr);
+
+    // The entries of ComboBoxVereinsart; the first one is the prompt.
+    static const QStringList& Vereinsarten();
+
+    void FormShow();
+    void CornerButtonOKClick();
+    void CornerButtonAbbrechenClick();
+
+    // Copies the template rows of the club type Auswahl into the chart of the current club
+    // (StringAktVereinsNummer; the caller sets it first) for the year Jahr, with their change-log
+    // rows. Query_KONTENPLAN_LIVE is left open on the whole chart table. false: nothing of it
+    // was written.
+    bool Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr);
+
+    // The no-password check value of a club; nullopt when the number has not the five leading
+    // digits the value is made of.
+    std::optional<int> KeinPasswortErstellen(const QString& VereinsName, const QString& Vereinsnummer) const;
+
+    QLineEdit* EditVereinsname;
+    QLineEdit* EditVereinsnummer;
+    QLineEdit* EditJahr;
+    QComboBox* ComboBoxVereinsart;
+    QPushButton* CornerButtonOK;
+    QPushButton* CornerButtonAbbrechen;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The refusal of the typed values, empty when they may be written.
+    QStringList eingabenPruefen(int& jahr) const;
+    bool vereinAnlegen(const QString& name, const QString& nummer, int jahr, const QString& art);
+};
+
+extern TForm_System_Registrier* Form_System_Registrier;

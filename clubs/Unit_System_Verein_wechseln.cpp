@@ -1,0 +1,389 @@
+#include "clubs/Unit_System_Verein_wechseln.h"
+
+#include "clubs/Anmeldung.h"
+#include "clubs/Benutzer.h"
+#include "clubs/Passwort.h"
+#include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Kontext.h"
+#include "core/Steuerung.h"
+#include "core/Unit_DataCon.h"
+#include "core/Win1252.h"
+#include "platform/ui/GridLink.h"
+#include "platform/ui/Meldungen.h"
+#include "platform/ui/Widgets.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TForm_System_Verein_wechseln* Form_System_Verein_wechseln = nullptr;
+
+namespace {
+
+const QString kKeinPasswort = QStringLiteral(" Es wurde kein Passwort festgelegt");
+
+QLabel* beschriftung(const QString& text, const QString& name, QWidget* parent, int groesse = 10)
+{
+    QLabel* l = ui::plainLabel(text, parent, name);
+    l->setFont(ui::arial(groesse));
+    return l;
+}
+
+db::Query& vereine() { return Form_DataCon->Query_VEREIN_STAMM; }
+
+bool zeileDa()
+{
+    const db::Query& q = vereine();
+    return q.active() && !q.isEmpty();
+}
+
+} // namespace
+
+TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form_System_Verein_wechseln"));
+    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(944, 507);
+
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+
+    auto* links = new QWidget(this);
+    auto* spalte = new QVBoxLayout(links);
+    spalte->setContentsMargins(24, 20, 24, 20);
+    spalte->setSpacing(4);
+
+    spalte->addWidget(beschriftung(QStringLiteral("Liste der registrierten Vereine"), QStringLiteral("Text_Liste"), links, 12));
+    StringGrid_Vereine = new QTableView(links);
+    StringGrid_Vereine->setObjectName(QStringLiteral("StringGrid_Vereine"));
+    StringGrid_Vereine->setFixedSize(360, 137);
+    StringGrid_Vereine->setShowGrid(true);
+    StringGrid_Vereine->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid_Vereine->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid_Vereine->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid_Vereine->setWordWrap(false);
+    StringGrid_Vereine->verticalHeader()->hide();
+    StringGrid_Vereine->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid_Vereine->verticalHeader()->setDefaultSectionSize(21);
+    new ui::ListenKopf(StringGrid_Vereine);
+    // the highlighted club stays visible while another control has the focus
+    QPalette gp = StringGrid_Vereine->palette();
+    gp.setColor(QPalette::Inactive, QPalette::Highlight, gp.color(QPalette::Active, QPalette::Highlight));
+    gp.setColor(QPalette::Inactive, QPalette::HighlightedText, gp.color(QPalette::Active, QPalette::HighlightedText));
+    StringGrid_Vereine->setPalette(gp);
+    spalte->addWidget(StringGrid_Vereine);
+    spalte->addSpacing(10);
+
+    auto* nameZeile = new QHBoxLayout();
+    nameZeile->addWidget(beschriftung(QStringLiteral("Benutzername"), QStringLiteral("Label_Benutzername"), links));
+    nameZeile->addWidget(beschriftung(QStringLiteral("(geben Sie hier Ihren Vor- und Nachnamen ein)"),
+                                      QStringLiteral("Label_Benutzername_Hinweis"), links, 8));
+    nameZeile->addStretch(1);
+    spalte->addLayout(nameZeile);
+    auto* nameFeld = new QHBoxLayout();
+    nameFeld->setSpacing(2);
+    Edit_Benutzername = new QLineEdit(links);
+    Edit_Benutzername->setObjectName(QStringLiteral("Edit_Benutzername"));
+    Edit_Benutzername->setFixedWidth(300);
+    Edit_Benutzername->setMaxLength(50); // the width of the columns it is stamped into
+    Edit_Bug_fix_on_Change = new QLineEdit(links);
+    Edit_Bug_fix_on_Change->setObjectName(QStringLiteral("Edit_Bug_fix_on_Change"));
+    Edit_Bug_fix_on_Change->setFixedWidth(4);
+    Edit_Bug_fix_on_Change->setReadOnly(true);
+    Edit_Bug_fix_on_Change->setFocusPolicy(Qt::NoFocus);
+    nameFeld->addWidget(Edit_Benutzername);
+    nameFeld->addWidget(Edit_Bug_fix_on_Change);
+    nameFeld->addStretch(1);
+    spalte->addLayout(nameFeld);
+    spalte->addSpacing(6);
+
+    spalte->addWidget(beschriftung(QStringLiteral("Anwendungspasswort"), QStringLiteral("Label_Anwendungspasswort"), links));
+    Edit_Anwednungspasswort = new QLineEdit(links);
+    Edit_Anwednungspasswort->setObjectName(QStringLiteral("Edit_Anwednungspasswort"));
+    Edit_Anwednungspasswort->setFixedWidth(300);
+    spalte->addWidget(Edit_Anwednungspasswort);
+    spalte->addStretch(1);
+
+    CornerButtonHilfe = ui::cornerButton(QStringLiteral("Produktvideo, Handbuch und Hilfe"), QStringLiteral("CornerButtonHilfe"), links, 300);
+    CornerButton_Verein_laden = ui::cornerButton(QStringLiteral("Markierten Verein laden"), QStringLiteral("CornerButton_Verein_laden"), links, 300);
+    CornerButton_Verein_laden->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: #8B0000; }"));
+    CornerButton_Neuen_Verein = ui::cornerButton(QStringLiteral("Neuen Verein registrieren"), QStringLiteral("CornerButton_Neuen_Verein"), links, 300);
+    CornerButton_Passwort = ui::cornerButton(QStringLiteral("&Passwort festlegen / verwalten"), QStringLiteral("CornerButton_Passwort"), links, 300);
+    CornerButton_Abbrechen = ui::cornerButton(QStringLiteral("&Abbrechen"), QStringLiteral("CornerButton_Abbrechen"), links, 300);
+    for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen})
+        spalte->addWidget(b);
+    zeile->addWidget(links, 1);
+
+    auto* panel = new ui::HelpPanel(
+        QStringLiteral("Willkommen im QOR Kassenlotse"),
+        {QStringLiteral("Sofern Sie das erste Mal mit dem QOR Kassenlotse arbeiten, empfehlen wir Ihnen das Video anzuschauen, "
+                        "in dem die Funktionen des Programms erklärt werden. Klicken Sie hierzu auf den Button \"Produktvideo, "
+                        "Handbuch und Hilfe\"."),
+         QStringLiteral("Im Rollbalken auf der linken Seite sehen Sie sämtliche Vereine, die derzeit im QOR Kassenlotse "
+                        "registriert sind. Um einen Einblick in die Funktionen des Programms zu erhalten, finden Sie dort "
+                        "bereits zwei Demovereine vorinstalliert."),
+         QStringLiteral("Einen Verein rufen Sie auf, in dem Sie diesen im Rollbalken auswählen, im Feld \"Benutzername\" Ihren "
+                        "Namen eingeben und dann auf den Button \"Markierten Verein laden\", klicken."),
+         QStringLiteral("Um einen Verein aus dem Programm zu löschen, rufen Sie im Menü \"Datensicherung und "
+                        "Systemfunktionen\" den Punkt \"Verein löschen\" auf."),
+         QStringLiteral("Sofern mehrere Personen mit Ihrem PC arbeiten, können Sie die Buchhaltungsdaten schützen, in dem Sie "
+                        "ein Anwendungspasswort hinterlegen. Wenn Sie mehrere Vereine im Programm registriert haben, können "
+                        "Sie unterschiedliche Passwörter je Verein festlegen. Das Anwendungspasswort wird dann vor dem Laden "
+                        "des entsprechenden Vereins abgefragt.  "),
+         QStringLiteral("Durch einen Klick auf den Button \"Passwort festlegen/verwalten\" kann ein Anwendungspasswort "
+                        "erstmalig hinterlegt werden, bzw. auch nachträglich geändert werden.")},
+        535, this);
+    panel->heading()->setFont(ui::arial(16));
+    zeile->addWidget(panel);
+
+    LinkGridToDataSource_Verein_Stamm = new ui::GridLink(vereine(), this);
+    LinkGridToDataSource_Verein_Stamm->setObjectName(QStringLiteral("LinkGridToDataSource_Verein_Stamm"));
+    LinkControlToField_Bug_Fix_on_Change = new ui::FeldLink(vereine(), QStringLiteral("VEREINSNAME"), Edit_Bug_fix_on_Change, this);
+    LinkControlToField_Bug_Fix_on_Change->setObjectName(QStringLiteral("LinkControlToField_Bug_Fix_on_Change"));
+
+    connect(CornerButtonHilfe, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButtonHilfeClick);
+    connect(CornerButton_Verein_laden, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick);
+    connect(CornerButton_Neuen_Verein, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Neuen_VereinClick);
+    connect(CornerButton_Passwort, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_PasswortClick);
+    connect(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_AbbrechenClick);
+    connect(LinkControlToField_Bug_Fix_on_Change, &ui::FeldLink::aktualisiert, this,
+            &TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange);
+
+    FormCreate();
+}
+
+void TForm_System_Verein_wechseln::FormCreate()
+{
+    LinkGridToDataSource_Verein_Stamm->setSpalten({
+        {QStringLiteral("VEREINSNUMMER"), QStringLiteral(" Nr."), 50},
+        {QStringLiteral("VEREINSNAME"), QStringLiteral(" Vereinsname"), 304},
+    });
+    LinkGridToDataSource_Verein_Stamm->anbinden(StringGrid_Vereine);
+    bindung(false);
+    connect(StringGrid_Vereine, &QAbstractItemView::doubleClicked, this, &TForm_System_Verein_wechseln::MyDblClick);
+}
+
+void TForm_System_Verein_wechseln::bindung(bool an)
+{
+    LinkGridToDataSource_Verein_Stamm->setActive(an);
+    LinkControlToField_Bug_Fix_on_Change->setActive(an);
+}
+
+void TForm_System_Verein_wechseln::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TForm_System_Verein_wechseln::FormShow()
+{
+    IntegerVerweinWechselEingabezahler = 0;
+    m_angemeldet.clear();
+    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+
+    bindung(false);
+    db::Query& q = vereine();
+    q.close();
+    q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
+    bool gefunden = false;
+    for (q.first(); q.active() && !q.eof(); q.next()) {
+        if (!Form_DataCon->Query_VEREIN_STAMMGELADEN->asString().isEmpty()) {
+            gefunden = true;
+            break;
+        }
+    }
+    if (!gefunden && q.active())
+        q.last();
+
+    if (StringBenutzerName.isEmpty())
+        Benutzerladen();
+    Edit_Benutzername->setText(StringBenutzerName == benutzer::Erstregistrierung ? QString() : StringBenutzerName);
+
+    Edit_Bug_fix_on_ChangeChange();
+    StringGrid_Vereine->setFocus();
+    bindung(true);
+    QCoreApplication::processEvents();
+}
+
+void TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange()
+{
+    bool geschuetzt = false;
+    if (zeileDa())
+        geschuetzt = !passwort::ohnePasswort(Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString(),
+                                             Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString(),
+                                             Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString());
+    m_passwortModus = geschuetzt;
+    QFont f = Edit_Anwednungspasswort->font();
+    f.setItalic(!geschuetzt);
+    Edit_Anwednungspasswort->setFont(f);
+    QPalette p = Edit_Anwednungspasswort->palette();
+    p.setColor(QPalette::Text, geschuetzt ? QColor(0xFF000000u) : QColor(0xFF808080u));
+    Edit_Anwednungspasswort->setPalette(p);
+    Edit_Anwednungspasswort->setEchoMode(geschuetzt ? QLineEdit::Password : QLineEdit::Normal);
+    Edit_Anwednungspasswort->setText(geschuetzt ? QString() : kKeinPasswort);
+    Edit_Anwednungspasswort->setReadOnly(!geschuetzt);
+}
+
+void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()
+{
+    ++IntegerVerweinWechselEingabezahler;
+    if (!zeileDa()) {
+        ui::message(QStringLiteral("Es ist kein Verein registriert, der geladen werden könnte."));
+        return;
+    }
+    const QString nummer = Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString();
+    const QString name = Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString();
+    const QString gespeichert = Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString();
+
+    // Protection is decided by the stored value of this very row, not by the field's state.
+    bool angenommen = passwort::ohnePasswort(gespeichert, name, nummer);
+    if (!angenommen) {
+        const QString eingabe = m_passwortModus ? Edit_Anwednungspasswort->text() : QString();
+        anmeldung::vorVersuchWarten(this);
+        angenommen = passwort::pruefen(eingabe, gespeichert, nummer);
+        anmeldung::versuchErgebnis(angenommen);
+        if (angenommen && passwort::mussErneuertWerden(gespeichert))
+            anmeldung::passwortwertSchreiben(passwort::einwegWert(eingabe));
+        if (!angenommen)
+            Edit_Bug_fix_on_ChangeChange();
+    }
+
+    if (angenommen) {
+        m_angemeldet = nummer;
+        StringAbbruchSteuerung = Token::System_Verein_wechslen_Verein_laden;
+        schliessen();
+        return;
+    }
+    if (IntegerVerweinWechselEingabezahler <= 3) {
+        ui::message(QStringLiteral("Das eingegebene Passwort ist falsch. Falls Sie das Anwendungspasswort vergessen haben, "
+                                   "können Sie es mit der Funktion \"Passwort festlegen/ verwalten\" zurücksetzen."));
+        Edit_Anwednungspasswort->setFocus();
+        return;
+    }
+    ui::message(QStringLiteral("Das eingegebene Passwort ist falsch. \rDas Passwort wurde mehrmals falsch eingegeben.\r"
+                               "Das Programm wird beendet."));
+    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    schliessen();
+}
+
+void TForm_System_Verein_wechseln::MyDblClick()
+{
+    CornerButton_Verein_ladenClick();
+}
+
+void TForm_System_Verein_wechseln::CornerButton_AbbrechenClick()
+{
+    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    schliessen();
+}
+
+void TForm_System_Verein_wechseln::reject()
+{
+    CornerButton_AbbrechenClick();
+}
+
+void TForm_System_Verein_wechseln::CornerButton_Neuen_VereinClick()
+{
+    StringAbbruchSteuerung = Token::System_Verein_wechslen_Neuen_Verein_Registrieren;
+    schliessen();
+}
+
+void TForm_System_Verein_wechseln::CornerButton_PasswortClick()
+{
+    StringAbbruchSteuerung = Token::System_Verein_wechslen_Passwort_aendern;
+    schliessen();
+}
+
+void TForm_System_Verein_wechseln::CornerButtonHilfeClick()
+{
+    if (HilfeAnzeigen)
+        HilfeAnzeigen();
+    StringGrid_Vereine->setFocus();
+    bindung(true);
+    Edit_Bug_fix_on_ChangeChange();
+}
+
+void TForm_System_Verein_wechseln::schliessen()
+{
+    if (FormClose())
+        done(StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool TForm_System_Verein_wechseln::FormClose()
+{
+    const bool abbruch = StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen;
+    if (!abbruch) {
+        const QString name = Edit_Benutzername->text();
+        QString refusal;
+        if (name.isEmpty())
+            refusal = QStringLiteral("Es wurde kein Benutzername eingegeben, bitte geben Sie Ihren Namen im Feld Beutzername ein.");
+        else if (const QChar c = win1252::firstUnencodable(name); !c.isNull())
+            refusal = QStringLiteral("Der Benutzername enthält das Zeichen \"") + c
+                + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.");
+        if (!refusal.isEmpty()) {
+            ui::message(refusal);
+            // nothing is decided while the dialog stays open
+            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+            m_angemeldet.clear();
+            Edit_Benutzername->setFocus();
+            return false;
+        }
+        if (name != StringBenutzerName)
+            Benutzerschreiben();
+    }
+
+    if (StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
+        if (!zeileDa() || Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString() != m_angemeldet
+            || m_angemeldet.isEmpty()) {
+            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+            m_angemeldet.clear();
+            return false;
+        }
+        vereinLaden();
+    }
+
+    bindung(false);
+    if (StringAbbruchSteuerung != Token::System_Verein_wechslen_Passwort_aendern)
+        vereine().close();
+    return true;
+}
+
+void TForm_System_Verein_wechseln::vereinLaden()
+{
+    TForm_DataCon* dc = Form_DataCon;
+    StringAktVereinsNummer = dc->Query_VEREIN_STAMMVEREINSNUMMER->asString();
+    StringAktVereinsname = dc->Query_VEREIN_STAMMVEREINSNAME->asString();
+    StringAktSort = Sortierungen::oderStandard(dc->Query_VEREIN_STAMMAKT_SORT->asString());
+    const int jahr = dc->Query_VEREIN_STAMMAKT_JAHR->asInteger();
+    IntegerAktJahr = jahr > 1000 ? jahr : 0;
+    // read before the fiscal-year routine runs its own queries
+    const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
+    Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
+    IntegerAktFinKto = finKto > 99 ? finKto : 0;
+}
+
+void TForm_System_Verein_wechseln::Benutzerladen()
+{
+    StringBenutzerName = benutzer::lesen(StringDatenbank);
+}
+
+void TForm_System_Verein_wechseln::Benutzerschreiben()
+{
+    const QString name = Edit_Benutzername->text();
+    QString fehler;
+    if (!benutzer::schreiben(StringDatenbank, name, &fehler))
+        ui::message(QStringLiteral("Der Benutzername konnte nicht in der Datei \"BENUTZER.XQS\" gespeichert werden.\r\r")
+                    + fehler);
+    StringBenutzerName = name;
+}
