@@ -1,8 +1,48 @@
+#include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_Verein_wechseln.h"
+#include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Unit_DataCon.h"
+#include "core/Unit_Master.h"
+#include "core/Unit_System_Starten.h"
+#include "platform/ui/Widgets.h"
+
 #include <QApplication>
+#include <QThread>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kassenlotse"));
-    return 0;
+    // The main window's close ends the program; the dialogs and the splash do not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::installFonts();
+
+    auto* splash = new TForm_System_Starten;
+    splash->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QThread::msleep(10);
+
+    // Every window once, in this order; the dialogs centre on the main window.
+    Form_Master = new TForm_Master;
+    Form_DataCon = new TForm_DataCon;
+    Form_DataCon->FormCreate();
+    Form_System_Geduld = new TForm_System_Geduld(Form_Master);
+    Form_System_Registrier = new TForm_System_Registrier(Form_Master);
+    Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(Form_Master);
+    Form_System_Pass_aendern = new TForm_System_Pass_aendern(Form_Master);
+    Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
+    Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(Form_Master);
+
+    QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
+    Form_Master->show();
+    const int ergebnis = app.exec();
+
+    splash->close();
+    delete splash;
+    // The windows go first: their bindings still reach into the data module's queries.
+    delete Form_Master;
+    delete Form_DataCon;
+    return ergebnis;
 }

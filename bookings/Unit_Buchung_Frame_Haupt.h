@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+namespace ui {
+class GridLink;
+class FeldLink;
+}
+
+// The booking frame of the main window's first tab. Filled by the booking work; until then it
+// has the controls and operations the main window drives.
+class TForm_Buchung_Frame_Haupt : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_Buchung_Frame_Haupt(QWidget* parent = nullptr);
+
+    virtual void PrepareScreen();
+    virtual void DisconnectFields();
+    virtual void ConnectFields();
+    // Loads the view of the current financial account; closes the please-wait window.
+    virtual void FinanzkontoWechseln();
+    // The financial-account loop, then FinanzkontoWechseln.
+    virtual void Button_FinKtoWechselClick(QObject* sender = nullptr);
+    // BindSourceDB_Buchungen: the data source of the frame's bindings on or off.
+    virtual void BindSourceDB_BuchungenAktiv(bool an);
+
+    QWidget* RectBase;
+    QTableView* StringGridBuch;
+    QLineEdit* EditBeleg;
+    QLineEdit* EditWirtschaftlichAnteil;
+    QLineEdit* EditZweckAnteil;
+    QLineEdit* EditVermoegenAnteil;
+    QLineEdit* EditFestgeschrieben;
+    QLabel* TextStatus1;
+    // Bindings to Query_BUCHUNGEN; none until the booking view exists.
+    ui::GridLink* LinkGridTo1Buchungen = nullptr;
+    ui::FeldLink* LinkControlToFieldFestgeschrieben = nullptr;
+};

@@ -1,0 +1,1243 @@
+#include "core/Unit_Master.h"
+
+#include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_Verein_wechseln.h"
+#include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Kontext.h"
+#include "core/Steuerung.h"
+#include "core/Unit_DataCon.h"
+#include "core/Unit_System_Frame_System.h"
+#include "core/Unit_System_Frame_Verwalten.h"
+#include "core/Unit_System_Starten.h"
+#include "platform/ui/GridLink.h"
+#include "platform/ui/Meldungen.h"
+#include "platform/ui/Widgets.h"
+#include "reports/Unit_Journal_Frame_Haupt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TForm_Master* Form_Master = nullptr;
+QString StringStatusEroeffnen;
+
+// --- dialog seam --------------------------------------------------------------------------
+
+namespace dialoge {
+namespace {
+
+std::map<QString, Anzeige>& anzeigen()
+{
+    static std::map<QString, Anzeige> t;
+    return t;
+}
+
+std::map<QString, std::function<void(const QString&)>>& titel()
+{
+    static std::map<QString, std::function<void(const QString&)>> t;
+    return t;
+}
+
+} // namespace
+
+void zeigeModal(const QString& instanz)
+{
+    const auto it = anzeigen().find(instanz);
+    // Copied: a dialog's script may replace its own entry while it runs.
+    const Anzeige anzeige = it != anzeigen().end() ? it->second : Anzeige();
+    if (anzeige && anzeige())
+        return;
+    const QString standard = standardAntwort(instanz);
+    if (!standard.isEmpty())
+        StringAbbruchSteuerung = standard;
+}
+
+void eintragen(const QString& instanz, Anzeige anzeige)
+{
+    if (anzeige)
+        anzeigen()[instanz] = std::move(anzeige);
+    else
+        anzeigen().erase(instanz);
+}
+
+bool vorhanden(const QString& instanz) { return anzeigen().count(instanz) > 0; }
+
+QString standardAntwort(const QString& instanz)
+{
+    static const std::map<QString, QString> standard = {
+        {Fenster::Form_System_Registrier, Token::System_Registrier_Abgebrochen},
+        {Fenster::Form_System_Verein_wechseln, Token::System_Verein_wechslen_Abbrechen},
+        {Fenster::Form_Buchung_FinKto_Wechsel, Token::FinKto_Wechsel_Abbrechen},
+        {Fenster::Form_Buchung_Konto_Anpassen, Token::Kontenplan_verwalten_beenden},
+        {Fenster::Form_Buchung_Konto_Eroeffnen, Token::Konto_Eroeffnen_Abbrechen},
+        {Fenster::Form_Buchung_Konto_Auswaehlen, Token::Konto_Auswaelen_Abbrechen},
+        {Fenster::Form_System_Neues_Jahr, Token::Jahr_Abbrechen},
+        {Fenster::Form_System_Jahr_wechseln, Token::Jahr_Abbrechen},
+    };
+    const auto it = standard.find(instanz);
+    return it != standard.end() ? it->second : QString();
+}
+
+void titelEintragen(const QString& instanz, std::function<void(const QString&)> setzen)
+{
+    if (setzen)
+        titel()[instanz] = std::move(setzen);
+    else
+        titel().erase(instanz);
+}
+
+void titelSetzen(const QString& instanz, const QString& text)
+{
+    const auto it = titel().find(instanz);
+    if (it != titel().end())
+        it->second(text);
+}
+
+Ersetzung::Ersetzung()
+    : m_anzeigen(anzeigen())
+    , m_titel(titel())
+{
+}
+
+Ersetzung::~Ersetzung()
+{
+    anzeigen() = m_anzeigen;
+    titel() = m_titel;
+}
+
+} // namespace dialoge
+
+// --- loops ----------------------------------------------------------------------------------
+
+namespace schleifen {
+namespace {
+
+bool ist(const QString& token) { return StringAbbruchSteuerung == token; }
+
+} // namespace
+
+void Vereinsschleife()
+{
+    while (!ist(Token::System_Verein_wechslen_Verein_laden) && !ist(Token::System_Verein_wechslen_Abbrechen)) {
+        bool beantwortet = false;
+        if (ist(Token::System_Verein_wechseln)) {
+            dialoge::zeigeModal(Fenster::Form_System_Verein_wechseln);
+            beantwortet = true;
+        }
+        if (ist(Token::System_Verein_wechslen_Neuen_Verein_Registrieren)) {
+            dialoge::zeigeModal(Fenster::Form_System_Registrier);
+            StringAbbruchSteuerung = Token::System_Verein_wechseln;
+            beantwortet = true;
+        }
+        if (ist(Token::System_Verein_wechslen_Passwort_aendern)) {
+            dialoge::zeigeModal(Fenster::Form_System_Pass_aendern);
+            StringAbbruchSteuerung = Token::System_Verein_wechseln;
+            beantwortet = true;
+        }
+        if (!beantwortet)
+            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    }
+}
+
+void Finanzkontoschleife(const std::function<void()>& nachKontenplan)
+{
+    StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+    while (!ist(Token::FinKto_Wechsel_Kto_Bebuchen) && !ist(Token::FinKto_Wechsel_Abbrechen)) {
+        bool beantwortet = false;
+        if (ist(Token::FinKto_Wechsel_Finanzkonto_Auswaehlen)) {
+            dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto auswählen"));
+            QCoreApplication::processEvents();
+            dialoge::zeigeModal(Fenster::Form_Buchung_FinKto_Wechsel);
+            dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto wechseln"));
+            beantwortet = true;
+        }
+        if (ist(Token::FinKto_Wechsel_Kontenplan_Anpassen)) {
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+            if (nachKontenplan)
+                nachKontenplan();
+            if (!ist(Token::Kontenplan_anzeigen))
+                StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+            beantwortet = true;
+        }
+        if (ist(Token::FinKto_Wechsel_Kto_Eroeffnen)) {
+            StringStatusEroeffnen = QStringLiteral("Eröffnung");
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
+            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+            beantwortet = true;
+        }
+        if (ist(Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
+            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+            beantwortet = true;
+        }
+        if (!beantwortet)
+            StringAbbruchSteuerung = Token::FinKto_Wechsel_Abbrechen;
+    }
+}
+
+void Gegenkontoschleife(const Gegenkontoschritte& s)
+{
+    StringAbbruchSteuerung = Token::Konto_Auswaelen;
+    while (!ist(Token::Konto_Auswaelen_Kto_Uebernahme) && !ist(Token::Konto_Auswaelen_Abbrechen)
+           && !ist(Token::Kontenplan_verwalten_beenden)) {
+        bool beantwortet = false;
+        if (ist(Token::Konto_Auswaelen)) {
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Auswaehlen);
+            beantwortet = true;
+        }
+        if (ist(Token::Konto_Auswaelen_Kto_Eroeffnen)) {
+            if (s.gitterAktiv)
+                s.gitterAktiv(false);
+            StringStatusEroeffnen = QStringLiteral("Eröffnung");
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
+            StringAbbruchSteuerung = Token::Konto_Auswaelen;
+            if (s.gitterAktiv)
+                s.gitterAktiv(true);
+            beantwortet = true;
+        }
+        if (ist(Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
+            StringAbbruchSteuerung = Token::Konto_Auswaelen;
+            beantwortet = true;
+        }
+        if (ist(Token::Kontenplan_verwalten)) {
+            if (s.vorKontenplan)
+                s.vorKontenplan();
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+            if (s.nachKontenplan)
+                s.nachKontenplan();
+            if (!ist(Token::Kontenplan_anzeigen))
+                StringAbbruchSteuerung = Token::Konto_Auswaelen;
+            beantwortet = true;
+        }
+        if (!beantwortet)
+            StringAbbruchSteuerung = Token::Konto_Auswaelen_Abbrechen;
+    }
+}
+
+void Kontenplanschleife(const std::function<void()>& nachKontenplan)
+{
+    StringAbbruchSteuerung = Token::Kontenplan_verwalten;
+    while (!ist(Token::Kontenplan_verwalten_beenden)) {
+        bool beantwortet = false;
+        if (ist(Token::Kontenplan_verwalten)) {
+            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+            if (nachKontenplan)
+                nachKontenplan();
+            beantwortet = true;
+        }
+        if (ist(Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
+            StringAbbruchSteuerung = Token::Kontenplan_verwalten;
+            beantwortet = true;
+        }
+        if (!beantwortet)
+            StringAbbruchSteuerung = Token::Kontenplan_verwalten_beenden;
+    }
+}
+
+void Jahresschleife()
+{
+    while (!ist(Token::Jahr_Abbrechen) && !ist(Token::Jahr_Aufrufen)) {
+        bool beantwortet = false;
+        if (ist(Token::Neues_Jahr_anlegen)) {
+            dialoge::zeigeModal(Fenster::Form_System_Neues_Jahr);
+            beantwortet = true;
+        }
+        if (ist(Token::Jahr_wechseln)) {
+            dialoge::zeigeModal(Fenster::Form_System_Jahr_wechseln);
+            beantwortet = true;
+        }
+        if (!beantwortet)
+            StringAbbruchSteuerung = Token::Jahr_Abbrechen;
+    }
+}
+
+} // namespace schleifen
+
+QString Fenstertitel(const QString& version, const QString& vereinsname)
+{
+    return QStringLiteral("QOR - Kassenlotse ") + version.left(1) + QLatin1Char('.') + version.mid(1, 2)
+           + QStringLiteral(" / Geladener Verein: ") + vereinsname;
+}
+
+// --- widgets of the band ---------------------------------------------------------------------
+
+namespace {
+
+void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, hintergrund);
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+}
+
+// The client area: every child fills it; which of them shows is a matter of visibility.
+class TKlientbereich : public QWidget {
+public:
+    explicit TKlientbereich(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { anpassen(); }
+    void showEvent(QShowEvent*) override { anpassen(); }
+
+private:
+    void anpassen()
+    {
+        for (QObject* o : children())
+            if (o->isWidgetType())
+                static_cast<QWidget*>(o)->setGeometry(rect());
+    }
+};
+
+} // namespace
+
+TTabKopf::TTabKopf(const QString& name, const QString& textName, const QString& text, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(name);
+    setFixedSize(190, 40);
+    setCursor(Qt::PointingHandCursor);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 2, 4, 2);
+    m_text = ui::plainLabel(text, this, textName);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setFont(ui::arial(8, true));
+    l->addWidget(m_text);
+    setAktiv(false);
+}
+
+void TTabKopf::setAktiv(bool aktiv)
+{
+    m_aktiv = aktiv;
+    faerben(this, aktiv ? QColor(Qt::white) : ui::DarkRed, aktiv ? QColor(Qt::black) : QColor(Qt::white));
+    QPalette p = m_text->palette();
+    p.setColor(QPalette::WindowText, aktiv ? QColor(Qt::black) : QColor(Qt::white));
+    m_text->setPalette(p);
+}
+
+void TTabKopf::mousePressEvent(QMouseEvent* e)
+{
+    QFrame::mousePressEvent(e);
+    emit geklickt();
+}
+
+TSpeedButton::TSpeedButton(const QString& name, const QString& caption, const QIcon& icon, bool klein, QWidget* parent)
+    : QToolButton(parent)
+    , m_klein(klein)
+{
+    setObjectName(name);
+    setText(caption);
+    setIcon(icon);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(ui::arial(klein ? 9 : 9));
+    setIconSize(klein ? QSize(16, 16) : QSize(32, 32));
+    setToolButtonStyle(klein ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    if (klein)
+        setFixedSize(190, 28);
+    else
+        setFixedSize(sizeHint());
+}
+
+QSize TSpeedButton::sizeHint() const
+{
+    if (m_klein)
+        return {190, 28};
+    // Wide enough for the longest word of the caption, at least 86.
+    const QFontMetrics fm(font());
+    int breit = 0;
+    for (const QString& wort : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        breit = qMax(breit, fm.horizontalAdvance(wort));
+    return {qMax(86, breit + 16), 86};
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool an = isEnabled();
+    QColor grund = Qt::white;
+    if (an && isDown())
+        grund = QColor(0xE8, 0xD8, 0xC8);
+    else if (an && underMouse())
+        grund = ui::Linen;
+    p.fillRect(rect(), grund);
+    const QIcon::Mode modus = an ? QIcon::Normal : QIcon::Disabled;
+    p.setPen(an ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
+    p.setFont(font());
+    if (m_klein) {
+        icon().paint(&p, QRect(4, (height() - 16) / 2, 16, 16), Qt::AlignCenter, modus);
+        p.drawText(rect().adjusted(26, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    } else {
+        icon().paint(&p, QRect((width() - 32) / 2, 6, 32, 32), Qt::AlignCenter, modus);
+        p.drawText(rect().adjusted(3, 42, -3, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+    }
+}
+
+// --- main window ------------------------------------------------------------------------------
+
+TForm_Master::TForm_Master(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form_Master"));
+    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    if (!Form_Master)
+        Form_Master = this;
+    faerben(this, Qt::white);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window is 1 x 1 while the start flow runs; its content must not hold it open.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    bandBauen();
+    layout->addWidget(RectTabMain);
+    Rect_Klient = new TKlientbereich(this);
+    Rect_Klient->setObjectName(QStringLiteral("Rect_Klient"));
+    layout->addWidget(Rect_Klient, 1);
+    willkommenBauen();
+
+    FormCreate();
+    dialogeEintragen();
+}
+
+TForm_Master::~TForm_Master()
+{
+    if (Form_Master == this)
+        Form_Master = nullptr;
+}
+
+void TForm_Master::FormCreate()
+{
+    setMinimumSize(1, 1);
+    resize(1, 1);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center());
+
+    FFrame_Journal_Frame_Haupt = new TForm_Journal_Frame_Haupt(Rect_Klient);
+    FFrame_System_Frame_System = new TFrame_System_Frame_System(Rect_Klient);
+    FFrame_System_Frame_Verwalten = new TForm_System_Frame_Verwalten(Rect_Klient);
+    FFrame_Buchung_Frame_Haupt = new TForm_Buchung_Frame_Haupt(Rect_Klient);
+    for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
+                                                     FFrame_System_Frame_Verwalten, FFrame_Buchung_Frame_Haupt})
+        f->setVisible(false);
+    FFrame_Buchung_Frame_Haupt->RectBase->installEventFilter(this);
+
+    BooleanFestschreibenProgrammEnde = true;
+}
+
+void TForm_Master::bandBauen()
+{
+    RectTabMain = new QWidget(this);
+    RectTabMain->setObjectName(QStringLiteral("RectTabMain"));
+    faerben(RectTabMain, ui::DarkRed, Qt::white);
+    auto* band = new QVBoxLayout(RectTabMain);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(0);
+
+    Rect_Top = new QWidget(RectTabMain);
+    Rect_Top->setObjectName(QStringLiteral("Rect_Top"));
+    Rect_Top->setFixedHeight(9);
+    band->addWidget(Rect_Top);
+
+    Rect_Menu = new QWidget(RectTabMain);
+    Rect_Menu->setObjectName(QStringLiteral("Rect_Menu"));
+    Rect_Menu->setFixedHeight(40);
+    auto* menu = new QHBoxLayout(Rect_Menu);
+    menu->setContentsMargins(0, 0, 0, 0);
+    menu->setSpacing(0);
+    RectTabButtonBuchungen = new TTabKopf(QStringLiteral("RectTabButtonBuchungen"), QStringLiteral("TextTabButtonBuchungen"),
+                                          QStringLiteral("BUCHUNGEN DURCHFÜHREN"), Rect_Menu);
+    RectTabButtonJournale = new TTabKopf(QStringLiteral("RectTabButtonJournale"), QStringLiteral("TextTabButtonJournale"),
+                                         QStringLiteral("JOURNALE UND BERICHTE"), Rect_Menu);
+    RectTabButtonWechseln = new TTabKopf(QStringLiteral("RectTabButtonWechseln"), QStringLiteral("TextTabButtonWechseln"),
+                                         QStringLiteral("BUCHUNGSJAHRE UND VEREINE VERWALTEN"), Rect_Menu);
+    RectTabButtonDatensicherung =
+        new TTabKopf(QStringLiteral("RectTabButtonDatensicherung"), QStringLiteral("TextTabButtonDatensicherung"),
+                     QStringLiteral("DATENSICHERUNG UND SYSTEMFUNKTIONEN"), Rect_Menu);
+    for (TTabKopf* k : {RectTabButtonBuchungen, RectTabButtonJournale, RectTabButtonWechseln, RectTabButtonDatensicherung})
+        menu->addWidget(k);
+    menu->addStretch(1);
+    RectTabButtonBuchungen->setAktiv(true);
+    band->addWidget(Rect_Menu);
+    connect(RectTabButtonBuchungen, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonBuchungenClick);
+    connect(RectTabButtonJournale, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonJournaleClick);
+    connect(RectTabButtonWechseln, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonWechselnClick);
+    connect(RectTabButtonDatensicherung, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonDatensicherungClick);
+
+    QStyle* st = style();
+    auto icon = [st](QStyle::StandardPixmap p) { return st->standardIcon(p); };
+
+    // A toolbar row: groups of buttons, each over its part of the dark red strip.
+    struct Gruppe {
+        QString titel;
+        QList<QList<TSpeedButton*>> spalten; // a column of several buttons is a stack of small ones
+    };
+    auto reihe = [this, band](const QString& name, int hoehe, const QList<Gruppe>& gruppen) {
+        auto* r = new QWidget(RectTabMain);
+        r->setObjectName(name);
+        r->setFixedHeight(hoehe);
+        faerben(r, Qt::white);
+        auto* zeile = new QHBoxLayout(r);
+        zeile->setContentsMargins(0, 0, 0, 0);
+        zeile->setSpacing(2);
+        for (const Gruppe& g : gruppen) {
+            auto* gw = new QWidget(r);
+            auto* gl = new QVBoxLayout(gw);
+            gl->setContentsMargins(0, 0, 0, 0);
+            gl->setSpacing(0);
+            auto* knoepfe = new QHBoxLayout;
+            knoepfe->setContentsMargins(4, 0, 4, 0);
+            knoepfe->setSpacing(2);
+            for (const auto& spalte : g.spalten) {
+                if (spalte.size() == 1) {
+                    spalte.front()->setParent(gw);
+                    knoepfe->addWidget(spalte.front(), 0, Qt::AlignTop);
+                } else {
+                    auto* stapel = new QVBoxLayout;
+                    stapel->setSpacing(1);
+                    for (TSpeedButton* b : spalte) {
+                        b->setParent(gw);
+                        stapel->addWidget(b);
+                    }
+                    stapel->addStretch(1);
+                    knoepfe->addLayout(stapel);
+                }
+            }
+            gl->addLayout(knoepfe, 1);
+            QLabel* streifen = ui::plainLabel(g.titel, gw);
+            streifen->setFixedHeight(18);
+            streifen->setAlignment(Qt::AlignCenter);
+            streifen->setFont(ui::arial(9, true));
+            faerben(streifen, ui::DarkRed, Qt::white);
+            gl->addWidget(streifen);
+            zeile->addWidget(gw);
+        }
+        // The strip runs on to the right edge.
+        auto* rest = new QWidget(r);
+        auto* rl = new QVBoxLayout(rest);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->addStretch(1);
+        auto* rs = new QWidget(rest);
+        rs->setFixedHeight(18);
+        faerben(rs, ui::DarkRed);
+        rl->addWidget(rs);
+        zeile->addWidget(rest, 1);
+        band->addWidget(r);
+        return r;
+    };
+    auto gross = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
+        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), false, nullptr);
+    };
+    auto klein = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
+        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), true, nullptr);
+    };
+    const QString beenden = QStringLiteral("Programm beenden");
+
+    SpeedButtonBuchen = gross("SpeedButtonBuchen", QStringLiteral("Buchungen erfassen"), QStyle::SP_FileIcon);
+    SpeedButtonBuchungAbbrechen = gross("SpeedButtonBuchungAbbrechen", QStringLiteral("Erfassung beenden"), QStyle::SP_DialogCancelButton);
+    SpeedButtonBuchungAendern = klein("SpeedButtonBuchungAendern", QStringLiteral("Buchung ändern"), QStyle::SP_FileDialogDetailedView);
+    SpeedButtonBuchungLoeschen = klein("SpeedButtonBuchungLoeschen", QStringLiteral("Buchung löschen"), QStyle::SP_TrashIcon);
+    SpeedButtonBuchungstornieren = klein("SpeedButtonBuchungstornieren", QStringLiteral("Buchung stornieren"), QStyle::SP_BrowserReload);
+    SpeedButtonFinanzkonto = gross("SpeedButtonFinanzkonto", QStringLiteral("Finanzkonto wechseln"), QStyle::SP_DirIcon);
+    SpeedButtonKontenplan = klein("SpeedButtonKontenplan", QStringLiteral("Kontenplan anpassen"), QStyle::SP_FileDialogListView);
+    SpeedButtonBuchungenSortieren = klein("SpeedButtonBuchungenSortieren", QStringLiteral("Buchungen sortieren"), QStyle::SP_ArrowDown);
+    SpeedButtonFestschreiben = klein("SpeedButtonFestschreiben", QStringLiteral("         Buchungen festschreiben"), QStyle::SP_DialogApplyButton);
+    SpeedButtonHelp = gross("SpeedButtonHelp", QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton);
+    SpeedButtonBuchungenBeenden = gross("SpeedButtonBuchungenBeenden", beenden, QStyle::SP_DialogCloseButton);
+    RectTabBuchungen = reihe(QStringLiteral("RectTabBuchungen"), 105,
+                             {{QStringLiteral("Buchungen durchführen"),
+                               {{SpeedButtonBuchen}, {SpeedButtonBuchungAbbrechen},
+                                {SpeedButtonBuchungAendern, SpeedButtonBuchungLoeschen, SpeedButtonBuchungstornieren}}},
+                              {QStringLiteral("Konten verwalten"),
+                               {{SpeedButtonFinanzkonto},
+                                {SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben}}},
+                              {QString(), {{SpeedButtonHelp}, {SpeedButtonBuchungenBeenden}}}});
+
+    SpeedButtonVermoegen = gross("SpeedButtonVermoegen", QStringLiteral("Vermögens- aufstellung"), QStyle::SP_FileDialogContentsView);
+    SpeedButtonGuV = gross("SpeedButtonGuV", QStringLiteral("Gewinn- und Verlustrechnung"), QStyle::SP_FileDialogContentsView);
+    SpeedButtonFinSalden = gross("SpeedButtonFinSalden", QStringLiteral("Finanzkonten Salden"), QStyle::SP_FileDialogInfoView);
+    SpeedButtonFinJournale = gross("SpeedButtonFinJournale", QStringLiteral("Finanzkonten Journale"), QStyle::SP_FileDialogDetailedView);
+    SpeedButtonSaldenSalden = gross("SpeedButtonSaldenSalden", QStringLiteral("Sachkonten Salden (EÜR)"), QStyle::SP_FileDialogInfoView);
+    SpeedButtonJSachJournale = gross("SpeedButtonJSachJournale", QStringLiteral("Sachkonten Journale"), QStyle::SP_FileDialogDetailedView);
+    SpeedButtonHauptbuch = gross("SpeedButtonHauptbuch", QStringLiteral("Hauptbuch / GOBD"), QStyle::SP_FileDialogListView);
+    SpeedButtonKontenplanDrucken = gross("SpeedButtonKontenplanDrucken", QStringLiteral("Kontenplan drucken"), QStyle::SP_FileDialogListView);
+    SpeedButtonJournaleBeenden = gross("SpeedButtonJournaleBeenden", beenden, QStyle::SP_DialogCloseButton);
+    RectTabJournale = reihe(QStringLiteral("RectTabJournale"), 103,
+                            {{QStringLiteral("Jahresabschluss"), {{SpeedButtonVermoegen}, {SpeedButtonGuV}}},
+                             {QStringLiteral("Finanzkonten"), {{SpeedButtonFinSalden}, {SpeedButtonFinJournale}}},
+                             {QStringLiteral("Sachkonten"), {{SpeedButtonSaldenSalden}, {SpeedButtonJSachJournale}}},
+                             {QString(), {{SpeedButtonHauptbuch}, {SpeedButtonKontenplanDrucken}, {SpeedButtonJournaleBeenden}}}});
+
+    SpeedButtonBuchungsjahrNeu = gross("SpeedButtonBuchungsjahrNeu", QStringLiteral("Neues Jahr anlegen"), QStyle::SP_FileDialogNewFolder);
+    SpeedButtonEroeffnungAktualisieren =
+        gross("SpeedButtonEroeffnungAktualisieren", QStringLiteral("Eröffnung aktualisieren"), QStyle::SP_BrowserReload);
+    SpeedButtonBuchungsjahrWechseln = gross("SpeedButtonBuchungsjahrWechseln", QStringLiteral(" Jahr    wechseln"), QStyle::SP_ArrowRight);
+    SpeedButton_Wirtschaftsjahr = gross("SpeedButton_Wirtschaftsjahr", QStringLiteral("Abweichendes Wirtschaftsjahr"), QStyle::SP_FileDialogInfoView);
+    SpeedButtonNeuerVerein = gross("SpeedButtonNeuerVerein", QStringLiteral("Neuen Verein registrieren"), QStyle::SP_DirHomeIcon);
+    SpeedButtonVereinWechseln = gross("SpeedButtonVereinWechseln", QStringLiteral("Verein wechseln"), QStyle::SP_DirOpenIcon);
+    SpeedButtonJahrLoeschen = gross("SpeedButtonJahrLoeschen", QStringLiteral("Buchungsjahr löschen"), QStyle::SP_TrashIcon);
+    SpeedButtonVereinLoeschen = gross("SpeedButtonVereinLoeschen", QStringLiteral("Verein löschen"), QStyle::SP_TrashIcon);
+    SpeedButtonVerwaltenBeenden = gross("SpeedButtonVerwaltenBeenden", beenden, QStyle::SP_DialogCloseButton);
+    RectTabWechseln = reihe(QStringLiteral("RectTabWechseln"), 105,
+                            {{QStringLiteral("Buchungsjahre verwalten"),
+                              {{SpeedButtonBuchungsjahrNeu}, {SpeedButtonEroeffnungAktualisieren},
+                               {SpeedButtonBuchungsjahrWechseln}, {SpeedButton_Wirtschaftsjahr}}},
+                             {QStringLiteral("Vereine verwalten"), {{SpeedButtonNeuerVerein}, {SpeedButtonVereinWechseln}}},
+                             {QStringLiteral("Jahre und Vereine löschen"), {{SpeedButtonJahrLoeschen}, {SpeedButtonVereinLoeschen}}},
+                             {QString(), {{SpeedButtonVerwaltenBeenden}}}});
+
+    SpeedButtonDatenSichern = gross("SpeedButtonDatenSichern", QStringLiteral("Daten sichern"), QStyle::SP_DialogSaveButton);
+    SpeedButtonWiederherstellen = gross("SpeedButtonWiederherstellen", QStringLiteral("Daten wiederherstellen"), QStyle::SP_DialogOpenButton);
+    SpeedButtonExport = gross("SpeedButtonExport", QStringLiteral("Buchungsdaten exportieren"), QStyle::SP_DriveFDIcon);
+    SpeedButtonUpdate = gross("SpeedButtonUpdate", QStringLiteral("Update prüfen"), QStyle::SP_BrowserReload);
+    SpeedButtonFernwartung = gross("SpeedButtonFernwartung", QStringLiteral("Unterstützung Fernwartung"), QStyle::SP_DriveNetIcon);
+    SpeedButtonSystemBeenden = gross("SpeedButtonSystemBeenden", beenden, QStyle::SP_DialogCloseButton);
+    RectTabDatensicherung = reihe(QStringLiteral("RectTabDatensicherung"), 105,
+                                  {{QStringLiteral("Datensicherung"),
+                                    {{SpeedButtonDatenSichern}, {SpeedButtonWiederherstellen}, {SpeedButtonExport}}},
+                                   {QStringLiteral("Extras"), {{SpeedButtonUpdate}, {SpeedButtonFernwartung}}},
+                                   {QString(), {{SpeedButtonSystemBeenden}}}});
+
+    RectTabJournale->setVisible(false);
+    RectTabWechseln->setVisible(false);
+    RectTabDatensicherung->setVisible(false);
+
+    for (TSpeedButton* b : {SpeedButtonBuchungenBeenden, SpeedButtonJournaleBeenden, SpeedButtonVerwaltenBeenden,
+                            SpeedButtonSystemBeenden})
+        connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
+    connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
+    connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
+    connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
+    connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
+    connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+}
+
+void TForm_Master::willkommenBauen()
+{
+    Rect_Start = new QWidget(Rect_Klient);
+    Rect_Start->setObjectName(QStringLiteral("Rect_Start"));
+    faerben(Rect_Start, Qt::white);
+    Rect_Start->setVisible(false);
+    auto* aussen = new QGridLayout(Rect_Start);
+
+    Rect_Move = new QWidget(Rect_Start);
+    Rect_Move->setObjectName(QStringLiteral("Rect_Move"));
+    Rect_Move->setFixedSize(841, 361);
+    faerben(Rect_Move, Qt::white);
+    aussen->addWidget(Rect_Move, 0, 0, Qt::AlignCenter);
+
+    auto* l = new QVBoxLayout(Rect_Move);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    QLabel* kopf = ui::plainLabel(QStringLiteral("   Willkommen im QOR Kassenlotse"), Rect_Move, QStringLiteral("TextWillkommen"));
+    kopf->setFont(ui::arial(16));
+    kopf->setFixedHeight(40);
+    faerben(kopf, ui::Linen, ui::DarkRed);
+    l->addWidget(kopf);
+
+    const QStringList texte = {
+        QStringLiteral("Verbuchungen werden im QOR Kassenlotse auf Basis von Finanzkonten vorgenommen."),
+        QStringLiteral("Beispiele für Finanzkonten sind: Ihr laufendes Konto bei der Hausbank, ein Sparbuch bei der Hausbank "
+                       "oder die Barkasse (Hauptkasse) des Vereins."),
+        QStringLiteral("Um ein Finanzkonto zu bebuchen muss dieses zuerst mit einem Saldo (Wert am Jahresanfang) eröffnet werden."),
+        QStringLiteral("Klicken Sie unten auf den Button „Finanzkonto eröffnen“ um die entsprechende Eröffnung vorzunehmen. "
+                       "Anschließend können Sie dann das eröffnete Finanzkonto bebuchen."),
+        QStringLiteral("Hinweis: Wenn Sie die Datensicherung eines Vereins laden möchten, eröffnen Sie zuerst ein beliebiges "
+                       "Finanzkonto und beginnen Sie, darauf zu buchen. Wählen Sie danach im Reiter „DATENSICHERUNG UND "
+                       "SYSTEMFUNKTIONEN“ den Punkt „Daten wiederherstellen“."),
+    };
+    int n = 1;
+    for (const QString& t : texte) {
+        QLabel* lt = ui::plainLabel(t, Rect_Move, QStringLiteral("TextStart%1").arg(n++));
+        lt->setWordWrap(true);
+        lt->setFont(ui::arial(11));
+        lt->setContentsMargins(12, 0, 12, 0);
+        l->addWidget(lt);
+    }
+    l->addStretch(1);
+    CornerButton_StartFiKo = ui::cornerButton(QStringLiteral("Finanzkonto eröffnen"), QStringLiteral("CornerButton_StartFiKo"), Rect_Move, 369);
+    CornerButton_Abbrech_Start = ui::cornerButton(QStringLiteral("Abbrechen - Programm beenden"),
+                                                  QStringLiteral("CornerButton_Abbrech_Start"), Rect_Move, 369);
+    for (QPushButton* b : {CornerButton_StartFiKo, CornerButton_Abbrech_Start}) {
+        b->setFixedHeight(29);
+        b->setFont(ui::arial(14));
+        l->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    connect(CornerButton_StartFiKo, &QPushButton::clicked, this, &TForm_Master::CornerButton_StartFiKoClick);
+    connect(CornerButton_Abbrech_Start, &QPushButton::clicked, this, &TForm_Master::CornerButton_Abbrech_StartClick);
+}
+
+namespace {
+
+// The global instance is read when the dialog is due, so the order of creation does not matter.
+template <class T>
+dialoge::Anzeige modal(T* const* instanz)
+{
+    return [instanz] {
+        if (!*instanz)
+            return false;
+        (*instanz)->exec();
+        return true;
+    };
+}
+
+} // namespace
+
+void TForm_Master::dialogeEintragen()
+{
+    dialoge::eintragen(Fenster::Form_System_Registrier, modal(&Form_System_Registrier));
+    dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
+    dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
+    dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+}
+
+// --- helpers around the shared windows ----------------------------------------------------------
+
+namespace {
+
+void geduldZeigen()
+{
+    if (Form_System_Geduld)
+        Form_System_Geduld->zeigen();
+}
+
+void geduldSchliessen()
+{
+    if (Form_System_Geduld)
+        Form_System_Geduld->close();
+}
+
+void jahresgrenzen()
+{
+    if (Form_System_Wirtschaftsjahr)
+        Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
+}
+
+// The part of the working context that belongs to the loaded club.
+struct Vereinskontext {
+    QString nummer, name, finKtoBez, sort, monat;
+    int jahr = 0, finKto = 0;
+    bool vier = false;
+    QDate beginn, ende;
+
+    static Vereinskontext sichern()
+    {
+        return {StringAktVereinsNummer, StringAktVereinsname, StringAktFinKtoBez, StringAktSort, StringWirtschaftsJahrMonat,
+                IntegerAktJahr, IntegerAktFinKto, BooelanVierBereiche, WirtschaftsJahresbegin, WirtschaftsJahresende};
+    }
+    void zurueck() const
+    {
+        StringAktVereinsNummer = nummer;
+        StringAktVereinsname = name;
+        StringAktFinKtoBez = finKtoBez;
+        StringAktSort = sort;
+        StringWirtschaftsJahrMonat = monat;
+        IntegerAktJahr = jahr;
+        IntegerAktFinKto = finKto;
+        BooelanVierBereiche = vier;
+        WirtschaftsJahresbegin = beginn;
+        WirtschaftsJahresende = ende;
+    }
+};
+
+} // namespace
+
+// --- tabs ---------------------------------------------------------------------------------------
+
+void TForm_Master::kopfAktiv(int tab)
+{
+    RectTabButtonBuchungen->setAktiv(tab == 1);
+    RectTabButtonJournale->setAktiv(tab == 2);
+    RectTabButtonWechseln->setAktiv(tab == 3);
+    RectTabButtonDatensicherung->setAktiv(tab == 4);
+    RectTabBuchungen->setVisible(tab == 1);
+    RectTabJournale->setVisible(tab == 2);
+    RectTabWechseln->setVisible(tab == 3);
+    RectTabDatensicherung->setVisible(tab == 4);
+}
+
+int TForm_Master::MenuControl(int StringTab)
+{
+    TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
+    ButtonSetzenBuchenAbschliessen();
+    buchung->DisconnectFields();
+    if (buchung->LinkGridTo1Buchungen)
+        buchung->LinkGridTo1Buchungen->setActive(false);
+    if (buchung->LinkControlToFieldFestgeschrieben)
+        buchung->LinkControlToFieldFestgeschrieben->setActive(false);
+    FFrame_Journal_Frame_Haupt->DisconnectData();
+    buchung->BindSourceDB_BuchungenAktiv(false);
+    for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
+                                                     FFrame_System_Frame_Verwalten, buchung}) {
+        f->setEnabled(false);
+        f->setVisible(false);
+    }
+
+    kopfAktiv(StringTab);
+    switch (StringTab) {
+    case 1:
+        buchung->setEnabled(true);
+        buchung->setVisible(true);
+        buchung->raise();
+        buchung->PrepareScreen();
+        buchung->BindSourceDB_BuchungenAktiv(true);
+        // After a year switch the year loop reloads the view itself.
+        if (StringAbbruchSteuerung != Token::Jahr_Aufrufen)
+            buchung->FinanzkontoWechseln();
+        jahresgrenzen();
+        StringAbbruchSteuerung.clear();
+        // The number of areas may have changed with the club or year.
+        FormResize();
+        break;
+    case 2:
+        FFrame_Journal_Frame_Haupt->setEnabled(true);
+        FFrame_Journal_Frame_Haupt->setVisible(true);
+        FFrame_Journal_Frame_Haupt->raise();
+        geduldZeigen();
+        QCoreApplication::processEvents();
+        FFrame_Journal_Frame_Haupt->BuchungsdateiVervollstaendigen();
+        FFrame_Journal_Frame_Haupt->ConnectData();
+        FFrame_Journal_Frame_Haupt->Aufruf_Leer();
+        jahresgrenzen();
+        geduldSchliessen();
+        break;
+    case 3:
+        FFrame_System_Frame_Verwalten->setEnabled(true);
+        FFrame_System_Frame_Verwalten->setVisible(true);
+        FFrame_System_Frame_Verwalten->raise();
+        break;
+    case 4:
+        FFrame_System_Frame_System->setEnabled(true);
+        FFrame_System_Frame_System->setVisible(true);
+        FFrame_System_Frame_System->raise();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void TForm_Master::RectTabButtonBuchungenClick() { MenuControl(1); }
+void TForm_Master::RectTabButtonJournaleClick() { MenuControl(2); }
+void TForm_Master::RectTabButtonWechselnClick() { MenuControl(3); }
+void TForm_Master::RectTabButtonDatensicherungClick() { MenuControl(4); }
+
+void TForm_Master::FormResize()
+{
+    if (!FFrame_Buchung_Frame_Haupt)
+        return;
+    const int breite = Buchungsgitterbreite(FFrame_Buchung_Frame_Haupt->RectBase->width(), BooelanVierBereiche);
+    FFrame_Buchung_Frame_Haupt->StringGridBuch->setFixedWidth(qMax(0, breite));
+}
+
+void TForm_Master::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+bool TForm_Master::eventFilter(QObject* watched, QEvent* e)
+{
+    if (FFrame_Buchung_Frame_Haupt) {
+        if (watched == FFrame_Buchung_Frame_Haupt->RectBase && e->type() == QEvent::Resize)
+            FormResize();
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (watched == FFrame_Buchung_Frame_Haupt->EditVermoegenAnteil)
+                return Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(key);
+            if (watched == FFrame_Buchung_Frame_Haupt->EditWirtschaftlichAnteil)
+                return Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(key);
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// --- toolbar of tab 1 -----------------------------------------------------------------------------
+
+void TForm_Master::ButtonSetzenBuchenBeginnen()
+{
+    SpeedButtonBuchen->setText(QStringLiteral("Buchung speichern"));
+    SpeedButtonBuchungAbbrechen->setEnabled(true);
+    for (TSpeedButton* b : {SpeedButtonBuchungAendern, SpeedButtonBuchungLoeschen, SpeedButtonBuchungstornieren,
+                            SpeedButtonFinanzkonto, SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben})
+        b->setEnabled(false);
+}
+
+void TForm_Master::ButtonSetzenBuchenAbschliessen()
+{
+    SpeedButtonBuchen->setText(QStringLiteral("Buchungen erfassen"));
+    SpeedButtonBuchungAbbrechen->setText(QStringLiteral("Erfassung beenden"));
+    SpeedButtonBuchungAbbrechen->setEnabled(false);
+    for (TSpeedButton* b : {SpeedButtonBuchen, SpeedButtonBuchungAendern, SpeedButtonBuchungLoeschen, SpeedButtonBuchungstornieren,
+                            SpeedButtonFinanzkonto, SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben})
+        b->setEnabled(true);
+    if (!m_festgeschriebenHaken)
+        m_festgeschriebenHaken = connect(FFrame_Buchung_Frame_Haupt->EditFestgeschrieben, &QLineEdit::textChanged, this,
+                                         &TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange);
+    Frame_Buchung_Frame_HauptEditFestgeschriebenChange();
+}
+
+void TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange()
+{
+    const bool fest = !FFrame_Buchung_Frame_Haupt->EditFestgeschrieben->text().isEmpty();
+    SpeedButtonBuchungLoeschen->setEnabled(!fest);
+    SpeedButtonBuchungstornieren->setEnabled(fest);
+    FFrame_Buchung_Frame_Haupt->TextStatus1->setText(fest ? QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben")
+                                                          : QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
+}
+
+bool TForm_Master::Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int) { return false; }
+bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int) { return false; }
+
+// --- start and club load -------------------------------------------------------------------------------
+
+void TForm_Master::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_gestartet) {
+        m_gestartet = true;
+        // After the show has been handled, so that the dialogs of the start open on a shown window.
+        QTimer::singleShot(0, this, &TForm_Master::FormShow);
+    }
+}
+
+void TForm_Master::FormShow()
+{
+    m_gestartet = true;
+    if (!BooleanAndereInstanzLaeuft && !BooleanDatenbanktreiberNachinstallieren) {
+        QCoreApplication::processEvents();
+        if (StringVorgerigeVersion.toInt() < 3400)
+            Form_DataCon->Finanzkontenumbuchungenkorregieren();
+        Form_DataCon->DoppelanalgenKontenplanLiveLoeschen();
+
+        TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
+        buchung->DisconnectFields();
+        if (buchung->LinkGridTo1Buchungen)
+            buchung->LinkGridTo1Buchungen->setActive(false);
+        if (buchung->LinkControlToFieldFestgeschrieben)
+            buchung->LinkControlToFieldFestgeschrieben->setActive(false);
+        Form_DataCon->Query_BUCHUNGEN.setIndexesActive(false);
+        buchung->setVisible(false);
+        RectTabMain->setVisible(false);
+
+        StringBenutzerName.clear();
+
+        db::Query& stamm = Form_DataCon->Query_VEREIN_STAMM;
+        stamm.close();
+        stamm.setSQL(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
+        stamm.open();
+        stamm.first();
+        if (stamm.isEmpty() || Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
+            dialoge::zeigeModal(Fenster::Form_System_Registrier);
+        else
+            StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+
+        if (StringAbbruchSteuerung == Token::System_Registrier_Erfolgreich) {
+            QCoreApplication::processEvents();
+            if (Updatepruefen) {
+                switch (Updatepruefen()) {
+                case 1:
+                    geduldSchliessen();
+                    dialoge::zeigeModal(Fenster::Form_System_Update);
+                    break;
+                case 3:
+                    ui::message(QStringLiteral(
+                        "Das Programm prüft beim Programmstart, ob ein neues Update zur Verfügung steht.\r\r"
+                        "Diese Prüfung konnte nicht durchgeführt werden, da das Programm keinen Zugriff auf das Internet hat.\r\r"
+                        "Bitte führen Sie in regelmäßigen Abständen eine manuelle Updateprüfung durch.\r\r"
+                        "Die manuelle Updateprüfung wird über den Button \"Update prüfen\" im Reiter "
+                        "\"DATENSICHERUNG UND SYSTEMFUNKTIONEN\" aufgerufen."));
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (StringAbbruchSteuerung != Token::System_Update_Programm_Beenden) {
+                StringAbbruchSteuerung = Token::System_Verein_wechseln;
+                schleifen::Vereinsschleife();
+                if (StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
+                    resize(900, 700);
+                    showMaximized();
+                    RectTabMain->setFixedHeight(154);
+                    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+                    buchung->EditVermoegenAnteil->installEventFilter(this);
+                    buchung->EditWirtschaftlichAnteil->installEventFilter(this);
+                    geduldZeigen();
+                    QCoreApplication::processEvents();
+                    Verein_aufrufen();
+                }
+            }
+        }
+
+        if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen
+            || StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen)
+            ui::message(QStringLiteral("Die Funktion wurde abgebrochen. \r\rDas Programm wird daher geschlossen. "));
+
+        if (StringAbbruchSteuerung == Token::System_Registrier_Abgebrochen
+            || StringAbbruchSteuerung == Token::System_Update_Programm_Beenden
+            || StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen
+            || StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
+            BooleanFestschreibenProgrammEnde = false;
+            schliessen();
+        }
+    }
+
+    if (BooleanAndereInstanzLaeuft) {
+        ui::message(QStringLiteral("Das Progranmm läuft bereits auf Ihrem Rechner. Dieser Programmaufruf wird daher beendet."));
+        BooleanFestschreibenProgrammEnde = false;
+        schliessen();
+    }
+    if (BooleanDatenbanktreiberNachinstallieren) {
+        BooleanFestschreibenProgrammEnde = false;
+        schliessen();
+    }
+}
+
+void TForm_Master::kontenplanLesen(bool mitKonto)
+{
+    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
+                            "ORDER BY KONTONUMMER"));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+    q.open();
+    q.first();
+    BooelanVierBereiche = !q.isEmpty() && Form_DataCon->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
+    if (mitKonto) {
+        for (; !q.eof(); q.next()) {
+            if (Form_DataCon->Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == IntegerAktFinKto) {
+                StringAktFinKtoBez = Form_DataCon->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
+                break;
+            }
+        }
+    }
+    q.close();
+}
+
+void TForm_Master::Verein_aufrufen()
+{
+    JahrundFinanzkontoPruefen();
+    // The number of areas is known before the welcome panel, so that the first booking of a
+    // club without bookings is split over the right areas.
+    kontenplanLesen(false);
+
+    if (!Pruef_Verein_Eroeffnet()) {
+        geduldSchliessen();
+        RectTabMain->setVisible(false);
+        for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
+                                                         FFrame_System_Frame_Verwalten, FFrame_Buchung_Frame_Haupt})
+            f->setVisible(false);
+        Rect_Start->setVisible(true);
+        Rect_Start->lower();
+        // A caption that names a club names the club of the working context, never the one
+        // shown before.
+        if (windowTitle() != QLatin1String("QOR Kassenlotse"))
+            setWindowTitle(Fenstertitel(StringAktVersion, StringAktVereinsname));
+        return;
+    }
+    RectTabMain->setVisible(true);
+    Rect_Start->setVisible(false);
+
+    if (IntegerAktFinKto < 100)
+        schleifen::Finanzkontoschleife([this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen)
+        return;
+
+    geduldZeigen();
+    QCoreApplication::processEvents();
+    RectTabMain->setVisible(true);
+    setWindowTitle(Fenstertitel(StringAktVersion, StringAktVereinsname));
+    kontenplanLesen(true);
+    MenuControl(1);
+    Form_DataCon->KontenbezeichnungenNachtragen();
+    FFrame_Buchung_Frame_Haupt->setVisible(true);
+}
+
+void TForm_Master::JahrundFinanzkontoPruefen()
+{
+    db::Query& jahre = Form_DataCon->Query_BUCHUNGEN_JAHR;
+    jahre.close();
+    jahre.setSQL(QStringLiteral(
+        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
+    jahre.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    jahre.open();
+    bool vorhanden = false;
+    for (jahre.first(); !jahre.eof(); jahre.next())
+        if (Form_DataCon->Query_BUCHUNGEN_JAHRJAHR->asInteger() == IntegerAktJahr)
+            vorhanden = true;
+    if (!vorhanden) {
+        if (!jahre.isEmpty()) {
+            jahre.first();
+            const int neuestes = Form_DataCon->Query_BUCHUNGEN_JAHRJAHR->asInteger();
+            if (neuestes > 1900)
+                IntegerAktJahr = neuestes;
+            jahresgrenzen();
+        }
+        if (IntegerAktJahr < 1900) {
+            IntegerAktJahr = QDate::currentDate().year();
+            jahresgrenzen();
+        }
+    }
+    jahre.close();
+    jahresgrenzen();
+
+    if (IntegerAktFinKto < 100) {
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                                "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
+        h.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+        h.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+        if (h.open() && !h.isEmpty()) {
+            h.first();
+            const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
+            if (konto > 99)
+                IntegerAktFinKto = konto;
+        }
+        h.close();
+    }
+}
+
+bool TForm_Master::Pruef_Verein_Eroeffnet()
+{
+    db::Query& jahre = Form_DataCon->Query_BUCHUNGEN_JAHR;
+    jahre.close();
+    jahre.setSQL(QStringLiteral(
+        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
+    jahre.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    jahre.open();
+    jahre.last();
+    const bool eroeffnet = jahre.recordCount() > 0;
+    jahre.close();
+    return eroeffnet;
+}
+
+// --- welcome panel -------------------------------------------------------------------------------------
+
+void TForm_Master::CornerButton_StartFiKoClick()
+{
+    schleifen::Finanzkontoschleife();
+    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Kto_Bebuchen) {
+        RectTabMain->setVisible(true);
+        MenuControl(1);
+        FFrame_Buchung_Frame_Haupt->setVisible(true);
+        FFrame_Buchung_Frame_Haupt->raise();
+    }
+}
+
+void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
+
+// --- clubs and years from the toolbar ---------------------------------------------------------------------
+
+void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
+{
+    Form_DataCon->StammdatenZurueckschreiben();
+    if (mitBackup && Backup)
+        Backup();
+    const Vereinskontext vorher = Vereinskontext::sichern();
+    StringAbbruchSteuerung = saat;
+    schleifen::Vereinsschleife();
+    Verein_aufrufen();
+    // A cancelled account choice leaves the screen as it was: the club shown before comes back
+    // into the working context and onto the screen.
+    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
+        vorher.zurueck();
+        StringAbbruchSteuerung.clear();
+        Verein_aufrufen();
+    }
+}
+
+void TForm_Master::SpeedButtonVereinWechselnClick() { vereinsschleifeVomMenue(Token::System_Verein_wechseln, true); }
+
+void TForm_Master::SpeedButtonNeuerVereinClick()
+{
+    vereinsschleifeVomMenue(Token::System_Verein_wechslen_Neuen_Verein_Registrieren, false);
+}
+
+void TForm_Master::SpeedButtonBuchungsjahrNeuClick()
+{
+    StringAbbruchSteuerung = Token::Neues_Jahr_anlegen;
+    JahreAnlagenWechselnAufruf();
+}
+
+void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
+{
+    StringAbbruchSteuerung = Token::Jahr_wechseln;
+    JahreAnlagenWechselnAufruf();
+}
+
+void TForm_Master::JahreAnlagenWechselnAufruf()
+{
+    schleifen::Jahresschleife();
+    if (StringAbbruchSteuerung != Token::Jahr_Aufrufen)
+        return;
+    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
+                            "AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER"));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+    q.open();
+    q.first();
+    BooelanVierBereiche = !q.isEmpty() && Form_DataCon->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
+    q.close();
+    MenuControl(1);
+    FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
+}
+
+void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(Fenster::Form_System_Wirtschaftsjahr); }
+
+// --- program end -----------------------------------------------------------------------------------------
+
+void TForm_Master::SpeedButtonBuchungenBeendenClick() { schliessen(); }
+
+void TForm_Master::schliessen() { close(); }
+
+void TForm_Master::closeEvent(QCloseEvent* e)
+{
+    if (!m_geschlossen) {
+        m_geschlossen = true;
+        FormClose();
+        emit beendet();
+    }
+    e->accept();
+}
+
+void TForm_Master::FormClose()
+{
+    // A failed database start or a second instance ends without touching any data.
+    if (BooleanDatenbanktreiberNachinstallieren || BooleanAndereInstanzLaeuft)
+        return;
+    ButtonSetzenBuchenAbschliessen();
+    FFrame_Buchung_Frame_Haupt->DisconnectFields();
+    Form_DataCon->StammdatenZurueckschreiben();
+    if (Backup) {
+        try {
+            Backup();
+        } catch (...) {
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Unit_System_Frame_Hilfe.h"
+
+// The help panel of the tab "DATENSICHERUNG UND SYSTEMFUNKTIONEN".
+class TFrame_System_Frame_System : public THilfeFrame {
+    Q_OBJECT
+public:
+    explicit TFrame_System_Frame_System(QWidget* parent = nullptr);
+};

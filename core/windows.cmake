@@ -1,0 +1,10 @@
+# The main window, its help frames and the program's main block.
+target_sources(qor_main PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Unit_Master.h ${CMAKE_CURRENT_LIST_DIR}/Unit_Master.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_Hilfe.h ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_Hilfe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_Verwalten.h ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_Verwalten.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_System.h ${CMAKE_CURRENT_LIST_DIR}/Unit_System_Frame_System.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.h ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.cpp)
+
+qor_add_test(file_names_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DateinamenTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.cpp LIBS qor_types)
