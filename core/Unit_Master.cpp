@@ -33,241 +33,6 @@
 #include <QVBoxLayout>
 
 TForm_Master* Form_Master = nullptr;
-QString StringStatusEroeffnen;
-
-// --- dialog seam --------------------------------------------------------------------------
-
-namespace dialoge {
-namespace {
-
-std::map<QString, Anzeige>& anzeigen()
-{
-    static std::map<QString, Anzeige> t;
-    return t;
-}
-
-std::map<QString, std::function<void(const QString&)>>& titel()
-{
-    static std::map<QString, std::function<void(const QString&)>> t;
-    return t;
-}
-
-} // namespace
-
-void zeigeModal(const QString& instanz)
-{
-    const auto it = anzeigen().find(instanz);
-    // Copied: a dialog's script may replace its own entry while it runs.
-    const Anzeige anzeige = it != anzeigen().end() ? it->second : Anzeige();
-    if (anzeige && anzeige())
-        return;
-    const QString standard = standardAntwort(instanz);
-    if (!standard.isEmpty())
-        StringAbbruchSteuerung = standard;
-}
-
-void eintragen(const QString& instanz, Anzeige anzeige)
-{
-    if (anzeige)
-        anzeigen()[instanz] = std::move(anzeige);
-    else
-        anzeigen().erase(instanz);
-}
-
-bool vorhanden(const QString& instanz) { return anzeigen().count(instanz) > 0; }
-
-QString standardAntwort(const QString& instanz)
-{
-    static const std::map<QString, QString> standard = {
-        {Fenster::Form_System_Registrier, Token::System_Registrier_Abgebrochen},
-        {Fenster::Form_System_Verein_wechseln, Token::System_Verein_wechslen_Abbrechen},
-        {Fenster::Form_Buchung_FinKto_Wechsel, Token::FinKto_Wechsel_Abbrechen},
-        {Fenster::Form_Buchung_Konto_Anpassen, Token::Kontenplan_verwalten_beenden},
-        {Fenster::Form_Buchung_Konto_Eroeffnen, Token::Konto_Eroeffnen_Abbrechen},
-        {Fenster::Form_Buchung_Konto_Auswaehlen, Token::Konto_Auswaelen_Abbrechen},
-        {Fenster::Form_System_Neues_Jahr, Token::Jahr_Abbrechen},
-        {Fenster::Form_System_Jahr_wechseln, Token::Jahr_Abbrechen},
-    };
-    const auto it = standard.find(instanz);
-    return it != standard.end() ? it->second : QString();
-}
-
-void titelEintragen(const QString& instanz, std::function<void(const QString&)> setzen)
-{
-    if (setzen)
-        titel()[instanz] = std::move(setzen);
-    else
-        titel().erase(instanz);
-}
-
-void titelSetzen(const QString& instanz, const QString& text)
-{
-    const auto it = titel().find(instanz);
-    if (it != titel().end())
-        it->second(text);
-}
-
-Ersetzung::Ersetzung()
-    : m_anzeigen(anzeigen())
-    , m_titel(titel())
-{
-}
-
-Ersetzung::~Ersetzung()
-{
-    anzeigen() = m_anzeigen;
-    titel() = m_titel;
-}
-
-} // namespace dialoge
-
-// --- loops ----------------------------------------------------------------------------------
-
-namespace schleifen {
-namespace {
-
-bool ist(const QString& token) { return StringAbbruchSteuerung == token; }
-
-} // namespace
-
-void Vereinsschleife()
-{
-    while (!ist(Token::System_Verein_wechslen_Verein_laden) && !ist(Token::System_Verein_wechslen_Abbrechen)) {
-        bool beantwortet = false;
-        if (ist(Token::System_Verein_wechseln)) {
-            dialoge::zeigeModal(Fenster::Form_System_Verein_wechseln);
-            beantwortet = true;
-        }
-        if (ist(Token::System_Verein_wechslen_Neuen_Verein_Registrieren)) {
-            dialoge::zeigeModal(Fenster::Form_System_Registrier);
-            StringAbbruchSteuerung = Token::System_Verein_wechseln;
-            beantwortet = true;
-        }
-        if (ist(Token::System_Verein_wechslen_Passwort_aendern)) {
-            dialoge::zeigeModal(Fenster::Form_System_Pass_aendern);
-            StringAbbruchSteuerung = Token::System_Verein_wechseln;
-            beantwortet = true;
-        }
-        if (!beantwortet)
-            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
-    }
-}
-
-void Finanzkontoschleife(const std::function<void()>& nachKontenplan)
-{
-    StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
-    while (!ist(Token::FinKto_Wechsel_Kto_Bebuchen) && !ist(Token::FinKto_Wechsel_Abbrechen)) {
-        bool beantwortet = false;
-        if (ist(Token::FinKto_Wechsel_Finanzkonto_Auswaehlen)) {
-            dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto auswählen"));
-            QCoreApplication::processEvents();
-            dialoge::zeigeModal(Fenster::Form_Buchung_FinKto_Wechsel);
-            dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto wechseln"));
-            beantwortet = true;
-        }
-        if (ist(Token::FinKto_Wechsel_Kontenplan_Anpassen)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
-            if (nachKontenplan)
-                nachKontenplan();
-            if (!ist(Token::Kontenplan_anzeigen))
-                StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
-            beantwortet = true;
-        }
-        if (ist(Token::FinKto_Wechsel_Kto_Eroeffnen)) {
-            StringStatusEroeffnen = QStringLiteral("Eröffnung");
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
-            beantwortet = true;
-        }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
-            beantwortet = true;
-        }
-        if (!beantwortet)
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Abbrechen;
-    }
-}
-
-void Gegenkontoschleife(const Gegenkontoschritte& s)
-{
-    StringAbbruchSteuerung = Token::Konto_Auswaelen;
-    while (!ist(Token::Konto_Auswaelen_Kto_Uebernahme) && !ist(Token::Konto_Auswaelen_Abbrechen)
-           && !ist(Token::Kontenplan_verwalten_beenden)) {
-        bool beantwortet = false;
-        if (ist(Token::Konto_Auswaelen)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Auswaehlen);
-            beantwortet = true;
-        }
-        if (ist(Token::Konto_Auswaelen_Kto_Eroeffnen)) {
-            if (s.gitterAktiv)
-                s.gitterAktiv(false);
-            StringStatusEroeffnen = QStringLiteral("Eröffnung");
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
-            StringAbbruchSteuerung = Token::Konto_Auswaelen;
-            if (s.gitterAktiv)
-                s.gitterAktiv(true);
-            beantwortet = true;
-        }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::Konto_Auswaelen;
-            beantwortet = true;
-        }
-        if (ist(Token::Kontenplan_verwalten)) {
-            if (s.vorKontenplan)
-                s.vorKontenplan();
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
-            if (s.nachKontenplan)
-                s.nachKontenplan();
-            if (!ist(Token::Kontenplan_anzeigen))
-                StringAbbruchSteuerung = Token::Konto_Auswaelen;
-            beantwortet = true;
-        }
-        if (!beantwortet)
-            StringAbbruchSteuerung = Token::Konto_Auswaelen_Abbrechen;
-    }
-}
-
-void Kontenplanschleife(const std::function<void()>& nachKontenplan)
-{
-    StringAbbruchSteuerung = Token::Kontenplan_verwalten;
-    while (!ist(Token::Kontenplan_verwalten_beenden)) {
-        bool beantwortet = false;
-        if (ist(Token::Kontenplan_verwalten)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
-            if (nachKontenplan)
-                nachKontenplan();
-            beantwortet = true;
-        }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::Kontenplan_verwalten;
-            beantwortet = true;
-        }
-        if (!beantwortet)
-            StringAbbruchSteuerung = Token::Kontenplan_verwalten_beenden;
-    }
-}
-
-void Jahresschleife()
-{
-    while (!ist(Token::Jahr_Abbrechen) && !ist(Token::Jahr_Aufrufen)) {
-        bool beantwortet = false;
-        if (ist(Token::Neues_Jahr_anlegen)) {
-            dialoge::zeigeModal(Fenster::Form_System_Neues_Jahr);
-            beantwortet = true;
-        }
-        if (ist(Token::Jahr_wechseln)) {
-            dialoge::zeigeModal(Fenster::Form_System_Jahr_wechseln);
-            beantwortet = true;
-        }
-        if (!beantwortet)
-            StringAbbruchSteuerung = Token::Jahr_Abbrechen;
-    }
-}
-
-} // namespace schleifen
 
 QString Fenstertitel(const QString& version, const QString& vereinsname)
 {
@@ -275,7 +40,6 @@ QString Fenstertitel(const QString& version, const QString& vereinsname)
            + QStringLiteral(" / Geladener Verein: ") + vereinsname;
 }
 
-// --- widgets of the band ---------------------------------------------------------------------
 
 namespace {
 
@@ -394,7 +158,6 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     }
 }
 
-// --- main window ------------------------------------------------------------------------------
 
 TForm_Master::TForm_Master(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -713,7 +476,6 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
 }
 
-// --- helpers around the shared windows ----------------------------------------------------------
 
 namespace {
 
@@ -764,7 +526,6 @@ struct Vereinskontext {
 
 } // namespace
 
-// --- tabs ---------------------------------------------------------------------------------------
 
 void TForm_Master::kopfAktiv(int tab)
 {
@@ -874,7 +635,6 @@ bool TForm_Master::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-// --- toolbar of tab 1 -----------------------------------------------------------------------------
 
 void TForm_Master::ButtonSetzenBuchenBeginnen()
 {
@@ -911,7 +671,6 @@ void TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange()
 bool TForm_Master::Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int) { return false; }
 bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int) { return false; }
 
-// --- start and club load -------------------------------------------------------------------------------
 
 void TForm_Master::showEvent(QShowEvent* e)
 {
@@ -1135,7 +894,6 @@ bool TForm_Master::Pruef_Verein_Eroeffnet()
     return eroeffnet;
 }
 
-// --- welcome panel -------------------------------------------------------------------------------------
 
 void TForm_Master::CornerButton_StartFiKoClick()
 {
@@ -1150,7 +908,6 @@ void TForm_Master::CornerButton_StartFiKoClick()
 
 void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
 
-// --- clubs and years from the toolbar ---------------------------------------------------------------------
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
 {
@@ -1210,7 +967,6 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
 
 void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(Fenster::Form_System_Wirtschaftsjahr); }
 
-// --- program end -----------------------------------------------------------------------------------------
 
 void TForm_Master::SpeedButtonBuchungenBeendenClick() { schliessen(); }
 
