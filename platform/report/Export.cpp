@@ -1,0 +1,651 @@
+#include "platform/report/Export.h"
+
+#include "core/Win1252.h"
+#include "platform/report/Render.h"
+#include "platform/ui/Meldungen.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report {
+
+namespace {
+
+const QString kCreator = QStringLiteral("QOR Kassenlotse");
+
+// --- rows and columns of the pages ------------------------------------------------------------
+
+struct Cell {
+    const PreparedObject* object = nullptr;
+    int column = 0;
+};
+
+struct Row {
+    int page = 0;
+    double top = 0;
+    double height = 0;
+    std::vector<Cell> cells; // left to right
+};
+
+struct Grid {
+    std::vector<double> columns; // left edges, mm
+    std::vector<Row> rows;
+};
+
+// Texts are matched to 0.1 mm, so that tiny differences of layout do not split a column.
+long tenths(double mm) { return std::lround(mm * 10); }
+
+Grid gridOf(const PreparedReport& report)
+{
+    Grid g;
+    std::vector<long> lefts;
+    for (const PreparedPage& page : report.pages) {
+        for (const PreparedObject& o : page.objects) {
+            if (o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty())
+                lefts.push_back(tenths(o.rect.left()));
+        }
+    }
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    for (long l : lefts)
+        g.columns.push_back(l / 10.0);
+    for (int p = 0; p < report.pageCount(); ++p) {
+        std::vector<const PreparedObject*> texts;
+        for (const PreparedObject& o : report.pages[static_cast<std::size_t>(p)].objects) {
+            if (o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty())
+                texts.push_back(&o);
+        }
+        std::stable_sort(texts.begin(), texts.end(), [](const PreparedObject* a, const PreparedObject* b) {
+            const long ta = tenths(a->rect.top()), tb = tenths(b->rect.top());
+            return ta != tb ? ta < tb : tenths(a->rect.left()) < tenths(b->rect.left());
+        });
+        for (const PreparedObject* o : texts) {
+            if (g.rows.empty() || g.rows.back().page != p || tenths(g.rows.back().top) != tenths(o->rect.top())) {
+                Row r;
+                r.page = p;
+                r.top = o->rect.top();
+                g.rows.push_back(r);
+            }
+            Row& r = g.rows.back();
+            r.height = std::max(r.height, o->rect.height());
+            const auto it = std::lower_bound(lefts.begin(), lefts.end(), tenths(o->rect.left()));
+            r.cells.push_back({o, static_cast<int>(it - lefts.begin())});
+        }
+    }
+    return g;
+}
+
+QString moneyNumberText(qint64 raw)
+{
+    const std::int64_t cents = Money::fromRaw(raw).cents();
+    const bool neg = cents < 0;
+    const std::uint64_t a = neg ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
+    return (neg ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString colourText(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
+
+// --- escaping ------------------------------------------------------------------------------------
+
+QString xmlEscape(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 8);
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        default:
+            // XML 1.0 has no place for the other control characters.
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                break;
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray rtfEscape(const QString& s)
+{
+    QByteArray out;
+    out.reserve(s.size() + 8);
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u == '\n' || u == '\r') {
+            out += "\\line ";
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u < 0x20) {
+            // control characters are dropped
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else {
+            bool ok = false;
+            const QByteArray b = win1252::encode(QString(c), &ok);
+            if (ok)
+                out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
+            else
+                out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+        }
+    }
+    return out;
+}
+
+QString csvField(const QString& s)
+{
+    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
+        && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString oneLine(const QString& s)
+{
+    QString t = s;
+    for (QChar& c : t) {
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    }
+    return t;
+}
+
+QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
+
+QByteArray emptyPdf()
+{
+    // A document without pages, as the empty report is.
+    QByteArray out = "%PDF-1.4\n";
+    std::vector<qsizetype> offsets;
+    const char* objects[] = {
+        "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n",
+        "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n",
+        "3 0 obj\n<< /Creator (QOR Kassenlotse) /Producer (QOR Kassenlotse) >>\nendobj\n",
+    };
+    for (const char* o : objects) {
+        offsets.push_back(out.size());
+        out += o;
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 4\n0000000000 65535 f \n";
+    for (qsizetype off : offsets)
+        out += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size 4 /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray lines1252(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += win1252::encode(l); // a character outside the code page becomes '?'
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray toPdf(const PreparedReport& report)
+{
+    if (report.pageCount() == 0)
+        return emptyPdf();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(kCreator);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        QPainter p(&writer);
+        const double scale = writer.resolution() / 25.4;
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            p.save();
+            p.scale(scale, scale);
+            renderPage(p, report, i);
+            p.restore();
+        }
+        p.end();
+    }
+    return buffer.data();
+}
+
+QByteArray toCsv(const PreparedReport& report)
+{
+    const Grid g = gridOf(report);
+    const int columns = static_cast<int>(g.columns.size());
+    QStringList lines;
+    for (const Row& r : g.rows) {
+        QStringList fields(columns);
+        for (const Cell& c : r.cells) {
+            QString& f = fields[c.column];
+            f = f.isEmpty() ? c.object->text : f + QLatin1Char(' ') + c.object->text;
+        }
+        for (QString& f : fields)
+            f = csvField(f);
+        lines << fields.join(QLatin1Char(';'));
+    }
+    return lines1252(lines);
+}
+
+QByteArray toText(const PreparedReport& report)
+{
+    // Texts go into a grid of characters by their position; runs of columns that are blank in
+    // every line then shrink to one blank, so that the columns stay aligned.
+    constexpr double kCharMm = 1.8;
+    const Grid g = gridOf(report);
+    double minX = 1e9;
+    for (const Row& r : g.rows) {
+        for (const Cell& c : r.cells)
+            minX = std::min(minX, c.object->rect.left());
+    }
+    std::vector<QString> lines;
+    for (const Row& r : g.rows) {
+        QString line;
+        int used = -1; // last column written
+        for (const Cell& c : r.cells) {
+            const PreparedObject& o = *c.object;
+            const QString text = oneLine(o.text).trimmed();
+            const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+            const int left = static_cast<int>(std::lround((o.rect.left() - minX) / kCharMm));
+            const int right = static_cast<int>(std::lround((o.rect.right() - minX) / kCharMm));
+            int start = left;
+            if (s.align == HAlign::Right)
+                start = std::max(left, right - static_cast<int>(text.size()));
+            else if (s.align == HAlign::Center)
+                start = std::max(left, (left + right - static_cast<int>(text.size())) / 2);
+            if (start <= used + 1 && used >= 0)
+                start = used + 2;
+            if (line.size() < start)
+                line += QString(start - line.size(), QLatin1Char(' '));
+            line += text;
+            used = static_cast<int>(line.size()) - 1;
+        }
+        lines.push_back(line);
+    }
+    int width = 0;
+    for (const QString& l : lines)
+        width = std::max(width, static_cast<int>(l.size()));
+    std::vector<bool> blank(static_cast<std::size_t>(width), true);
+    for (const QString& l : lines) {
+        for (int i = 0; i < l.size(); ++i) {
+            if (l[i] != QLatin1Char(' '))
+                blank[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    std::vector<bool> keep(static_cast<std::size_t>(width), true);
+    bool seenText = false;
+    for (int i = 0; i < width; ++i) {
+        if (!blank[static_cast<std::size_t>(i)]) {
+            seenText = true;
+            continue;
+        }
+        // Leading blank columns go; of every other run one stays.
+        keep[static_cast<std::size_t>(i)] = seenText && !blank[static_cast<std::size_t>(i - 1)];
+    }
+    QStringList out;
+    for (const QString& l : lines) {
+        QString s;
+        for (int i = 0; i < l.size(); ++i) {
+            if (keep[static_cast<std::size_t>(i)])
+                s += l[i];
+        }
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        if (!s.isEmpty())
+            out << s;
+    }
+    return lines1252(out);
+}
+
+QByteArray toXml(const PreparedReport& report)
+{
+    const Grid g = gridOf(report);
+    // One spreadsheet style per text style and kind of number.
+    std::map<std::pair<int, int>, int> styleIds;
+    auto styleId = [&](const PreparedObject& o) {
+        const auto key = std::make_pair(o.style, static_cast<int>(o.numberKind));
+        const auto it = styleIds.find(key);
+        if (it != styleIds.end())
+            return it->second;
+        const int id = static_cast<int>(styleIds.size()) + 1;
+        styleIds.emplace(key, id);
+        return id;
+    };
+    QString rows;
+    for (const Row& r : g.rows) {
+        rows += QStringLiteral("   <Row ss:AutoFitHeight=\"0\" ss:Height=\"%1\">\n").arg(QString::number(r.height * 72 / 25.4, 'f', 2));
+        int next = 0; // column the spreadsheet puts the next cell into
+        for (std::size_t i = 0; i < r.cells.size(); ++i) {
+            const Cell& c = r.cells[i];
+            if (i + 1 < r.cells.size() && r.cells[i + 1].column == c.column)
+                continue; // two texts at one left edge: the spreadsheet takes the later
+            const PreparedObject& o = *c.object;
+            rows += QStringLiteral("    <Cell");
+            if (c.column != next)
+                rows += QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1);
+            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o));
+            if (o.numberKind == PreparedObject::MoneyNumber)
+                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(o.number));
+            else if (o.numberKind == PreparedObject::IntegerNumber)
+                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(o.number);
+            else
+                rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(o.text));
+            rows += QStringLiteral("</Cell>\n");
+            next = c.column + 1;
+        }
+        rows += QStringLiteral("   </Row>\n");
+    }
+    QString styles;
+    for (const auto& [key, id] : styleIds) {
+        const Style& s = report.styles[static_cast<std::size_t>(key.first)];
+        const QString h = s.align == HAlign::Left ? QStringLiteral("Left") : s.align == HAlign::Center ? QStringLiteral("Center") : QStringLiteral("Right");
+        styles += QStringLiteral("  <Style ss:ID=\"s%1\">\n   <Alignment ss:Horizontal=\"%2\" ss:Vertical=\"Center\"/>\n").arg(id).arg(h);
+        styles += QStringLiteral("   <Font ss:FontName=\"%1\" ss:Size=\"%2\" ss:Color=\"%3\"%4%5/>\n")
+                      .arg(xmlEscape(s.family), QString::number(s.sizePt), colourText(s.color),
+                           s.bold ? QStringLiteral(" ss:Bold=\"1\"") : QString(),
+                           s.italic ? QStringLiteral(" ss:Italic=\"1\"") : QString());
+        if (s.fill.isValid())
+            styles += QStringLiteral("   <Interior ss:Color=\"%1\" ss:Pattern=\"Solid\"/>\n").arg(colourText(s.fill));
+        if (key.second == PreparedObject::MoneyNumber)
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"#,##0.00\"/>\n");
+        styles += QStringLiteral("  </Style>\n");
+    }
+    QString columns;
+    for (std::size_t i = 0; i < g.columns.size(); ++i) {
+        const double width = i + 1 < g.columns.size() ? g.columns[i + 1] - g.columns[i] : 30.0;
+        columns += QStringLiteral("   <Column ss:Width=\"%1\"/>\n").arg(QString::number(width * 72 / 25.4, 'f', 2));
+    }
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                                 "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                                 " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                                 " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                                 " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                                 " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\n"
+                                 "  <Author>%1</Author>\n"
+                                 " </DocumentProperties>\n"
+                                 " <Styles>\n%2 </Styles>\n"
+                                 " <Worksheet ss:Name=\"Bericht\">\n"
+                                 "  <Table>\n%3%4  </Table>\n"
+                                 " </Worksheet>\n"
+                                 "</Workbook>\n")
+                      .arg(kCreator, styles, columns, rows);
+    return xml.toUtf8();
+}
+
+QByteArray toRtf(const PreparedReport& report)
+{
+    auto twips = [](double mmValue) { return QByteArray::number(std::lround(mmValue * 1440 / 25.4)); };
+    std::vector<QString> fonts;
+    std::vector<QColor> colours {Qt::black};
+    auto fontIndex = [&](const QString& f) {
+        const auto it = std::find(fonts.begin(), fonts.end(), f);
+        if (it != fonts.end())
+            return static_cast<int>(it - fonts.begin());
+        fonts.push_back(f);
+        return static_cast<int>(fonts.size()) - 1;
+    };
+    auto colourIndex = [&](const QColor& c) {
+        const auto it = std::find(colours.begin(), colours.end(), c);
+        if (it != colours.end())
+            return static_cast<int>(it - colours.begin()) + 1;
+        colours.push_back(c);
+        return static_cast<int>(colours.size());
+    };
+    fontIndex(QStringLiteral("Arial"));
+    double marginLeft = 1e9;
+    for (const PreparedPage& p : report.pages) {
+        for (const PreparedObject& o : p.objects)
+            marginLeft = std::min(marginLeft, o.rect.left());
+    }
+    if (marginLeft > report.pageWidth)
+        marginLeft = 10;
+    const Grid g = gridOf(report);
+    QByteArray body;
+    for (std::size_t ri = 0; ri < g.rows.size(); ++ri) {
+        const Row& r = g.rows[ri];
+        if (ri > 0 && g.rows[ri - 1].page != r.page)
+            body += "\\pard\\plain\\page\n";
+        // The row reaches down to the next one, so that the page keeps its vertical layout.
+        double height = r.height;
+        if (ri + 1 < g.rows.size() && g.rows[ri + 1].page == r.page)
+            height = std::max(height, g.rows[ri + 1].top - r.top);
+        QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
+        QByteArray cells;
+        double cursor = marginLeft;
+        for (const Cell& c : r.cells) {
+            const PreparedObject& o = *c.object;
+            const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+            if (o.rect.left() > cursor + 0.05) {
+                defs += "\\cellx" + twips(o.rect.left() - marginLeft);
+                cells += "\\pard\\intbl\\cell\n";
+            }
+            const double right = std::max(o.rect.right(), cursor + 1);
+            if (s.fill.isValid())
+                defs += "\\clcbpat" + QByteArray::number(colourIndex(s.fill));
+            const std::pair<int, const char*> sides[] = {{FrameTop, "t"}, {FrameLeft, "l"}, {FrameBottom, "b"}, {FrameRight, "r"}};
+            for (const auto& [bit, name] : sides) {
+                if (s.frame & bit)
+                    defs += QByteArray("\\clbrdr") + name + "\\brdrs\\brdrw" + twips(s.frameWidth) + "\\brdrcf" + QByteArray::number(colourIndex(s.frameColor));
+            }
+            defs += "\\clvertalc\\cellx" + twips(right - marginLeft);
+            const char* align = s.align == HAlign::Left ? "\\ql" : s.align == HAlign::Center ? "\\qc" : "\\qr";
+            cells += QByteArray("\\pard\\intbl") + align + "{\\f" + QByteArray::number(fontIndex(s.family)) + "\\fs"
+                + QByteArray::number(std::lround(s.sizePt * 2)) + "\\cf" + QByteArray::number(colourIndex(s.color))
+                + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + rtfEscape(o.text)
+                + "}\\cell\n";
+            cursor = right;
+        }
+        body += defs + '\n' + cells + "\\row\n";
+    }
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fswiss\\fcharset0 " + rtfEscape(fonts[i]) + ";}";
+    out += "}\n{\\colortbl;";
+    for (const QColor& c : colours)
+        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
+    out += "}\n{\\info{\\creator " + rtfEscape(kCreator) + "}}\n";
+    out += "\\paperw" + twips(report.pageWidth) + "\\paperh" + twips(report.pageHeight) + (report.landscape ? "\\landscape" : "")
+        + "\\margl" + twips(marginLeft) + "\\margr" + twips(marginLeft) + "\\margt567\\margb567\n";
+    out += body;
+    out += "\\pard\\plain\\par\n}\n";
+    return out;
+}
+
+QByteArray toHtml(const PreparedReport& report)
+{
+    QString css;
+    for (std::size_t i = 0; i < report.styles.size(); ++i) {
+        const Style& s = report.styles[i];
+        css += QStringLiteral(".s%1{font-family:'%2','Liberation Sans',sans-serif;font-size:%3pt;color:%4;")
+                   .arg(i)
+                   .arg(QString(s.family).remove(QLatin1Char('\'')).remove(QLatin1Char('<')).remove(QLatin1Char('>')))
+                   .arg(s.sizePt)
+                   .arg(colourText(s.color));
+        if (s.bold)
+            css += QStringLiteral("font-weight:bold;");
+        if (s.italic)
+            css += QStringLiteral("font-style:italic;");
+        if (s.underline)
+            css += QStringLiteral("text-decoration:underline;");
+        css += QStringLiteral("justify-content:%1;align-items:%2;white-space:%3;")
+                   .arg(s.align == HAlign::Left ? QStringLiteral("flex-start") : s.align == HAlign::Center ? QStringLiteral("center") : QStringLiteral("flex-end"),
+                        s.valign == VAlign::Top ? QStringLiteral("flex-start") : s.valign == VAlign::Center ? QStringLiteral("center") : QStringLiteral("flex-end"),
+                        s.wrap ? QStringLiteral("pre-wrap") : QStringLiteral("pre"));
+        if (s.wrap)
+            css += QStringLiteral("text-align:%1;").arg(s.align == HAlign::Left ? QStringLiteral("left") : s.align == HAlign::Center ? QStringLiteral("center") : QStringLiteral("right"));
+        if (s.fill.isValid())
+            css += QStringLiteral("background-color:%1;").arg(colourText(s.fill));
+        const QString border = QStringLiteral("%1 solid %2;").arg(mm(s.frameWidth), colourText(s.frameColor));
+        if (s.frame & FrameLeft)
+            css += QStringLiteral("border-left:") + border;
+        if (s.frame & FrameTop)
+            css += QStringLiteral("border-top:") + border;
+        if (s.frame & FrameRight)
+            css += QStringLiteral("border-right:") + border;
+        if (s.frame & FrameBottom)
+            css += QStringLiteral("border-bottom:") + border;
+        css += QStringLiteral("}\n");
+    }
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                  "<meta name=\"generator\" content=\"%1\">\n<title>Bericht</title>\n<style>\n"
+                                  "body{margin:0;}\n"
+                                  ".page{position:relative;width:%2;height:%3;overflow:hidden;page-break-after:always;border-bottom:1px solid #C0C0C0;}\n"
+                                  ".page div{position:absolute;box-sizing:border-box;overflow:hidden;display:flex;padding:0.25mm 0.5mm;}\n"
+                                  ".page svg{position:absolute;left:0;top:0;}\n%4</style>\n</head>\n<body>\n")
+                       .arg(kCreator, mm(report.pageWidth), mm(report.pageHeight), css);
+    for (const PreparedPage& page : report.pages) {
+        html += QStringLiteral("<div class=\"page\">\n");
+        QString lines;
+        for (const PreparedObject& o : page.objects) {
+            const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+            if (o.kind == PreparedObject::Line) {
+                lines += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
+                             .arg(o.rect.left(), 0, 'f', 2)
+                             .arg(o.rect.top(), 0, 'f', 2)
+                             .arg(o.rect.right(), 0, 'f', 2)
+                             .arg(o.rect.bottom(), 0, 'f', 2)
+                             .arg(colourText(s.color))
+                             .arg(std::max(s.lineWidth, 0.05), 0, 'f', 2);
+                continue;
+            }
+            html += QStringLiteral("<div class=\"s%1\" style=\"left:%2;top:%3;width:%4;height:%5\">%6</div>\n")
+                        .arg(o.style)
+                        .arg(mm(o.rect.left()), mm(o.rect.top()), mm(o.rect.width()), mm(o.rect.height()), xmlEscape(o.text));
+        }
+        if (!lines.isEmpty())
+            html += QStringLiteral("<svg width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
+                        .arg(mm(report.pageWidth), mm(report.pageHeight))
+                        .arg(report.pageWidth)
+                        .arg(report.pageHeight)
+                        .arg(lines);
+        html += QStringLiteral("</div>\n");
+    }
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+QByteArray toImage(const PreparedReport& report, int page, ExportFormat format)
+{
+    const QImage image = renderImage(report, page, 96);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format == ExportFormat::Bmp ? "BMP" : "JPEG");
+    return buffer.data();
+}
+
+QString extension(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("pdf");
+    case ExportFormat::Xml: return QStringLiteral("xml");
+    case ExportFormat::Rtf: return QStringLiteral("rtf");
+    case ExportFormat::Csv: return QStringLiteral("csv");
+    case ExportFormat::Text: return QStringLiteral("txt");
+    case ExportFormat::Jpeg: return QStringLiteral("jpg");
+    case ExportFormat::Bmp: return QStringLiteral("bmp");
+    case ExportFormat::Html: return QStringLiteral("html");
+    }
+    return QString();
+}
+
+QString fileFilter(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("PDF-Dateien (*.pdf)");
+    case ExportFormat::Xml: return QStringLiteral("XML-Tabellen (*.xml)");
+    case ExportFormat::Rtf: return QStringLiteral("RTF-Dokumente (*.rtf)");
+    case ExportFormat::Csv: return QStringLiteral("CSV-Dateien (*.csv)");
+    case ExportFormat::Text: return QStringLiteral("Textdateien (*.txt)");
+    case ExportFormat::Jpeg: return QStringLiteral("JPEG-Bilder (*.jpg *.jpeg)");
+    case ExportFormat::Bmp: return QStringLiteral("BMP-Bilder (*.bmp)");
+    case ExportFormat::Html: return QStringLiteral("HTML-Seiten (*.html *.htm)");
+    }
+    return QString();
+}
+
+QStringList exportFileNames(const QString& path, ExportFormat format, int pageCount)
+{
+    if (format != ExportFormat::Jpeg && format != ExportFormat::Bmp)
+        return {path};
+    QStringList names;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    for (int i = 1; i <= pageCount; ++i)
+        names << (i == 1 ? path : QStringLiteral("%1_%2.%3").arg(stem).arg(i).arg(suffix.isEmpty() ? extension(format) : suffix));
+    return names;
+}
+
+bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
+{
+    if (format == ExportFormat::Jpeg || format == ExportFormat::Bmp) {
+        // Page by page: all pictures of a long report at once would not fit into memory.
+        const QStringList names = exportFileNames(path, format, report.pageCount());
+        for (int i = 0; i < names.size(); ++i) {
+            if (!textfile::writeBytes(names[i], toImage(report, i, format), true, error))
+                return false;
+        }
+        return true;
+    }
+    QByteArray content;
+    switch (format) {
+    case ExportFormat::Pdf: content = toPdf(report); break;
+    case ExportFormat::Xml: content = toXml(report); break;
+    case ExportFormat::Rtf: content = toRtf(report); break;
+    case ExportFormat::Csv: content = toCsv(report); break;
+    case ExportFormat::Text: content = toText(report); break;
+    case ExportFormat::Html: content = toHtml(report); break;
+    default: break;
+    }
+    return textfile::writeBytes(path, content, true, error);
+}
+
+bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath)
+{
+    const bool picture = format == ExportFormat::Jpeg || format == ExportFormat::Bmp;
+    if (picture && report.pageCount() == 0) {
+        ui::message(QStringLiteral("Der Bericht ist leer; es gibt keine Seite, die als Bild gespeichert werden kann."));
+        return false;
+    }
+    const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
+    QString path = ui::saveFile(title, proposedPath, fileFilter(format));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog confirmed the name as typed; the name with its ending is asked about here.
+        path += QLatin1Char('.') + extension(format);
+        if (QFileInfo::exists(path)
+            && !ui::question(QStringLiteral("Die Datei „%1“ gibt es schon.\rSoll sie ersetzt werden?").arg(QFileInfo(path).fileName()), title))
+            return false;
+    }
+    QString error;
+    if (!writeExport(report, format, path, &error)) {
+        ui::message(error, title);
+        return false;
+    }
+    return true;
+}
+
+} // namespace report

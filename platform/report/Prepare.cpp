@@ -1,0 +1,1089 @@
+#include "platform/report/Prepare.h"
+
+#include "core/Formate.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace report {
+
+namespace {
+
+using expr::Op;
+
+enum class T { Null, Int, Money, Float, Text, Date, Time, Bool };
+
+QString typeText(T t)
+{
+    switch (t) {
+    case T::Null: return QStringLiteral("leer");
+    case T::Int: return QStringLiteral("Ganzzahl");
+    case T::Money: return QStringLiteral("Betrag");
+    case T::Float: return QStringLiteral("Kommazahl");
+    case T::Text: return QStringLiteral("Text");
+    case T::Date: return QStringLiteral("Datum");
+    case T::Time: return QStringLiteral("Uhrzeit");
+    case T::Bool: return QStringLiteral("Bedingung");
+    }
+    return QString();
+}
+
+T typeOfField(FieldType f)
+{
+    switch (f) {
+    case FieldType::Text: return T::Text;
+    case FieldType::Integer: return T::Int;
+    case FieldType::Money: return T::Money;
+    case FieldType::Float: return T::Float;
+    case FieldType::Date: return T::Date;
+    case FieldType::Time: return T::Time;
+    }
+    return T::Null;
+}
+
+T typeOfValue(const Value& v)
+{
+    switch (v.index()) {
+    case 1: return T::Int;
+    case 2: return T::Money;
+    case 3: return T::Float;
+    case 4: return T::Text;
+    case 5: return T::Date;
+    case 6: return T::Time;
+    default: return T::Null;
+    }
+}
+
+bool isIntLike(T t) { return t == T::Int || t == T::Bool; }
+
+Value zeroOf(T t)
+{
+    switch (t) {
+    case T::Int:
+    case T::Bool: return qint64(0);
+    case T::Money: return Money();
+    case T::Float: return 0.0;
+    case T::Text: return QString();
+    default: return {};
+    }
+}
+
+// A compiled expression: names bound to the read rows, types known.
+struct CNode {
+    Op op = Op::Literal;
+    T type = T::Null;
+    Value literal;
+    int slot = -1, col = -1; // Field
+    int agg = -1;            // aggregates: index into Engine::m_aggs
+    std::vector<CNode> args;
+};
+
+struct CPiece {
+    QString literal;
+    bool isExpr = false;
+    CNode node;
+    expr::Format format = expr::Format::Default;
+};
+
+struct CObject {
+    const Object* obj = nullptr;
+    std::vector<CPiece> pieces;
+    int style = 0;
+};
+
+struct CBand {
+    const Band* band = nullptr;
+    std::vector<CObject> objects;
+};
+
+struct CGroup {
+    CNode key;
+    std::vector<CPiece> outline;
+    CBand header;
+    std::optional<CBand> footer;
+};
+
+struct Range {
+    int begin = 0, end = 0; // positions in the data band's order
+};
+
+struct CData {
+    const DataBand* src = nullptr;
+    int slot = -1;
+    std::optional<CNode> filter;
+    std::vector<std::pair<int, bool>> sort; // column, descending
+    std::vector<CGroup> groups;
+    CBand detail;
+    // After reading:
+    std::vector<int> order;                 // row indices of the slot, filtered and sorted
+    std::vector<std::vector<Range>> ranges; // per group level
+    std::vector<std::vector<int>> groupAt;  // per level: the group of each position
+};
+
+// A data set as the report reads it: only the fields the template names.
+struct Slot {
+    DataSet* set = nullptr;
+    std::vector<int> fields; // index in set->fields()
+    std::vector<T> types;
+    std::vector<std::vector<Value>> rows;
+    std::vector<Value> current; // the source's current row, for fields outside its data bands
+    bool inDataBand = false;
+
+    int column(int field, T type)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i] == field)
+                return static_cast<int>(i);
+        }
+        fields.push_back(field);
+        types.push_back(type);
+        return static_cast<int>(fields.size()) - 1;
+    }
+};
+
+struct Aggregate {
+    Op op = Op::Sum;
+    int data = 0;
+    int level = -1; // -1: the whole data band
+    const CNode* arg = nullptr;
+    T type = T::Int;
+    // Running sum: where it stands.
+    int runBegin = -1, runLast = -1;
+    Value acc;
+};
+
+enum class Role { Outside, Header, Detail, Footer };
+
+// Where an expression stands.
+struct Place {
+    BandKind kind = BandKind::Title;
+    int data = -1;
+    int level = -1;
+    int line = 0;
+};
+
+struct Ctx {
+    int data = -1;
+    int pos = -1;
+    Role role = Role::Outside;
+    int page = 0, pages = 0;
+};
+
+struct Instance {
+    const CBand* band = nullptr;
+    BandKind kind = BandKind::Title;
+    int data = -1;
+    int level = -1;
+    int pos = -1;
+    Role role = Role::Outside;
+    double y = 0;
+    const CGroup* group = nullptr; // group headers, for the outline
+};
+
+// ---------------------------------------------------------------------------------------------
+
+bool truthy(const Value& v)
+{
+    switch (v.index()) {
+    case 1: return std::get<qint64>(v) != 0;
+    case 2: return !std::get<Money>(v).isZero();
+    case 3: return std::get<double>(v) != 0;
+    case 4: return !std::get<QString>(v).isEmpty();
+    case 5: return std::get<QDate>(v).isValid();
+    case 6: return std::get<QTime>(v).isValid();
+    default: return false;
+    }
+}
+
+Money asMoney(const Value& v)
+{
+    if (const auto* m = std::get_if<Money>(&v))
+        return *m;
+    if (const auto* i = std::get_if<qint64>(&v))
+        return Money::fromRaw(*i * 10000);
+    return Money();
+}
+
+double asDouble(const Value& v)
+{
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<qint64>(&v))
+        return static_cast<double>(*i);
+    return 0;
+}
+
+qint64 asInt(const Value& v)
+{
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    return 0;
+}
+
+// a + b or a - b for operands whose types the compiler accepted; an empty operand counts as
+// the zero of the result type, two empty operands give an empty result.
+Value arith(const Value& a, const Value& b, T type, bool minus)
+{
+    if (isNull(a) && isNull(b))
+        return {};
+    switch (type) {
+    case T::Int: return minus ? asInt(a) - asInt(b) : asInt(a) + asInt(b);
+    case T::Money: return minus ? asMoney(a) - asMoney(b) : asMoney(a) + asMoney(b);
+    case T::Float: return minus ? asDouble(a) - asDouble(b) : asDouble(a) + asDouble(b);
+    case T::Text: {
+        const QString* sa = std::get_if<QString>(&a);
+        const QString* sb = std::get_if<QString>(&b);
+        return (sa ? *sa : QString()) + (sb ? *sb : QString());
+    }
+    default: return {};
+    }
+}
+
+// -1, 0, 1 for values of comparable types; an empty value as the zero of the other's type.
+int compareValues(const Value& a, const Value& b)
+{
+    const T ta = typeOfValue(a), tb = typeOfValue(b);
+    const T t = ta == T::Null ? tb : ta;
+    auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (t) {
+    case T::Null: return 0;
+    case T::Int:
+        if (tb == T::Money)
+            return cmp(asMoney(a), asMoney(b));
+        if (tb == T::Float)
+            return cmp(asDouble(a), asDouble(b));
+        return cmp(asInt(a), asInt(b));
+    case T::Money: return cmp(asMoney(a), asMoney(b));
+    case T::Float: return cmp(asDouble(a), asDouble(b));
+    case T::Text: {
+        const QString* sa = std::get_if<QString>(&a);
+        const QString* sb = std::get_if<QString>(&b);
+        return cmp(QString::compare(sa ? *sa : QString(), sb ? *sb : QString()), 0);
+    }
+    case T::Date: {
+        const QDate* da = std::get_if<QDate>(&a);
+        const QDate* db = std::get_if<QDate>(&b);
+        const qint64 ja = da && da->isValid() ? da->toJulianDay() : 0;
+        const qint64 jb = db && db->isValid() ? db->toJulianDay() : 0;
+        return cmp(ja, jb);
+    }
+    case T::Time: {
+        const QTime* xa = std::get_if<QTime>(&a);
+        const QTime* xb = std::get_if<QTime>(&b);
+        return cmp(xa && xa->isValid() ? xa->msecsSinceStartOfDay() : -1, xb && xb->isValid() ? xb->msecsSinceStartOfDay() : -1);
+    }
+    default: return 0;
+    }
+}
+
+// The sort order of rows: empty values first, texts without regard to case (rows that differ
+// only in case keep the order of the source).
+int sortCompare(const Value& a, const Value& b)
+{
+    if (isNull(a) || isNull(b))
+        return isNull(a) == isNull(b) ? 0 : (isNull(a) ? -1 : 1);
+    if (const QString* sa = std::get_if<QString>(&a)) {
+        const QString* sb = std::get_if<QString>(&b);
+        const int c = sb ? QString::compare(*sa, *sb, Qt::CaseInsensitive) : 0;
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return compareValues(a, b);
+}
+
+QString groupThousands(qint64 v)
+{
+    const bool neg = v < 0;
+    const QString digits = QString::number(neg ? -(v + 1) + 1ULL : static_cast<quint64>(v));
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += digits[i];
+    }
+    return neg ? QLatin1Char('-') + out : out;
+}
+
+QString formatValue(const Value& v, expr::Format f)
+{
+    using expr::Format;
+    switch (v.index()) {
+    case 1: {
+        const qint64 i = std::get<qint64>(v);
+        if (f == Format::Int)
+            return groupThousands(i);
+        if (f == Format::Money)
+            return Money::fromRaw(i * 10000).toString();
+        if (f == Format::Currency)
+            return formats::formatCurrency(Money::fromRaw(i * 10000));
+        return QString::number(i);
+    }
+    case 2: {
+        const Money m = std::get<Money>(v);
+        return f == Format::Currency ? formats::formatCurrency(m) : m.toString();
+    }
+    case 3: {
+        const double d = std::get<double>(v);
+        if (d == static_cast<double>(static_cast<qint64>(d)) && d > -1e15 && d < 1e15)
+            return f == Format::Int ? groupThousands(static_cast<qint64>(d)) : QString::number(static_cast<qint64>(d));
+        return formats::formatNumber(d, 2, f == Format::Int);
+    }
+    case 4: return std::get<QString>(v);
+    case 5: return formats::formatDate(std::get<QDate>(v));
+    case 6: return formats::formatTime(std::get<QTime>(v));
+    default: return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Engine {
+public:
+    Engine(const Template& t, const DataSets& sets, const PrepareOptions& o) : m_t(t), m_sets(sets), m_opt(o) {}
+
+    QStringList compile()
+    {
+        m_data.reserve(m_t.data.size());
+        for (const DataBand& d : m_t.data) {
+            CData cd;
+            cd.src = &d;
+            m_data.push_back(std::move(cd));
+        }
+        // Data sets of the data bands first, so that aggregates find their band.
+        for (std::size_t i = 0; i < m_t.data.size(); ++i) {
+            const DataBand& d = m_t.data[i];
+            DataSet* set = m_sets.find(d.dataset);
+            if (!set) {
+                error(d.line, QStringLiteral("Die Datenquelle „%1“ gibt es nicht.").arg(d.dataset));
+                continue;
+            }
+            m_data[i].slot = slotOf(set);
+            m_slots[static_cast<std::size_t>(m_data[i].slot)].inDataBand = true;
+        }
+        if (m_t.title)
+            m_title = compileBand(*m_t.title, {BandKind::Title, -1, -1, 0});
+        if (m_t.pageHeader)
+            m_pageHeader = compileBand(*m_t.pageHeader, {BandKind::PageHeader, -1, -1, 0});
+        for (std::size_t i = 0; i < m_t.data.size(); ++i)
+            compileData(static_cast<int>(i));
+        if (m_t.summary)
+            m_summary = compileBand(*m_t.summary, {BandKind::Summary, -1, -1, 0});
+        if (m_t.pageFooter)
+            m_pageFooter = compileBand(*m_t.pageFooter, {BandKind::PageFooter, -1, -1, 0});
+        return m_errors;
+    }
+
+    bool run(PreparedReport& out, QString* error)
+    {
+        out = PreparedReport();
+        out.pageWidth = m_t.pageWidth;
+        out.pageHeight = m_t.pageHeight;
+        out.landscape = m_t.landscape;
+        out.styles = m_styles;
+        if (!read(error))
+            return false;
+        for (std::size_t i = 0; i < m_data.size(); ++i)
+            arrange(m_data[i]);
+        paginate();
+        evaluate(out);
+        return true;
+    }
+
+private:
+    const Template& m_t;
+    const DataSets& m_sets;
+    PrepareOptions m_opt;
+    QStringList m_errors;
+    std::vector<Slot> m_slots;
+    std::vector<CData> m_data;
+    std::vector<Aggregate> m_aggs;
+    std::vector<Style> m_styles;
+    std::optional<CBand> m_title, m_pageHeader, m_summary, m_pageFooter;
+    std::vector<std::vector<Instance>> m_pages;
+    std::map<std::tuple<int, int, int>, Value> m_sumCache;
+
+    void error(int line, const QString& what) { m_errors << QStringLiteral("Zeile %1: %2").arg(line).arg(what); }
+
+    int slotOf(DataSet* set)
+    {
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i].set == set)
+                return static_cast<int>(i);
+        }
+        Slot s;
+        s.set = set;
+        m_slots.push_back(std::move(s));
+        return static_cast<int>(m_slots.size()) - 1;
+    }
+
+    int styleOf(const Style& s)
+    {
+        for (std::size_t i = 0; i < m_styles.size(); ++i) {
+            if (m_styles[i] == s)
+                return static_cast<int>(i);
+        }
+        m_styles.push_back(s);
+        return static_cast<int>(m_styles.size()) - 1;
+    }
+
+    // --- compiling ----------------------------------------------------------------------------
+
+    std::optional<CNode> compileNode(const expr::Node& n, const Place& at, bool inAggregate = false)
+    {
+        CNode c;
+        c.op = n.op;
+        switch (n.op) {
+        case Op::Literal:
+            c.literal = n.literal;
+            c.type = typeOfValue(n.literal);
+            return c;
+        case Op::Field: {
+            DataSet* set = m_sets.find(n.dataset);
+            if (!set) {
+                error(at.line, QStringLiteral("Die Datenquelle „%1“ gibt es nicht.").arg(n.dataset));
+                return std::nullopt;
+            }
+            const int f = set->fieldIndex(n.field);
+            if (f < 0) {
+                error(at.line, QStringLiteral("Das Feld „%1“ gibt es in der Datenquelle „%2“ nicht.").arg(n.field, set->name()));
+                return std::nullopt;
+            }
+            c.slot = slotOf(set);
+            c.type = typeOfField(set->fields()[static_cast<std::size_t>(f)].type);
+            c.col = m_slots[static_cast<std::size_t>(c.slot)].column(f, c.type);
+            return c;
+        }
+        case Op::PageNo:
+        case Op::PageCount:
+            c.type = T::Int;
+            return c;
+        case Op::Today:
+            c.type = T::Date;
+            return c;
+        case Op::Sum:
+        case Op::Count:
+        case Op::RunSum:
+            return compileAggregate(n, at);
+        default:
+            break;
+        }
+        for (const expr::Node& a : n.args) {
+            auto ca = compileNode(a, at, inAggregate);
+            if (!ca)
+                return std::nullopt;
+            c.args.push_back(std::move(*ca));
+        }
+        const T a = c.args[0].type;
+        const T b = c.args.size() > 1 ? c.args[1].type : T::Null;
+        switch (n.op) {
+        case Op::Add:
+        case Op::Sub: {
+            const QString sign = n.op == Op::Add ? QStringLiteral("+") : QStringLiteral("-");
+            if (isIntLike(a) && isIntLike(b))
+                c.type = T::Int;
+            else if ((a == T::Money && (b == T::Money || isIntLike(b))) || (isIntLike(a) && b == T::Money))
+                c.type = T::Money;
+            else if ((a == T::Float && (b == T::Float || isIntLike(b))) || (isIntLike(a) && b == T::Float))
+                c.type = T::Float;
+            else if (n.op == Op::Add && a == T::Text && b == T::Text)
+                c.type = T::Text;
+            else {
+                error(at.line, QStringLiteral("„%1“ passt nicht zwischen %2 und %3.").arg(sign, typeText(a), typeText(b)));
+                return std::nullopt;
+            }
+            return c;
+        }
+        case Op::Neg:
+            if (!isIntLike(a) && a != T::Money && a != T::Float) {
+                error(at.line, QStringLiteral("Vor %1 passt kein „-“.").arg(typeText(a)));
+                return std::nullopt;
+            }
+            c.type = a == T::Bool ? T::Int : a;
+            return c;
+        case Op::Eq:
+        case Op::Ne:
+        case Op::Lt:
+        case Op::Le:
+        case Op::Gt:
+        case Op::Ge: {
+            // A date compares with a text literal written as a date.
+            for (int i = 0; i < 2; ++i) {
+                CNode& self = c.args[static_cast<std::size_t>(i)];
+                const CNode& other = c.args[static_cast<std::size_t>(1 - i)];
+                if (other.type == T::Date && self.op == Op::Literal && self.type == T::Text) {
+                    const auto d = formats::parseDate(std::get<QString>(self.literal));
+                    if (!d) {
+                        error(at.line, QStringLiteral("„%1“ ist kein Datum (TT.MM.JJJJ).").arg(std::get<QString>(self.literal)));
+                        return std::nullopt;
+                    }
+                    self.literal = *d;
+                    self.type = T::Date;
+                }
+            }
+            const T x = c.args[0].type, y = c.args[1].type;
+            const bool numeric = (isIntLike(x) || x == T::Money || x == T::Float) && (isIntLike(y) || y == T::Money || y == T::Float);
+            const bool moneyAndFloat = (x == T::Money && y == T::Float) || (x == T::Float && y == T::Money);
+            if ((numeric && !moneyAndFloat) || x == y) {
+                c.type = T::Bool;
+                return c;
+            }
+            error(at.line, QStringLiteral("%1 und %2 lassen sich nicht vergleichen.").arg(typeText(x), typeText(y)));
+            return std::nullopt;
+        }
+        case Op::And:
+        case Op::Or:
+        case Op::Not:
+            c.type = T::Bool;
+            return c;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::optional<CNode> compileAggregate(const expr::Node& n, const Place& at)
+    {
+        const QString fname = n.op == Op::Sum ? QStringLiteral("SUM") : n.op == Op::Count ? QStringLiteral("COUNT") : QStringLiteral("RUNSUM");
+        Aggregate agg;
+        agg.op = n.op;
+        // Which group or data band it sums over.
+        if (!n.scope.isEmpty()) {
+            bool found = false;
+            for (std::size_t d = 0; d < m_t.data.size() && !found; ++d) {
+                if (m_t.data[d].name.compare(n.scope, Qt::CaseInsensitive) == 0) {
+                    agg.data = static_cast<int>(d);
+                    agg.level = -1;
+                    found = true;
+                }
+                for (std::size_t g = 0; g < m_t.data[d].groups.size() && !found; ++g) {
+                    if (m_t.data[d].groups[g].name.compare(n.scope, Qt::CaseInsensitive) == 0) {
+                        agg.data = static_cast<int>(d);
+                        agg.level = static_cast<int>(g);
+                        found = true;
+                    }
+                }
+            }
+            if (!found) {
+                error(at.line, QStringLiteral("Eine Gruppe oder einen Datenbereich „%1“ gibt es nicht.").arg(n.scope));
+                return std::nullopt;
+            }
+            if (agg.level >= 0) {
+                const bool inside = at.data == agg.data
+                    && (at.kind == BandKind::Detail
+                        || ((at.kind == BandKind::GroupHeader || at.kind == BandKind::GroupFooter) && at.level >= agg.level));
+                if (!inside) {
+                    error(at.line, QStringLiteral("%1 über die Gruppe „%2“ steht außerhalb dieser Gruppe.").arg(fname, n.scope));
+                    return std::nullopt;
+                }
+            }
+        } else if (at.kind == BandKind::GroupHeader || at.kind == BandKind::GroupFooter) {
+            agg.data = at.data;
+            agg.level = at.level;
+        } else if (at.kind == BandKind::Detail) {
+            agg.data = at.data;
+            agg.level = -1;
+        } else {
+            // Outside the data bands: the first data band over the data set of its first field.
+            std::vector<const expr::Node*> fields;
+            if (!n.args.empty())
+                expr::collectFields(n.args[0], fields);
+            int found = -1;
+            if (fields.empty()) {
+                if (!m_t.data.empty())
+                    found = 0;
+            } else if (DataSet* set = m_sets.find(fields[0]->dataset)) {
+                for (std::size_t d = 0; d < m_data.size() && found < 0; ++d) {
+                    if (m_data[d].slot >= 0 && m_slots[static_cast<std::size_t>(m_data[d].slot)].set == set)
+                        found = static_cast<int>(d);
+                }
+            }
+            if (found < 0) {
+                error(at.line, fields.empty()
+                                   ? QStringLiteral("Zu %1 fehlt ein Datenbereich.").arg(fname)
+                                   : QStringLiteral("Zu %1 fehlt ein Datenbereich über „%2“.").arg(fname, fields[0]->dataset));
+                return std::nullopt;
+            }
+            agg.data = found;
+            agg.level = -1;
+        }
+        CNode c;
+        c.op = n.op;
+        if (n.op == Op::Count) {
+            c.type = T::Int;
+        } else {
+            auto arg = compileNode(n.args[0], at, true);
+            if (!arg)
+                return std::nullopt;
+            if (!isIntLike(arg->type) && arg->type != T::Money && arg->type != T::Float) {
+                error(at.line, QStringLiteral("%1 braucht Beträge oder Zahlen, nicht %2.").arg(fname, typeText(arg->type)));
+                return std::nullopt;
+            }
+            c.type = arg->type == T::Bool ? T::Int : arg->type;
+            c.args.push_back(std::move(*arg));
+        }
+        agg.type = c.type;
+        c.agg = static_cast<int>(m_aggs.size());
+        m_aggs.push_back(agg);
+        return c;
+    }
+
+    std::vector<CPiece> compilePieces(const std::vector<expr::Piece>& pieces, const Place& at)
+    {
+        std::vector<CPiece> out;
+        for (const expr::Piece& p : pieces) {
+            CPiece c;
+            c.format = p.format;
+            if (!p.expr) {
+                c.literal = p.literal;
+            } else {
+                auto n = compileNode(*p.expr, at);
+                if (!n)
+                    continue;
+                c.isExpr = true;
+                c.node = std::move(*n);
+            }
+            out.push_back(std::move(c));
+        }
+        return out;
+    }
+
+    CBand compileBand(const Band& b, Place at)
+    {
+        CBand c;
+        c.band = &b;
+        at.kind = b.kind;
+        for (const Object& o : b.objects) {
+            CObject co;
+            co.obj = &o;
+            co.style = styleOf(o.style);
+            at.line = o.line;
+            co.pieces = compilePieces(o.pieces, at);
+            c.objects.push_back(std::move(co));
+        }
+        return c;
+    }
+
+    void compileData(int index)
+    {
+        CData& cd = m_data[static_cast<std::size_t>(index)];
+        const DataBand& d = *cd.src;
+        if (cd.slot < 0)
+            return;
+        // Compiling may add slots: keep the data set, not a reference into m_slots.
+        DataSet* set = m_slots[static_cast<std::size_t>(cd.slot)].set;
+        Place at {BandKind::Detail, index, -1, d.line};
+        if (d.filter) {
+            cd.filter = compileNode(*d.filter, at);
+        }
+        for (const DataBand::SortKey& k : d.sort) {
+            const int f = set->fieldIndex(k.field);
+            if (f < 0) {
+                error(d.line, QStringLiteral("Das Feld „%1“ zum Sortieren gibt es in der Datenquelle „%2“ nicht.").arg(k.field, set->name()));
+                continue;
+            }
+            const T type = typeOfField(set->fields()[static_cast<std::size_t>(f)].type);
+            cd.sort.emplace_back(m_slots[static_cast<std::size_t>(cd.slot)].column(f, type), k.descending);
+        }
+        for (std::size_t g = 0; g < d.groups.size(); ++g) {
+            const Group& grp = d.groups[g];
+            CGroup cg;
+            Place gat {BandKind::GroupHeader, index, static_cast<int>(g), grp.line};
+            if (auto key = compileNode(grp.key, gat))
+                cg.key = std::move(*key);
+            cg.outline = compilePieces(grp.outline, gat);
+            cg.header = compileBand(grp.header, gat);
+            if (grp.footer)
+                cg.footer = compileBand(*grp.footer, {BandKind::GroupFooter, index, static_cast<int>(g), grp.footer->line});
+            cd.groups.push_back(std::move(cg));
+        }
+        cd.detail = compileBand(d.detail, {BandKind::Detail, index, -1, d.detail.line});
+    }
+
+    // --- reading ------------------------------------------------------------------------------
+
+    bool read(QString* error)
+    {
+        for (Slot& s : m_slots) {
+            DataSet& set = *s.set;
+            s.current.assign(s.fields.size(), Value());
+            if (!set.isOpen()) {
+                if (!set.openAllowed())
+                    continue; // a closed source that may not be opened shows no rows
+                if (!set.open()) {
+                    if (error)
+                        *error = QStringLiteral("Die Datenquelle „%1“ kann nicht geöffnet werden.").arg(set.name());
+                    return false;
+                }
+            }
+            if (!set.eof()) {
+                for (std::size_t c = 0; c < s.fields.size(); ++c)
+                    s.current[c] = set.value(s.fields[c]);
+            }
+            if (!s.inDataBand)
+                continue;
+            const std::int64_t mark = set.position();
+            set.first();
+            while (!set.eof()) {
+                std::vector<Value> row(s.fields.size());
+                for (std::size_t c = 0; c < s.fields.size(); ++c)
+                    row[c] = set.value(s.fields[c]);
+                s.rows.push_back(std::move(row));
+                set.next();
+            }
+            set.setPosition(mark);
+        }
+        return true;
+    }
+
+    void arrange(CData& cd)
+    {
+        if (cd.slot < 0)
+            return;
+        const Slot& slot = m_slots[static_cast<std::size_t>(cd.slot)];
+        const int n = static_cast<int>(slot.rows.size());
+        const int self = static_cast<int>(&cd - m_data.data());
+        cd.order.clear();
+        cd.order.reserve(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            if (cd.filter && !truthy(evalRow(*cd.filter, cd, r)))
+                continue;
+            cd.order.push_back(r);
+        }
+        if (!cd.sort.empty()) {
+            std::stable_sort(cd.order.begin(), cd.order.end(), [&](int a, int b) {
+                for (const auto& [col, desc] : cd.sort) {
+                    const int c = sortCompare(slot.rows[static_cast<std::size_t>(a)][static_cast<std::size_t>(col)],
+                                              slot.rows[static_cast<std::size_t>(b)][static_cast<std::size_t>(col)]);
+                    if (c != 0)
+                        return desc ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+        // Groups: a new group starts where its key changes or an outer group starts.
+        const int count = static_cast<int>(cd.order.size());
+        cd.ranges.assign(cd.groups.size(), {});
+        cd.groupAt.assign(cd.groups.size(), std::vector<int>(static_cast<std::size_t>(count)));
+        std::vector<Value> last(cd.groups.size());
+        for (int p = 0; p < count; ++p) {
+            bool outerStarted = p == 0;
+            for (std::size_t g = 0; g < cd.groups.size(); ++g) {
+                Ctx ctx;
+                ctx.data = self;
+                ctx.pos = p;
+                Value key = eval(cd.groups[g].key, ctx);
+                const bool starts = outerStarted || !(key == last[g]);
+                if (starts) {
+                    if (!cd.ranges[g].empty())
+                        cd.ranges[g].back().end = p;
+                    cd.ranges[g].push_back({p, count});
+                    outerStarted = true;
+                }
+                last[g] = std::move(key);
+                cd.groupAt[g][static_cast<std::size_t>(p)] = static_cast<int>(cd.ranges[g].size()) - 1;
+            }
+        }
+    }
+
+    // The value of an expression with the slot's raw row r in hand (filters, before ordering).
+    Value evalRow(const CNode& n, const CData& cd, int r)
+    {
+        if (n.op == Op::Field) {
+            const Slot& s = m_slots[static_cast<std::size_t>(n.slot)];
+            if (n.slot == cd.slot)
+                return s.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(n.col)];
+            return s.current[static_cast<std::size_t>(n.col)];
+        }
+        if (n.op == Op::Literal)
+            return n.literal;
+        if (n.op == Op::Today)
+            return m_opt.today;
+        std::vector<Value> a;
+        a.reserve(n.args.size());
+        for (const CNode& x : n.args)
+            a.push_back(evalRow(x, cd, r));
+        return apply(n, a);
+    }
+
+    Value apply(const CNode& n, const std::vector<Value>& a)
+    {
+        switch (n.op) {
+        case Op::Add: return arith(a[0], a[1], n.type, false);
+        case Op::Sub: return arith(a[0], a[1], n.type, true);
+        case Op::Neg: return arith(zeroOf(n.type), a[0], n.type, true);
+        case Op::Eq: return qint64(compareValues(a[0], a[1]) == 0);
+        case Op::Ne: return qint64(compareValues(a[0], a[1]) != 0);
+        case Op::Lt: return qint64(compareValues(a[0], a[1]) < 0);
+        case Op::Le: return qint64(compareValues(a[0], a[1]) <= 0);
+        case Op::Gt: return qint64(compareValues(a[0], a[1]) > 0);
+        case Op::Ge: return qint64(compareValues(a[0], a[1]) >= 0);
+        case Op::And: return qint64(truthy(a[0]) && truthy(a[1]));
+        case Op::Or: return qint64(truthy(a[0]) || truthy(a[1]));
+        case Op::Not: return qint64(!truthy(a[0]));
+        default: return {};
+        }
+    }
+
+    // --- evaluating -------------------------------------------------------------------------------
+
+    Value eval(const CNode& n, const Ctx& ctx)
+    {
+        switch (n.op) {
+        case Op::Literal: return n.literal;
+        case Op::Field: {
+            const Slot& s = m_slots[static_cast<std::size_t>(n.slot)];
+            if (ctx.data >= 0 && ctx.pos >= 0) {
+                const CData& cd = m_data[static_cast<std::size_t>(ctx.data)];
+                if (cd.slot == n.slot)
+                    return s.rows[static_cast<std::size_t>(cd.order[static_cast<std::size_t>(ctx.pos)])][static_cast<std::size_t>(n.col)];
+            }
+            return s.current[static_cast<std::size_t>(n.col)];
+        }
+        case Op::PageNo: return qint64(ctx.page);
+        case Op::PageCount: return qint64(ctx.pages);
+        case Op::Today: return m_opt.today;
+        case Op::Sum:
+        case Op::Count:
+        case Op::RunSum: return aggregate(n, ctx);
+        default: break;
+        }
+        std::vector<Value> a;
+        a.reserve(n.args.size());
+        for (const CNode& x : n.args)
+            a.push_back(eval(x, ctx));
+        return apply(n, a);
+    }
+
+    Value aggregate(const CNode& n, const Ctx& ctx)
+    {
+        Aggregate& agg = m_aggs[static_cast<std::size_t>(n.agg)];
+        const CData& cd = m_data[static_cast<std::size_t>(agg.data)];
+        const int count = static_cast<int>(cd.order.size());
+        Range range {0, count};
+        const bool inBand = ctx.data == agg.data && ctx.pos >= 0;
+        if (agg.level >= 0) {
+            if (!inBand)
+                return zeroOf(agg.type);
+            const auto& at = cd.groupAt[static_cast<std::size_t>(agg.level)];
+            range = cd.ranges[static_cast<std::size_t>(agg.level)][static_cast<std::size_t>(at[static_cast<std::size_t>(ctx.pos)])];
+        }
+        if (n.op == Op::Count)
+            return qint64(range.end - range.begin);
+        Ctx row;
+        row.data = agg.data;
+        row.page = ctx.page;
+        row.pages = ctx.pages;
+        if (n.op == Op::Sum) {
+            const auto key = std::make_tuple(n.agg, range.begin, range.end);
+            if (auto it = m_sumCache.find(key); it != m_sumCache.end())
+                return it->second;
+            Value acc = zeroOf(agg.type);
+            for (int p = range.begin; p < range.end; ++p) {
+                row.pos = p;
+                acc = arith(acc, eval(n.args[0], row), agg.type, false);
+            }
+            m_sumCache.emplace(key, acc);
+            return acc;
+        }
+        // Running sum up to the row in hand; a group header counts the rows before its group.
+        int last = range.end - 1;
+        if (inBand)
+            last = ctx.role == Role::Header ? ctx.pos - 1 : ctx.pos;
+        last = std::clamp(last, range.begin - 1, range.end - 1);
+        if (agg.runBegin != range.begin || last < agg.runLast) {
+            agg.runBegin = range.begin;
+            agg.runLast = range.begin - 1;
+            agg.acc = zeroOf(agg.type);
+        }
+        for (int p = agg.runLast + 1; p <= last; ++p) {
+            row.pos = p;
+            agg.acc = arith(agg.acc, eval(n.args[0], row), agg.type, false);
+        }
+        agg.runLast = last;
+        return agg.acc;
+    }
+
+    // --- pagination -----------------------------------------------------------------------------
+
+    struct Cursor {
+        double y = 0;
+        bool content = false; // something besides the page's own bands stands on the page
+    } m_cur;
+
+    double bottomLimit() const
+    {
+        const double footer = m_pageFooter ? m_t.pageFooter->height : 0;
+        return m_t.pageHeight - m_t.marginBottom - footer;
+    }
+
+    void startPage()
+    {
+        m_pages.emplace_back();
+        m_cur.y = m_t.marginTop;
+        m_cur.content = false;
+        if (m_pages.size() == 1 && m_title)
+            put(Instance {&*m_title, BandKind::Title}, m_t.title->height);
+        if (m_pageHeader)
+            put(Instance {&*m_pageHeader, BandKind::PageHeader}, m_t.pageHeader->height);
+        m_cur.content = false;
+    }
+
+    void put(Instance inst, double height)
+    {
+        inst.y = m_cur.y;
+        m_pages.back().push_back(inst);
+        m_cur.y += height;
+    }
+
+    // A new page when the next bands of this height do not fit below what stands already.
+    void room(double height)
+    {
+        if (m_cur.content && m_cur.y + height > bottomLimit() + 1e-9)
+            startPage();
+    }
+
+    void place(Instance inst, double height)
+    {
+        room(height);
+        put(inst, height);
+        m_cur.content = true;
+    }
+
+    void paginate()
+    {
+        m_pages.clear();
+        startPage();
+        for (std::size_t d = 0; d < m_data.size(); ++d) {
+            const CData& cd = m_data[d];
+            const int count = static_cast<int>(cd.order.size());
+            const double detailHeight = cd.src->detail.height;
+            const int levels = static_cast<int>(cd.groups.size());
+            for (int p = 0; p < count; ++p) {
+                // Headers of the groups that start here stay together with the first row.
+                int firstStarting = levels;
+                for (int g = 0; g < levels; ++g) {
+                    if (cd.ranges[static_cast<std::size_t>(g)][static_cast<std::size_t>(cd.groupAt[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)])].begin == p) {
+                        firstStarting = g;
+                        break;
+                    }
+                }
+                if (firstStarting < levels) {
+                    double together = detailHeight;
+                    for (int g = firstStarting; g < levels; ++g)
+                        together += cd.src->groups[static_cast<std::size_t>(g)].header.height;
+                    room(together);
+                    for (int g = firstStarting; g < levels; ++g) {
+                        Instance h {&cd.groups[static_cast<std::size_t>(g)].header, BandKind::GroupHeader, static_cast<int>(d), g, p, Role::Header};
+                        h.group = &cd.groups[static_cast<std::size_t>(g)];
+                        place(h, cd.src->groups[static_cast<std::size_t>(g)].header.height);
+                    }
+                }
+                place(Instance {&cd.detail, BandKind::Detail, static_cast<int>(d), -1, p, Role::Detail}, detailHeight);
+                for (int g = levels - 1; g >= 0; --g) {
+                    const Range& r = cd.ranges[static_cast<std::size_t>(g)][static_cast<std::size_t>(cd.groupAt[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)])];
+                    if (r.end - 1 != p)
+                        continue;
+                    const CGroup& grp = cd.groups[static_cast<std::size_t>(g)];
+                    if (grp.footer)
+                        place(Instance {&*grp.footer, BandKind::GroupFooter, static_cast<int>(d), g, p, Role::Footer},
+                              cd.src->groups[static_cast<std::size_t>(g)].footer->height);
+                }
+            }
+        }
+        if (m_summary)
+            place(Instance {&*m_summary, BandKind::Summary}, m_t.summary->height);
+    }
+
+    // --- evaluating the pages ---------------------------------------------------------------------
+
+    QString textOf(const std::vector<CPiece>& pieces, const Ctx& ctx, PreparedObject* numberOut)
+    {
+        QString s;
+        for (const CPiece& p : pieces) {
+            if (!p.isExpr) {
+                s += p.literal;
+                continue;
+            }
+            const Value v = eval(p.node, ctx);
+            if (numberOut && pieces.size() == 1) {
+                if (const auto* m = std::get_if<Money>(&v)) {
+                    numberOut->numberKind = PreparedObject::MoneyNumber;
+                    numberOut->number = m->raw();
+                } else if (const auto* i = std::get_if<qint64>(&v)) {
+                    numberOut->numberKind = PreparedObject::IntegerNumber;
+                    numberOut->number = *i;
+                }
+            }
+            s += formatValue(v, p.format);
+        }
+        return s;
+    }
+
+    void evaluate(PreparedReport& out)
+    {
+        const int total = static_cast<int>(m_pages.size());
+        const double footerY = m_t.pageHeight - m_t.marginBottom - (m_pageFooter ? m_t.pageFooter->height : 0);
+        out.pages.resize(m_pages.size());
+        for (int pg = 0; pg < total; ++pg) {
+            auto& insts = m_pages[static_cast<std::size_t>(pg)];
+            if (m_pageFooter)
+                insts.push_back(Instance {&*m_pageFooter, BandKind::PageFooter, -1, -1, -1, Role::Outside, footerY});
+            PreparedPage& page = out.pages[static_cast<std::size_t>(pg)];
+            for (const Instance& inst : insts) {
+                Ctx ctx;
+                ctx.data = inst.data;
+                ctx.pos = inst.pos;
+                ctx.role = inst.role;
+                ctx.page = pg + 1;
+                ctx.pages = total;
+                if (inst.group) {
+                    OutlineItem item;
+                    item.level = inst.level;
+                    item.page = pg;
+                    item.y = inst.y;
+                    item.text = inst.group->outline.empty() ? formatValue(eval(inst.group->key, ctx), expr::Format::Default)
+                                                            : textOf(inst.group->outline, ctx, nullptr);
+                    out.outline.push_back(item);
+                }
+                if (inst.band->band->height <= 0)
+                    continue;
+                for (const CObject& co : inst.band->objects) {
+                    const Object& o = *co.obj;
+                    PreparedObject po;
+                    po.band = inst.kind;
+                    po.style = co.style;
+                    if (o.kind == Object::Line) {
+                        po.kind = PreparedObject::Line;
+                        po.rect = QRectF(QPointF(m_t.marginLeft + o.x, inst.y + o.y), QPointF(m_t.marginLeft + o.x + o.w, inst.y + o.y + o.h));
+                    } else {
+                        po.rect = QRectF(m_t.marginLeft + o.x, inst.y + o.y, o.w, o.h);
+                        po.text = textOf(co.pieces, ctx, &po);
+                    }
+                    page.objects.push_back(std::move(po));
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+QStringList check(const Template& templ, const DataSets& sets)
+{
+    Engine e(templ, sets, {});
+    return e.compile();
+}
+
+bool prepare(const Template& templ, const DataSets& sets, PreparedReport& out, QString* error, const PrepareOptions& options)
+{
+    Engine e(templ, sets, options);
+    const QStringList errors = e.compile();
+    if (!errors.isEmpty()) {
+        out = PreparedReport();
+        if (error)
+            *error = errors.join(QLatin1Char('\r'));
+        return false;
+    }
+    return e.run(out, error);
+}
+
+} // namespace report

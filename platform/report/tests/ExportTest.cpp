@@ -1,0 +1,247 @@
+#include "core/Win1252.h"
+#include "platform/report/Export.h"
+#include "platform/report/Render.h"
+#include "platform/report/tests/Sample.h"
+#include "platform/ui/Meldungen.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// A journal of two pages; one booking text holds markup and control characters of every format.
+struct Sample {
+    std::unique_ptr<MemoryDataSet> buchungen = sample::buchungen();
+    std::unique_ptr<MemoryDataSet> verein = sample::vereinsdaten();
+    DataSets sets;
+    PreparedReport report;
+
+    explicit Sample(int rows = 60)
+    {
+        sets.add(buchungen.get());
+        sets.add(verein.get());
+        sample::fillJournal(*buchungen, rows, 2);
+        sample::Buchung b;
+        b.konto = 101;
+        b.kontoName = QStringLiteral("Bankkonto 2");
+        b.text = QStringLiteral("<b>&\"; {x}\\y");
+        b.betrag = Money::fromCents(123456);
+        sample::add(*buchungen, b);
+        ParseResult t = parseTemplate(sample::journalTemplate().split(QLatin1Char('\n')));
+        EXPECT_TRUE(t.templ);
+        QString error;
+        PrepareOptions o;
+        o.today = QDate(2024, 12, 24);
+        EXPECT_TRUE(prepare(*t.templ, sets, report, &error, o)) << error.toStdString();
+    }
+};
+
+int pdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression re(QStringLiteral("/Type\\s*/Page[^s]"));
+    return static_cast<int>(QString::fromLatin1(pdf).count(re));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Export, PdfHasThePreparedPagesAndAnEmptyReportGivesAnEmptyDocument)
+{
+    Sample s;
+    ASSERT_EQ(s.report.pageCount(), 2);
+    const QByteArray pdf = toPdf(s.report);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+
+    const QByteArray empty = toPdf(PreparedReport());
+    EXPECT_TRUE(empty.startsWith("%PDF-"));
+    EXPECT_EQ(pdfPages(empty), 0);
+    EXPECT_TRUE(empty.contains("/Count 0"));
+}
+
+TEST(Export, CsvAndTextAreWindows1252WithCrLf)
+{
+    Sample s;
+    for (const QByteArray& bytes : {toCsv(s.report), toText(s.report)}) {
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")); // no bare line feed
+        EXPECT_TRUE(bytes.contains("Heimatverein Musterdorf"));
+        EXPECT_TRUE(bytes.contains("\xdc" "bungsleiterpauschale")); // Ü as one byte
+        EXPECT_TRUE(bytes.contains("\x80")); // the euro sign of the currency total
+        EXPECT_FALSE(bytes.contains("\xc3")); // no UTF-8
+    }
+    const QString csv = win1252::decode(toCsv(s.report));
+    const QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // A field holding ";" or a quote is quoted, quotes doubled; the others are not.
+    EXPECT_TRUE(csv.contains(QStringLiteral(";\"<b>&\"\"; {x}\\y\";"))) << csv.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Datum;Beleg;Buchungstext;;Gegenkonto;;Betrag;Saldo")));
+    // Every line has the same columns.
+    const int separators = static_cast<int>(lines.first().count(QLatin1Char(';')));
+    for (const QString& l : lines) {
+        if (!l.contains(QLatin1Char('"'))) {
+            EXPECT_EQ(l.count(QLatin1Char(';')), separators) << l.toStdString();
+        }
+    }
+}
+
+TEST(Export, TextHasNoFramesNoEmptyLinesAndNoEmptyColumns)
+{
+    Sample s;
+    const QString text = win1252::decode(toText(s.report));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 60);
+    EXPECT_TRUE(lines.last().isEmpty()); // after the last CR LF
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_FALSE(lines[i].trimmed().isEmpty()) << i;
+        EXPECT_FALSE(lines[i].contains(QLatin1Char('|')) || lines[i].contains(QStringLiteral("---")));
+    }
+    // The blank columns before the first text are gone, and of the columns between the texts
+    // that are blank in every line one stays.
+    EXPECT_EQ(lines[0], QStringLiteral("Journal der Finanzkonten"));
+    static const QRegularExpression header(QStringLiteral("^Datum +Beleg +Buchungstext +Gegenkonto +Betrag +Saldo$"));
+    EXPECT_TRUE(lines[2].contains(header)) << lines[2].toStdString();
+    // Right-aligned amounts end in one column.
+    QList<int> ends;
+    static const QRegularExpression amount(QStringLiteral("(-?\\d{1,3}(\\.\\d{3})*,\\d\\d)\\s+(-?\\d{1,3}(\\.\\d{3})*,\\d\\d)$"));
+    for (const QString& l : lines) {
+        const auto m = amount.match(l);
+        if (m.hasMatch())
+            ends << m.capturedEnd(1);
+    }
+    ASSERT_GT(ends.size(), 50);
+    for (int e : ends)
+        EXPECT_EQ(e, ends.first());
+}
+
+TEST(Export, MarkupInDataIsEscapedInHtmlXmlAndRtf)
+{
+    Sample s;
+    const QString html = QString::fromUtf8(toHtml(s.report));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;&quot;; {x}\\y")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
+    EXPECT_TRUE(html.contains(QStringLiteral("width:210.00mm")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Porto &amp; Papier &lt;Büro&gt;")));
+
+    const QString xml = QString::fromUtf8(toXml(s.report));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"String\">&lt;b&gt;&amp;&quot;; {x}\\y</Data>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<b>&")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"Number\">1234.56</Data>"))); // an amount stays a number
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
+
+    const QByteArray rtf = toRtf(s.report);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_TRUE(rtf.contains("<b>&\"; \\{x\\}\\\\y")); // braces and backslash escaped, the rest is plain text in RTF
+    EXPECT_TRUE(rtf.contains("\\'dcbungsleiterpauschale"));
+    EXPECT_EQ(rtf.count("\\page"), 1);
+    EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
+}
+
+TEST(Export, PicturesAreA4At96DpiOneFilePerPage)
+{
+    Sample s;
+    EXPECT_EQ(pageSizePixels(s.report, 96), QSize(794, 1123));
+    for (ExportFormat f : {ExportFormat::Jpeg, ExportFormat::Bmp}) {
+        const QByteArray bytes = toImage(s.report, 1, f);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes, f == ExportFormat::Bmp ? "BMP" : "JPEG"));
+        EXPECT_EQ(image.size(), QSize(794, 1123));
+        EXPECT_TRUE(bytes.startsWith(f == ExportFormat::Bmp ? QByteArray("BM") : QByteArray("\xff\xd8")));
+        // Something dark is drawn on the white paper.
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                dark += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 100);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Journal.bmp"));
+    QString error;
+    ASSERT_TRUE(writeExport(s.report, ExportFormat::Bmp, path, &error)) << error.toStdString();
+    const QStringList names = exportFileNames(path, ExportFormat::Bmp, 2);
+    EXPECT_EQ(names, (QStringList {path, dir.filePath(QStringLiteral("Journal_2.bmp"))}));
+    for (const QString& n : names) {
+        QImage image(n);
+        EXPECT_EQ(image.size(), QSize(794, 1123)) << n.toStdString();
+        EXPECT_EQ(QFile::permissions(n) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    }
+}
+
+TEST(Export, WritesOnlyAfterTheSaveDialogAndAsksForAnEndingThatWouldOverwrite)
+{
+    Sample s;
+    QTemporaryDir dir;
+    ui::ScriptedMessages messages;
+
+    // Cancelled: nothing written.
+    messages->cancelNext();
+    EXPECT_FALSE(exportWithDialog(s.report, ExportFormat::Csv, dir.filePath(QStringLiteral("Journal.csv"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Journal.csv"))));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].kind, ui::Kind::SaveFile);
+    EXPECT_EQ(messages->shown[0].filter, QStringLiteral("CSV-Dateien (*.csv)"));
+
+    // A chosen file is written whole, readable by the owner only.
+    const QString pdf = dir.filePath(QStringLiteral("Journal.pdf"));
+    messages->answerFile(pdf);
+    EXPECT_TRUE(exportWithDialog(s.report, ExportFormat::Pdf, pdf));
+    EXPECT_EQ(pdfPages(readFile(pdf)), 2);
+    EXPECT_EQ(QFile::permissions(pdf) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    // A name typed without ending gets it; when that file exists, the user is asked first.
+    const QString html = dir.filePath(QStringLiteral("Journal.html"));
+    ASSERT_TRUE(textfile::writeBytes(html, "alt"));
+    messages->clear();
+    messages->answerFile(dir.filePath(QStringLiteral("Journal")));
+    messages->answerQuestion(false);
+    EXPECT_FALSE(exportWithDialog(s.report, ExportFormat::Html, html));
+    EXPECT_EQ(readFile(html), QByteArray("alt"));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, QStringLiteral("Die Datei „Journal.html“ gibt es schon.\rSoll sie ersetzt werden?"));
+    messages->answerFile(dir.filePath(QStringLiteral("Journal")));
+    messages->answerQuestion(true);
+    EXPECT_TRUE(exportWithDialog(s.report, ExportFormat::Html, html));
+    EXPECT_TRUE(readFile(html).startsWith("<!DOCTYPE html>"));
+
+    // A folder that cannot be written: a German message, no success.
+    messages->clear();
+    messages->answerFile(dir.filePath(QStringLiteral("fehlt/Journal.txt")));
+    EXPECT_FALSE(exportWithDialog(s.report, ExportFormat::Text, dir.filePath(QStringLiteral("Journal.txt"))));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_TRUE(messages->lastText().startsWith(QStringLiteral("Die Datei ")));
+}
+
+TEST(Export, PrintsEveryPageOrTheChosenRange)
+{
+    Sample s;
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("druck.pdf")));
+    QString error;
+    ASSERT_TRUE(printPages(s.report, printer, &error)) << error.toStdString();
+    EXPECT_EQ(pdfPages(readFile(dir.filePath(QStringLiteral("druck.pdf")))), 2);
+
+    QPrinter second(QPrinter::HighResolution);
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(dir.filePath(QStringLiteral("seite2.pdf")));
+    second.setFromTo(2, 2);
+    ASSERT_TRUE(printPages(s.report, second, &error));
+    EXPECT_EQ(pdfPages(readFile(dir.filePath(QStringLiteral("seite2.pdf")))), 1);
+
+    ui::ScriptedMessages messages;
+    EXPECT_FALSE(printWithDialog(PreparedReport(), nullptr));
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht ist leer; es gibt nichts zu drucken."));
+}
