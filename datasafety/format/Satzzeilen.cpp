@@ -1,0 +1,371 @@
+#include "datasafety/format/Satzzeilen.h"
+
+#include "core/Formate.h"
+
+#include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+
+namespace sicherung {
+
+QString satzzeile(const QStringList& werte, const Feldschluessel& schluessel, const Startwertquelle& startwert)
+{
+    QString zeile;
+    for (const QString& w : werte) {
+        zeile += Verschluessel(w, schluessel, startwert);
+        zeile += QLatin1Char('|');
+    }
+    return zeile;
+}
+
+QString feldfehlerText(const Feldfehler& f)
+{
+    if (f.feld == 0)
+        return QStringLiteral("Zeile %1: %2").arg(f.zeile).arg(f.grund);
+    return QStringLiteral("Zeile %1, Feld %2 (%3): %4").arg(f.zeile).arg(f.feld).arg(f.spalte, f.grund);
+}
+
+namespace {
+
+const QDate kTagNull(1899, 12, 30);
+
+QString zitat(const QString& wert)
+{
+    return QLatin1Char('"') + (wert.size() > 40 ? wert.left(40) + QStringLiteral("…") : wert) + QLatin1Char('"');
+}
+
+const QRegularExpression& kGanzzahl()
+{
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}")));
+    return re;
+}
+// DECIMAL(14,4) holds ten digits before the comma; the file carries whole cents.
+const QRegularExpression& kBetrag()
+{
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}(,[0-9]{1,2})?")));
+    return re;
+}
+const QRegularExpression& kAnteil()
+{
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,7}(,[0-9]{1,2})?")));
+    return re;
+}
+const QRegularExpression& kGleitzahl()
+{
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(,[0-9]+)?([eE][-+]?[0-9]{1,3})?")));
+    return re;
+}
+
+bool passt(const QString& text, const QRegularExpression& re) { return re.match(text).hasMatch(); }
+
+// Reads the fields of one record line in order; every problem goes into the shared list.
+class Leser {
+public:
+    Leser(const QString& zeile, int nr, int anzahl, const Feldschluessel& schluessel, QList<Feldfehler>& fehler)
+        : m_nr(nr), m_schluessel(schluessel), m_fehler(fehler), m_fehlerVorher(fehler.size())
+    {
+        const qsizetype trenner = zeile.count(QLatin1Char('|'));
+        if (!zeile.isEmpty() && !zeile.endsWith(QLatin1Char('|'))) {
+            zeilenfehler(QStringLiteral("Der Datensatz endet nicht mit \"|\"."));
+            return;
+        }
+        if (trenner != anzahl) {
+            zeilenfehler(QStringLiteral("Der Datensatz hat %1 statt %2 Felder.").arg(trenner).arg(anzahl));
+            return;
+        }
+        m_felder = zeile.split(QLatin1Char('|'));
+        m_felder.removeLast();
+        m_lesbar = true;
+    }
+
+    bool fehlerfrei() const { return m_lesbar && m_fehler.size() == m_fehlerVorher; }
+
+    QString text(int feld, const char* spalte, int laenge, bool pflicht = false)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t)
+            return QString();
+        if (t->size() > laenge)
+            fehler(feld, spalte, QStringLiteral("Der Text %1 ist %2 Zeichen lang; erlaubt sind %3.").arg(zitat(*t)).arg(t->size()).arg(laenge));
+        else if (pflicht && t->isEmpty())
+            fehler(feld, spalte, QStringLiteral("Das Feld darf nicht leer sein."));
+        return *t;
+    }
+
+    // leerErlaubt: the converter leaves some of them empty; they count as 0.
+    qint32 ganzzahl(int feld, const char* spalte, bool leerErlaubt = false)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t || (leerErlaubt && t->isEmpty()))
+            return 0;
+        return ganzzahlAus(*t, feld, spalte);
+    }
+
+    std::optional<qint32> stornoschluessel(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t || t->isEmpty())
+            return std::nullopt;
+        const qint32 v = ganzzahlAus(*t, feld, spalte);
+        return v > 0 ? std::optional<qint32>(v) : std::nullopt;
+    }
+
+    Money betrag(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t)
+            return Money();
+        if (passt(*t, kBetrag()))
+            if (const auto m = Money::parse(*t, 4))
+                return *m;
+        fehler(feld, spalte, QStringLiteral("%1 ist kein Betrag in Euro und Cent.").arg(zitat(*t)));
+        return Money();
+    }
+
+    Anteil anteil(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t)
+            return Anteil();
+        if (passt(*t, kAnteil()))
+            if (const auto m = Money::parse(*t, 2))
+                return Anteil::ausHundertsteln(qint32(m->cents()));
+        fehler(feld, spalte, QStringLiteral("%1 ist kein Anteil in Prozent.").arg(zitat(*t)));
+        return Anteil();
+    }
+
+    QDate buchungsdatum(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t)
+            return QDate();
+        if (const auto d = formats::parseDate(*t))
+            return *d;
+        fehler(feld, spalte, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
+        return QDate();
+    }
+
+    std::optional<QDate> stempelDatum(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t || t->isEmpty())
+            return std::nullopt;
+        if (const auto d = formats::parseDate(*t))
+            return d;
+        fehler(feld, spalte, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
+        return std::nullopt;
+    }
+
+    std::optional<QTime> stempelZeit(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t || t->isEmpty())
+            return std::nullopt;
+        if (const auto z = formats::parseTime(*t))
+            return z;
+        fehler(feld, spalte, QStringLiteral("%1 ist keine Uhrzeit der Form hh:mm.").arg(zitat(*t)));
+        return std::nullopt;
+    }
+
+    // The writer puts 30.12.1899 for an unset spare date; the converter leaves it empty.
+    std::optional<QDate> reservedatum(int feld, const char* spalte)
+    {
+        const auto d = stempelDatum(feld, spalte);
+        if (d && *d == kTagNull)
+            return std::nullopt;
+        return d;
+    }
+
+    float reservezahl(int feld, const char* spalte)
+    {
+        const auto t = klartext(feld, spalte);
+        if (!t || t->isEmpty())
+            return 0;
+        if (t->size() <= 40 && passt(*t, kGleitzahl())) {
+            QString c = *t;
+            c.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double v = c.toDouble(&ok);
+            if (ok && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX))
+                return float(v);
+        }
+        fehler(feld, spalte, QStringLiteral("%1 ist keine Zahl.").arg(zitat(*t)));
+        return 0;
+    }
+
+private:
+    std::optional<QString> klartext(int feld, const char* spalte)
+    {
+        if (!m_lesbar)
+            return std::nullopt;
+        const Entschluesselung e = entschluesseln(m_felder[feld - 1], m_schluessel);
+        if (!e.vollstaendig()) {
+            fehler(feld, spalte, QStringLiteral("Der Inhalt lässt sich nicht entschlüsseln."));
+            return std::nullopt;
+        }
+        return e.text;
+    }
+
+    qint32 ganzzahlAus(const QString& t, int feld, const char* spalte)
+    {
+        if (passt(t, kGanzzahl())) {
+            const qint64 v = t.toLongLong();
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                return qint32(v);
+        }
+        fehler(feld, spalte, QStringLiteral("%1 ist keine ganze Zahl.").arg(zitat(t)));
+        return 0;
+    }
+
+    void fehler(int feld, const char* spalte, const QString& grund)
+    {
+        m_fehler.append({m_nr, feld, QString::fromLatin1(spalte), grund});
+    }
+    void zeilenfehler(const QString& grund) { m_fehler.append({m_nr, 0, QString(), grund}); }
+
+    int m_nr;
+    const Feldschluessel& m_schluessel;
+    QList<Feldfehler>& m_fehler;
+    qsizetype m_fehlerVorher;
+    QStringList m_felder;
+    bool m_lesbar = false;
+};
+
+template <class Zeile>
+std::optional<Zeile> wennFehlerfrei(const Leser& l, Zeile z)
+{
+    return l.fehlerfrei() ? std::optional<Zeile>(std::move(z)) : std::nullopt;
+}
+
+} // namespace
+
+#define QOR_TEXT(nr, SPALTE, laenge) z.SPALTE = l.text(nr, #SPALTE, laenge)
+
+std::optional<VereinStammZeile> stammAusZeile(const QString& zeile, int zeilennummer, const Feldschluessel& schluessel,
+                                              QList<Feldfehler>& fehler)
+{
+    Leser l(zeile, zeilennummer, kFelderStamm, schluessel, fehler);
+    VereinStammZeile z;
+    QOR_TEXT(1, VEREINSNUMMER, 10);
+    QOR_TEXT(2, VEREINSNAME, 70);
+    QOR_TEXT(3, VERSION, 50);
+    QOR_TEXT(4, VERSION_RES, 50);
+    QOR_TEXT(5, GELADEN, 1);
+    z.AKT_JAHR = l.ganzzahl(6, "AKT_JAHR", true);
+    z.AKT_FINKO = l.ganzzahl(7, "AKT_FINKO", true);
+    QOR_TEXT(8, AKT_SORT, 50);
+    QOR_TEXT(9, AN_VORNAME, 50);
+    QOR_TEXT(10, AN_NACHNAME, 50);
+    QOR_TEXT(11, AN_STRASSE, 50);
+    QOR_TEXT(12, AN_PLZ, 10);
+    QOR_TEXT(13, AN_ORT, 50);
+    QOR_TEXT(14, AN_TEL, 30);
+    QOR_TEXT(15, AN_MOBIL, 30);
+    QOR_TEXT(16, AN_EMAIL, 50);
+    QOR_TEXT(17, STEUERNUMMER, 50);
+    QOR_TEXT(18, ANGELEGT_VON, 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(19, "ANGELEGT_DATUM");
+    z.ANGELEGT_ZEIT = l.stempelZeit(20, "ANGELEGT_ZEIT");
+    QOR_TEXT(21, GEAENDERT_VON, 50);
+    z.GEAENDERT_DATUM = l.stempelDatum(22, "GEAENDERT_DATUM");
+    z.GEAENDERT_ZEIT = l.stempelZeit(23, "GEAENDERT_ZEIT");
+    QOR_TEXT(24, DEFCHAR1, 50);
+    QOR_TEXT(25, DEFCHAR2, 50);
+    QOR_TEXT(26, DEFCHAR3, 50);
+    QOR_TEXT(27, DEFCHAR4, 50);
+    QOR_TEXT(28, DEFCHAR5, 50);
+    z.DEFFLOAT1 = l.reservezahl(29, "DEFFLOAT1");
+    z.DEFFLOAT2 = l.reservezahl(30, "DEFFLOAT2");
+    z.DEFFLOAT3 = l.reservezahl(31, "DEFFLOAT3");
+    z.DEFFLOAT4 = l.reservezahl(32, "DEFFLOAT4");
+    z.DEFFLOAT5 = l.reservezahl(33, "DEFFLOAT5");
+    z.DEFFDATE1 = l.reservedatum(34, "DEFFDATE1");
+    z.DEFFDATE2 = l.reservedatum(35, "DEFFDATE2");
+    z.DEFFDATE3 = l.reservedatum(36, "DEFFDATE3");
+    z.DEFINTEGER1 = l.ganzzahl(37, "DEFINTEGER1", true);
+    z.DEFINTEGER2 = l.ganzzahl(38, "DEFINTEGER2", true);
+    z.DEFINTEGER3 = l.ganzzahl(39, "DEFINTEGER3", true);
+    return wennFehlerfrei(l, std::move(z));
+}
+
+std::optional<KontenplanZeile> kontenplanAusZeile(const QString& zeile, int zeilennummer, const Feldschluessel& schluessel,
+                                                  QList<Feldfehler>& fehler)
+{
+    Leser l(zeile, zeilennummer, kFelderKontenplan, schluessel, fehler);
+    KontenplanZeile z;
+    z.KONTONUMMER = l.ganzzahl(1, "KONTONUMMER");
+    z.KONTENBEZEICHNUNG = l.text(2, "KONTENBEZEICHNUNG", 30, true);
+    QOR_TEXT(3, VEREINSBEREICH_LANG, 25);
+    z.VEREINSBEREICH_KURZ = l.text(4, "VEREINSBEREICH_KURZ", 1, true);
+    z.ANZAHL_BEREICHE = l.text(5, "ANZAHL_BEREICHE", 1, true);
+    QOR_TEXT(6, STATUS, 15);
+    QOR_TEXT(7, ANGELEGT_VON, 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(8, "ANGELEGT_DATUM");
+    z.ANGELEGT_ZEIT = l.stempelZeit(9, "ANGELEGT_ZEIT");
+    QOR_TEXT(10, GEAENDERT_VON, 50);
+    z.GEAENDERT_DATUM = l.stempelDatum(11, "GEAENDERT_DATUM");
+    z.GEAENDERT_ZEIT = l.stempelZeit(12, "GEAENDERT_ZEIT");
+    return wennFehlerfrei(l, std::move(z));
+}
+
+std::optional<BuchungZeile> buchungAusZeile(const QString& zeile, int zeilennummer, const Feldschluessel& schluessel,
+                                            QList<Feldfehler>& fehler)
+{
+    Leser l(zeile, zeilennummer, kFelderBuchung, schluessel, fehler);
+    BuchungZeile z;
+    z.BELEGNUMMER = l.ganzzahl(1, "BELEGNUMMER");
+    z.DATUM = l.buchungsdatum(2, "DATUM");
+    z.BETRAG = l.betrag(3, "BETRAG");
+    QOR_TEXT(4, BEMERKUNG, 30);
+    z.FINANZKONTONUMMER = l.ganzzahl(5, "FINANZKONTONUMMER");
+    QOR_TEXT(6, FINANZKONTO_BEZEICHNUNG, 30);
+    z.GEGENKONTONUMMER = l.ganzzahl(7, "GEGENKONTONUMMER");
+    QOR_TEXT(8, GEGENKONTOBEZEICHNUNG, 30);
+    z.I_ANTEIL = l.anteil(9, "I_ANTEIL");
+    z.I_BETRAG = l.betrag(10, "I_BETRAG");
+    z.W_ANTEIL = l.anteil(11, "W_ANTEIL");
+    z.W_BETRAG = l.betrag(12, "W_BETRAG");
+    z.Z_ANTEIL = l.anteil(13, "Z_ANTEIL");
+    z.Z_BETRAG = l.betrag(14, "Z_BETRAG");
+    z.V_ANTEIL = l.anteil(15, "V_ANTEIL");
+    z.V_BETRAG = l.betrag(16, "V_BETRAG");
+    z.FINGEGENKTO = l.ganzzahl(17, "FINGEGENKTO");
+    QOR_TEXT(18, ANGELEGT_VON, 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(19, "ANGELEGT_DATUM");
+    z.ANGELEGT_ZEIT = l.stempelZeit(20, "ANGELEGT_ZEIT");
+    QOR_TEXT(21, GEAENDERT_VON, 50);
+    z.GEAENDERT_DATUM = l.stempelDatum(22, "GEAENDERT_DATUM");
+    z.GEAENDERT_ZEIT = l.stempelZeit(23, "GEAENDERT_ZEIT");
+    QOR_TEXT(24, FESTGESCHRIEBEN_VON, 50);
+    z.FESTGESCHRIEBEN_DATUM = l.stempelDatum(25, "FESTGESCHRIEBEN_DATUM");
+    z.FESTGESCHRIEBEN_ZEIT = l.stempelZeit(26, "FESTGESCHRIEBEN_ZEIT");
+    z.STORNOSCHLUESSEL = l.stornoschluessel(27, "STORNOSCHLUESSEL");
+    return wennFehlerfrei(l, std::move(z));
+}
+
+std::optional<AuditLogZeile> auditLogAusZeile(const QString& zeile, int zeilennummer, const Feldschluessel& schluessel,
+                                              QList<Feldfehler>& fehler)
+{
+    Leser l(zeile, zeilennummer, kFelderAuditLog, schluessel, fehler);
+    AuditLogZeile z;
+    QOR_TEXT(1, TABELLENNAME, 50);
+    QOR_TEXT(2, STATUS, 30);
+    QOR_TEXT(3, FELDNAME1, 30);
+    QOR_TEXT(4, FELDINHALT1, 50);
+    QOR_TEXT(5, FELDNAME2, 30);
+    QOR_TEXT(6, FELDINHALT2, 50);
+    QOR_TEXT(7, FELDNAME3, 30);
+    QOR_TEXT(8, FELDINHALT3, 50);
+    QOR_TEXT(9, FELDNAME4, 30);
+    QOR_TEXT(10, FELDINHALT4, 50);
+    QOR_TEXT(11, FELDNAME5, 30);
+    QOR_TEXT(12, FELDINHALT5, 50);
+    QOR_TEXT(13, ANGELEGT_VON, 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(14, "ANGELEGT_DATUM");
+    z.ANGELEGT_UM = l.stempelZeit(15, "ANGELEGT_UM");
+    return wennFehlerfrei(l, std::move(z));
+}
+
+#undef QOR_TEXT
+
+} // namespace sicherung

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "datasafety/format/Feldverschluesselung.h"
+#include "datasafety/format/Sicherungssaetze.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The backup file: all booking years of one club, every record field scrambled with the
+// club's key. Both programs write it; the restore reads one year back.
+namespace sicherung {
+
+struct Sicherungsjahr {
+    qint32 jahr = 0;
+    QList<KontenplanZeile> kontenplan;
+    QList<BuchungZeile> buchungen;
+    QList<AuditLogZeile> auditlog;
+
+    bool operator==(const Sicherungsjahr&) const = default;
+};
+
+struct Sicherungsinhalt {
+    QString version;              // of the program that writes
+    QDateTime zeitpunkt;          // of writing
+    VereinStammZeile stamm;       // its VEREINSNUMMER is the club line and the key
+    QList<Sicherungsjahr> jahre;  // in the order of the year list
+};
+
+// The lines of the file, without line ends. Refuses (nullopt, German *fehler) a club number
+// that does not begin with five digits and a text that the file's code page cannot hold.
+std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QString* fehler,
+                                            const Startwertquelle& startwert = {});
+// The same as the file's bytes: Windows-1252, CR LF after every line.
+std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler,
+                                          const Startwertquelle& startwert = {});
+// Writes the file anew through a temporary file that is renamed over it, readable by the owner
+// only. Nothing is written when the content is refused.
+bool sicherungSchreiben(const QString& pfad, const Sicherungsinhalt& inhalt, QString* fehler,
+                        const Startwertquelle& startwert = {});
+
+// Lines of file content: split at line feeds, the carriage return of every line stripped.
+QStringList zeilenAusBytes(const QByteArray& inhalt);
+
+struct Jahresliste {
+    enum class Status { Ok, KeineSicherungsdatei, Fehlerhaft };
+    Status status = Status::Fehlerhaft;
+    QList<int> jahre;        // the valid year lines, in file order
+    QStringList meldungen;   // German, one per problem
+};
+Jahresliste leseJahresliste(const QStringList& zeilen);
+Jahresliste leseJahreslisteAusDatei(const QString& pfad);
+
+enum class Lesestatus { Ok, KeineSicherungsdatei, AndererVerein, Fehlerhaft, NichtLesbar };
+
+struct Jahresdaten {
+    VereinStammZeile stamm;
+    Sicherungsjahr jahr;
+};
+
+struct GelesenesJahr {
+    Lesestatus status = Lesestatus::Fehlerhaft;
+    QString meldung;                   // German; empty when everything was read
+    std::optional<Jahresdaten> daten;  // only when everything was read
+};
+
+// One year of the file, read for the club with the given number: either the whole year, every
+// value checked, or nothing and a message that names the lines and fields at fault.
+GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, int jahr);
+GelesenesJahr leseJahrAusDatei(const QString& pfad, const QString& vereinsnummer, int jahr);
+
+} // namespace sicherung

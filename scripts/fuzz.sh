@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzzer of the backup reader with clang and AddressSanitizer in build-fuzz/ and
+# runs it for a minute on a seed corpus from the writer. Fails on a crash, a hang or a broken
+# reader promise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=build-fuzz
+flags="-fsanitize=address,fuzzer-no-link"
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCHMARKS=OFF -DQOR_BUILD_FUZZERS=ON \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" --target backupformat_fuzzer backupformat_seeds
+
+work="$dir/fuzz/backupformat"
+rm -rf "$work/seeds"
+mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
+"$dir/datasafety/format/backupformat_seeds" "$work/seeds"
+
+# New findings go into the corpus folder; the seeds stay as the writer made them.
+"$dir/datasafety/format/backupformat_fuzzer" \
+  -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
+  -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"
