@@ -1,0 +1,327 @@
+#include "DbFixture.h"
+
+using db::UpdateAction;
+using db::UpdateKind;
+using db::Value;
+
+namespace {
+
+const QString kFailed = QStringLiteral("Die Änderungen konnten nicht gespeichert werden; es wurde nichts davon geschrieben.\r\rGrund: ");
+
+void setRow(db::Query& q, int k, const QString& name, const QString& code)
+{
+    q.field(QStringLiteral("K")).setInteger(k);
+    q.field(QStringLiteral("NAME")).setString(name);
+    q.field(QStringLiteral("CODE")).setString(code);
+}
+
+struct Seen {
+    UpdateKind kind;
+    QString name;
+    QString oldName;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+} // namespace
+
+TEST_F(DbTest, CachedChangesStayInvisibleUntilTheApplyAndAreWrittenInLogOrder)
+{
+    auto q = tableQuery();
+    std::vector<Seen> seen;
+    q->onUpdateRecord = [&](db::Query& self, UpdateKind kind, UpdateAction&) {
+        db::Field& n = self.field(QStringLiteral("NAME"));
+        seen.push_back({kind, n.asString(), db::isNull(n.oldValue()) ? QStringLiteral("-") : n.oldValue().index() == 3 ? std::get<QString>(n.oldValue()) : QString()});
+    };
+    ASSERT_TRUE(q->open());
+    // CODE is unique: "A" can move to row 2 only after row 1 gave it up
+    q->edit();
+    q->field(QStringLiteral("CODE")).setString(QStringLiteral("X"));
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
+    q->next();
+    q->edit();
+    q->field(QStringLiteral("CODE")).setString(QStringLiteral("A"));
+    q->post();
+    q->last();
+    q->remove(); // "Drei"
+    q->append();
+    setRow(*q, 9, QStringLiteral("Neun"), QStringLiteral("C")); // takes the code the deleted row held
+    q->post();
+    EXPECT_EQ(q->changeCount(), 4);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+
+    ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    EXPECT_EQ(seen, (std::vector<Seen>{{UpdateKind::Modify, QStringLiteral("Eins neu"), QStringLiteral("Eins")},
+                                       {UpdateKind::Modify, QStringLiteral("Zwei"), QStringLiteral("Zwei")},
+                                       {UpdateKind::Delete, QStringLiteral("Drei"), QStringLiteral("Drei")},
+                                       {UpdateKind::Insert, QStringLiteral("Neun"), QStringLiteral("-")}}));
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Neun")}));
+    EXPECT_TRUE(messages->shown.empty());
+    // without an after-apply handler the log stays until it is committed
+    EXPECT_EQ(q->changeCount(), 4);
+    q->commitUpdates();
+    EXPECT_FALSE(q->updatesPending());
+    EXPECT_EQ(q->recordCount(), 3);
+}
+
+TEST_F(DbTest, ChangesOfOneRowMergeIntoOneLogEntry)
+{
+    auto q = tableQuery();
+    std::vector<UpdateKind> kinds;
+    q->onUpdateRecord = [&](db::Query&, UpdateKind kind, UpdateAction&) { kinds.push_back(kind); };
+    ASSERT_TRUE(q->open());
+
+    // insert, then edit: one insert with the new values
+    q->append();
+    setRow(*q, 7, QStringLiteral("Sieben"), QStringLiteral("S"));
+    q->post();
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Sieben!"));
+    q->post();
+    // insert, then delete: gone
+    q->append();
+    setRow(*q, 8, QStringLiteral("Acht"), QStringLiteral("H"));
+    q->post();
+    q->remove();
+    // edit of the key, then delete: deletes the row by its original key
+    q->first();
+    q->edit();
+    q->field(QStringLiteral("K")).setInteger(50);
+    q->post();
+    q->remove();
+    // edited and edited back: stays in the log, writes nothing (the row is gone from the table,
+    // so an UPDATE would fail)
+    ASSERT_TRUE(conn().executeScript(QStringLiteral("DELETE FROM T WHERE K = 2")));
+    ASSERT_TRUE(q->locate({QStringLiteral("K")}, {qint64(2)}));
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("anders"));
+    q->post();
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Zwei"));
+    q->post();
+    EXPECT_EQ(q->changeCount(), 3);
+
+    ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    EXPECT_EQ(kinds, (std::vector<UpdateKind>{UpdateKind::Insert, UpdateKind::Delete, UpdateKind::Modify}));
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Drei"), QStringLiteral("Sieben!")}));
+}
+
+TEST_F(DbTest, AFailingRowUndoesTheWholeApplyAndLeavesCacheAndLogAsTheyWere)
+{
+    auto q = tableQuery();
+    int after = -1;
+    q->afterApplyUpdates = [&](db::Query&, int errors) { after = errors; };
+    QString hookError;
+    q->onUpdateError = [&](db::Query&, const QString& e, UpdateAction&) { hookError = e; };
+    ASSERT_TRUE(q->open());
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
+    q->post();
+    q->append();
+    setRow(*q, 5, QStringLiteral("Fünf"), QStringLiteral("F"));
+    q->post();
+    q->append();
+    setRow(*q, 2, QStringLiteral("doppelt"), QStringLiteral("D")); // key 2 exists
+    q->post();
+    q->setRecNo(2);
+
+    EXPECT_EQ(q->applyUpdates(0), 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+    EXPECT_EQ(q->changeCount(), 3);
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_EQ(names(*q), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Fünf"),
+                                      QStringLiteral("doppelt")}));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->lastText().startsWith(kFailed)) << messages->lastText().toStdString();
+    EXPECT_TRUE(messages->lastText().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << messages->lastText().toStdString();
+    EXPECT_TRUE(hookError.contains(QLatin1String("PRIMARY or UNIQUE KEY")));
+    EXPECT_EQ(q->lastError(), hookError);
+
+    // the same changes go through once the conflict is gone; undone ones never reach the table
+    q->last();
+    q->remove();
+    messages->clear();
+    q->setReportErrors(false);
+    ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Fünf")}));
+    q->cancelUpdates(); // after a successful apply this shows the cache as before; re-open to see the table
+    EXPECT_EQ(names(*q), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+}
+
+TEST_F(DbTest, AnUpdateOrDeleteThatFindsNoRowFailsTheApply)
+{
+    for (bool deleting : {false, true}) {
+        messages->clear();
+        auto q = tableQuery();
+        ASSERT_TRUE(q->open());
+        ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K + 10 WHERE K = 1")));
+        if (deleting) {
+            q->remove();
+        } else {
+            q->edit();
+            q->field(QStringLiteral("NAME")).setString(QStringLiteral("weg"));
+            q->post();
+        }
+        EXPECT_EQ(q->applyUpdates(0), 1);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_TRUE(messages->lastText().contains(QStringLiteral("Schlüssel 1"))) << messages->lastText().toStdString();
+        EXPECT_EQ(count(), 3);
+        ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K - 10 WHERE K = 11")));
+    }
+}
+
+TEST_F(DbTest, UpdateHookDecidesPerRow)
+{
+    auto q = tableQuery();
+    ASSERT_TRUE(q->open());
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
+    q->post();
+    q->append();
+    setRow(*q, 6, QStringLiteral("Sechs"), QStringLiteral("G"));
+    q->post();
+
+    // Applied: counted as written, nothing written, the log stays
+    q->onUpdateRecord = [](db::Query&, UpdateKind, UpdateAction& a) { a = UpdateAction::Applied; };
+    EXPECT_EQ(q->applyUpdates(0), 0);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+    EXPECT_EQ(q->changeCount(), 2);
+
+    // Fail on the insert: the apply stops, the modification before it is undone
+    q->onUpdateRecord = [](db::Query& self, UpdateKind k, UpdateAction& a) {
+        EXPECT_EQ(self.currentUpdateKind(), k);
+        if (k == UpdateKind::Insert)
+            a = UpdateAction::Fail;
+    };
+    EXPECT_EQ(q->applyUpdates(0), 1);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+    EXPECT_EQ(messages->shown.size(), 1u);
+
+    // more errors allowed: the rows that can be written are
+    EXPECT_EQ(q->applyUpdates(1), 1);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
+{
+    ASSERT_TRUE(conn().executeScript(QStringLiteral("CREATE TABLE LOG (K INTEGER NOT NULL PRIMARY KEY, TEXT VARCHAR(40))")));
+    auto chart = tableQuery();
+    db::Query audit(conn(), QStringLiteral("Query_LOG"));
+    audit.setSQL(QStringLiteral("SELECT * FROM LOG"));
+    audit.setUpdateTable(QStringLiteral("LOG"), {QStringLiteral("K")});
+    audit.afterApplyUpdates = [](db::Query& a, int e) {
+        if (e == 0)
+            a.commitUpdates();
+    };
+    int key = 1;
+    bool auditPass = true;
+    chart->beforeApplyUpdates = [&](db::Query& c) {
+        if (auditPass) {
+            audit.close();
+            audit.open();
+            c.onUpdateRecord = [&](db::Query& row, UpdateKind, UpdateAction& a) {
+                audit.append();
+                audit.field(QStringLiteral("K")).setInteger(key++);
+                audit.field(QStringLiteral("TEXT")).setString(row.field(QStringLiteral("NAME")).oldValue().index() == 3
+                                                                  ? std::get<QString>(row.field(QStringLiteral("NAME")).oldValue())
+                                                                  : QString());
+                audit.post();
+                a = UpdateAction::Applied;
+            };
+        } else {
+            c.onUpdateRecord = nullptr;
+        }
+    };
+    chart->afterApplyUpdates = [&](db::Query& c, int errors) {
+        if (auditPass) {
+            if (errors == 0)
+                audit.applyUpdates(0);
+            audit.close();
+        } else if (errors == 0) {
+            c.commitUpdates();
+        }
+    };
+    ASSERT_TRUE(chart->open());
+    chart->edit();
+    chart->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
+    chart->post();
+    chart->last();
+    chart->remove();
+
+    ASSERT_EQ(chart->applyUpdates(0), 0);
+    db::Query log(conn());
+    ASSERT_TRUE(log.open(QStringLiteral("SELECT TEXT AS NAME FROM LOG ORDER BY K")));
+    EXPECT_EQ(names(log), (QStringList{QStringLiteral("Eins"), QStringLiteral("Drei")}));
+    EXPECT_EQ(chart->changeCount(), 2);
+    auditPass = false;
+    ASSERT_EQ(chart->applyUpdates(0), 0);
+    EXPECT_EQ(chart->changeCount(), 0);
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei")}));
+}
+
+TEST_F(DbTest, TransactionScopeWritesAllOrNothingAcrossQueries)
+{
+    auto a = tableQuery();
+    db::Query help(conn());
+    for (bool fail : {true, false}) {
+        messages->clear();
+        ASSERT_TRUE(a->open(QStringLiteral("SELECT * FROM T ORDER BY K")));
+        db::Transaction tx(conn());
+        {
+            db::Transaction inner(conn()); // joins the outer one
+            EXPECT_TRUE(help.execSQL(QStringLiteral("UPDATE T SET NAME = 'geändert' WHERE K = 3")));
+            EXPECT_TRUE(inner.commit());
+        }
+        a->append();
+        setRow(*a, fail ? 1 : 4, QStringLiteral("Vier"), QStringLiteral("V"));
+        a->post();
+        const int errors = a->applyUpdates(0);
+        EXPECT_EQ(errors, fail ? 1 : 0);
+        EXPECT_EQ(tx.failed(), fail);
+        // not committed yet: another connection does not see it
+        {
+            db::Connection other;
+            ASSERT_TRUE(other.open({database.path()})) << other.lastError().toStdString();
+            db::Query o(other);
+            ASSERT_TRUE(o.open(QStringLiteral("SELECT NAME FROM T WHERE K = 3")));
+            EXPECT_EQ(o.fieldAt(0).asString(), QStringLiteral("Drei"));
+        }
+        // after a failure nothing more is written inside the scope
+        EXPECT_EQ(help.execSQL(QStringLiteral("UPDATE T SET NAME = 'noch mehr' WHERE K = 2")), !fail);
+        EXPECT_EQ(tx.commit(), !fail);
+        EXPECT_EQ(messages->shown.size(), fail ? 1u : 0u);
+        if (fail) {
+            EXPECT_TRUE(tx.error().contains(QLatin1String("PRIMARY or UNIQUE KEY")));
+            EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
+        } else {
+            EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("noch mehr"), QStringLiteral("geändert"),
+                                                 QStringLiteral("Vier")}));
+        }
+    }
+    // a scope that is not committed rolls back
+    {
+        db::Transaction tx(conn());
+        EXPECT_TRUE(help.execSQL(QStringLiteral("DELETE FROM T")));
+    }
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(DbTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce)
+{
+    auto q = tableQuery();
+    q->setCachedUpdates(false);
+    ASSERT_TRUE(q->open());
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("sofort"));
+    EXPECT_TRUE(q->post());
+    q->last();
+    q->remove();
+    EXPECT_FALSE(q->updatesPending());
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("sofort"), QStringLiteral("Zwei")}));
+    q->append();
+    setRow(*q, 2, QStringLiteral("doppelt"), QStringLiteral("Q"));
+    EXPECT_FALSE(q->post());
+    EXPECT_EQ(q->recordCount(), 2);
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
