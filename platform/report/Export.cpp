@@ -336,23 +336,28 @@ QByteArray toXml(const PreparedReport& report)
     for (const Row& r : g.rows) {
         rows += QStringLiteral("   <Row ss:AutoFitHeight=\"0\" ss:Height=\"%1\">\n").arg(QString::number(r.height * 72 / 25.4, 'f', 2));
         int next = 0; // column the spreadsheet puts the next cell into
-        for (std::size_t i = 0; i < r.cells.size(); ++i) {
+        for (std::size_t i = 0; i < r.cells.size();) {
+            // Texts at one left edge share a cell, as in the CSV export.
             const Cell& c = r.cells[i];
-            if (i + 1 < r.cells.size() && r.cells[i + 1].column == c.column)
-                continue; // two texts at one left edge: the spreadsheet takes the later
+            std::size_t j = i + 1;
+            QString text = c.object->text;
+            while (j < r.cells.size() && r.cells[j].column == c.column)
+                text += QLatin1Char(' ') + r.cells[j++].object->text;
             const PreparedObject& o = *c.object;
+            const bool single = j == i + 1;
             rows += QStringLiteral("    <Cell");
             if (c.column != next)
                 rows += QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1);
             rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o));
-            if (o.numberKind == PreparedObject::MoneyNumber)
+            if (single && o.numberKind == PreparedObject::MoneyNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(o.number));
-            else if (o.numberKind == PreparedObject::IntegerNumber)
+            else if (single && o.numberKind == PreparedObject::IntegerNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(o.number);
             else
-                rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(o.text));
+                rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(text));
             rows += QStringLiteral("</Cell>\n");
             next = c.column + 1;
+            i = j;
         }
         rows += QStringLiteral("   </Row>\n");
     }
@@ -478,9 +483,14 @@ QByteArray toHtml(const PreparedReport& report)
     QString css;
     for (std::size_t i = 0; i < report.styles.size(); ++i) {
         const Style& s = report.styles[i];
+        QString family;
+        for (QChar c : s.family) {
+            if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-'))
+                family += c;
+        }
         css += QStringLiteral(".s%1{font-family:'%2','Liberation Sans',sans-serif;font-size:%3pt;color:%4;")
                    .arg(i)
-                   .arg(QString(s.family).remove(QLatin1Char('\'')).remove(QLatin1Char('<')).remove(QLatin1Char('>')))
+                   .arg(family)
                    .arg(s.sizePt)
                    .arg(colourText(s.color));
         if (s.bold)
@@ -633,13 +643,26 @@ bool exportWithDialog(const PreparedReport& report, ExportFormat format, const Q
     QString path = ui::saveFile(title, proposedPath, fileFilter(format));
     if (path.isEmpty())
         return false;
+    // The dialog confirmed the name as typed; the name with its ending and the pictures of
+    // the further pages are asked about here.
+    QStringList unconfirmed;
     if (QFileInfo(path).suffix().isEmpty()) {
-        // The dialog confirmed the name as typed; the name with its ending is asked about here.
         path += QLatin1Char('.') + extension(format);
-        if (QFileInfo::exists(path)
-            && !ui::question(QStringLiteral("Die Datei „%1“ gibt es schon.\rSoll sie ersetzt werden?").arg(QFileInfo(path).fileName()), title))
-            return false;
+        unconfirmed << path;
     }
+    const QStringList names = exportFileNames(path, format, report.pageCount());
+    unconfirmed += names.mid(1);
+    QStringList existing;
+    for (const QString& n : unconfirmed) {
+        if (QFileInfo::exists(n))
+            existing << QFileInfo(n).fileName();
+    }
+    if (existing.size() == 1
+        && !ui::question(QStringLiteral("Die Datei „%1“ gibt es schon.\rSoll sie ersetzt werden?").arg(existing.first()), title))
+        return false;
+    if (existing.size() > 1
+        && !ui::question(QStringLiteral("Die Dateien „%1“ gibt es schon.\rSollen sie ersetzt werden?").arg(existing.join(QStringLiteral("“, „"))), title))
+        return false;
     QString error;
     if (!writeExport(report, format, path, &error)) {
         ui::message(error, title);

@@ -17,8 +17,8 @@
 //   page orientation=portrait left=10 top=10 right=10 bottom=10     A4; or landscape
 //   font family="Arial" size=10                            default font of the texts
 //
-//   title height=20                                        once, on the first page
-//   pageheader height=8                                    on every page
+//   title height=20                                        once, above the page header of page 1
+//   pageheader height=8                                    at the top of every page
 //   data name=Journal dataset=Buchungen filter="Buchungen.GEGENKONTONUMMER >= 200"
 //        sort="FINANZKONTONUMMER, DATUM desc"              rows of a data set (repeatable)
 //     groupheader name=Konto key="Buchungen.FINANZKONTONUMMER" height=8
@@ -35,7 +35,10 @@
 //   line x1=0 y1=4.5 x2=190 y2=4.5 width=0.3 color=#000000
 //
 // The expressions in texts, filters and keys are those of Expression.h. A group starts
-// whenever its key changes from one row to the next, in the order of the rows.
+// whenever its key changes from one row to the next, in the order of the rows; a group header
+// reads the fields of its first row, a group footer those of its last, and a header moves to
+// the next page together with its first row. Bands outside the data bands read the current row
+// of a data set. Heights are fixed: a text that does not fit its box is cut at the box.
 namespace report {
 
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };

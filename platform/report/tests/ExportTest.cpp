@@ -215,6 +215,17 @@ TEST(Export, WritesOnlyAfterTheSaveDialogAndAsksForAnEndingThatWouldOverwrite)
     EXPECT_TRUE(exportWithDialog(s.report, ExportFormat::Html, html));
     EXPECT_TRUE(readFile(html).startsWith("<!DOCTYPE html>"));
 
+    // Pictures of the further pages that exist already are asked about too; No writes none.
+    const QString bmp = dir.filePath(QStringLiteral("Bild.bmp"));
+    ASSERT_TRUE(textfile::writeBytes(dir.filePath(QStringLiteral("Bild_2.bmp")), "alt"));
+    messages->clear();
+    messages->answerFile(bmp);
+    messages->answerQuestion(false);
+    EXPECT_FALSE(exportWithDialog(s.report, ExportFormat::Bmp, bmp));
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Die Datei „Bild_2.bmp“ gibt es schon.\rSoll sie ersetzt werden?"));
+    EXPECT_FALSE(QFile::exists(bmp));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("Bild_2.bmp"))), QByteArray("alt"));
+
     // A folder that cannot be written: a German message, no success.
     messages->clear();
     messages->answerFile(dir.filePath(QStringLiteral("fehlt/Journal.txt")));
@@ -244,4 +255,78 @@ TEST(Export, PrintsEveryPageOrTheChosenRange)
     ui::ScriptedMessages messages;
     EXPECT_FALSE(printWithDialog(PreparedReport(), nullptr));
     EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht ist leer; es gibt nichts zu drucken."));
+}
+
+namespace {
+
+// The box around the dark pixels of an image, in millimetres.
+QRectF inkMm(const QImage& image, int dpi)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const double mmPerPx = 25.4 / dpi;
+    return right < 0 ? QRectF() : QRectF(left * mmPerPx, top * mmPerPx, (right - left + 1) * mmPerPx, (bottom - top + 1) * mmPerPx);
+}
+
+PreparedReport onePage(HAlign align, const QString& text, double width = 60)
+{
+    PreparedReport r;
+    Style s;
+    s.family = QStringLiteral("Arial");
+    s.sizePt = 12;
+    s.align = align;
+    r.styles.push_back(s);
+    PreparedPage page;
+    PreparedObject o;
+    o.rect = QRectF(50, 100, width, 8);
+    o.text = text;
+    page.objects.push_back(o);
+    r.pages.push_back(page);
+    return r;
+}
+
+} // namespace
+
+TEST(Render, PlacesTextsInMillimetresOnEveryResolution)
+{
+    struct Case { HAlign align; double left, right; };
+    // The box runs from 50 to 110 mm with 0.5 mm of inner space on either side.
+    const Case cases[] = {{HAlign::Left, 50.5, -1}, {HAlign::Right, -1, 109.5}, {HAlign::Center, -1, -1}};
+    for (const Case& c : cases) {
+        const PreparedReport r = onePage(c.align, QStringLiteral("8.888,88"));
+        const QRectF low = inkMm(renderImage(r, 0, 96), 96);
+        const QRectF high = inkMm(renderImage(r, 0, 192), 192);
+        ASSERT_FALSE(low.isNull());
+        // The same place and size in millimetres, whatever the device.
+        EXPECT_NEAR(low.left(), high.left(), 0.4);
+        EXPECT_NEAR(low.right(), high.right(), 0.4);
+        EXPECT_NEAR(low.width(), high.width(), 0.5);
+        // 12 pt digits are about 3 mm high, centred in the 8 mm box at 100 mm.
+        EXPECT_NEAR(high.height(), 3.0, 0.6);
+        EXPECT_NEAR(high.center().y(), 104, 0.8);
+        if (c.left > 0) {
+            EXPECT_NEAR(high.left(), c.left, 0.5);
+        }
+        if (c.right > 0) {
+            EXPECT_NEAR(high.right(), c.right, 0.5);
+        }
+        if (c.align == HAlign::Center) {
+            EXPECT_NEAR(high.center().x(), 80, 0.5);
+        }
+    }
+    // A text longer than its box is cut at the box.
+    const PreparedReport longText = onePage(HAlign::Left, QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024"), 20);
+    const QRectF cut = inkMm(renderImage(longText, 0, 192), 192);
+    EXPECT_LE(cut.right(), 70.1);
+    EXPECT_GE(cut.right(), 68);
 }
