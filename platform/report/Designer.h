@@ -17,7 +17,7 @@ class Preview;
 
 // The report designer: the template's text, the enabled data sets with their fields, a check
 // that names the faulty lines and a live preview on the current data. Saving puts the saved
-// template into the report object.
+// template into the report object and prepares it there.
 class Designer : public QDialog {
     Q_OBJECT
 public:

@@ -146,7 +146,6 @@ struct Aggregate {
     Op op = Op::Sum;
     int data = 0;
     int level = -1; // -1: the whole data band
-    const CNode* arg = nullptr;
     T type = T::Int;
     // Running sum: where it stands.
     int runBegin = -1, runLast = -1;
@@ -428,7 +427,7 @@ private:
 
     // --- compiling ----------------------------------------------------------------------------
 
-    std::optional<CNode> compileNode(const expr::Node& n, const Place& at, bool inAggregate = false)
+    std::optional<CNode> compileNode(const expr::Node& n, const Place& at)
     {
         CNode c;
         c.op = n.op;
@@ -468,7 +467,7 @@ private:
             break;
         }
         for (const expr::Node& a : n.args) {
-            auto ca = compileNode(a, at, inAggregate);
+            auto ca = compileNode(a, at);
             if (!ca)
                 return std::nullopt;
             c.args.push_back(std::move(*ca));
@@ -610,7 +609,7 @@ private:
         if (n.op == Op::Count) {
             c.type = T::Int;
         } else {
-            auto arg = compileNode(n.args[0], at, true);
+            auto arg = compileNode(n.args[0], at);
             if (!arg)
                 return std::nullopt;
             if (!isIntLike(arg->type) && arg->type != T::Money && arg->type != T::Float) {
