@@ -36,16 +36,21 @@ public:
 
     // false: lastError() holds the engine's reason.
     bool open(const Params& params);
+    // Closes every query of the connection first (their rows and pending changes go) and
+    // rolls back an open Transaction scope.
     void close();
     bool isOpen() const;
     const QString& databasePath() const;
     const QString& lastError() const;
 
-    // Creates an empty database file (dialect 3, default character set WIN1252).
+    // Creates an empty database file (dialect 3, default character set WIN1252, page size
+    // 8192), readable by its owner only.
     static bool createDatabase(const QString& path, QString* error = nullptr);
 
-    // Runs a script of statements separated by ';' (no SET TERM), each at once, in one
-    // transaction; false and nothing written when one fails.
+    // Runs a script of statements separated by ';' (no SET TERM) in one transaction; false
+    // (lastError() names the statement) and the rest rolled back when one fails. The engine
+    // knows a new table or column only after its commit, so outside a Transaction scope each
+    // schema statement commits what ran up to it.
     bool executeScript(const QString& script);
 
     // Metadata of the tables, from the system tables.
@@ -53,8 +58,9 @@ public:
     std::vector<ColumnInfo> columns(const QString& table);
     QStringList tables();
 
-    // Sets FIREBIRD_LOCK to a folder of this user's when the engine's default lock folder is
-    // not writable. Called by open() and createDatabase().
+    // Sets FIREBIRD_LOCK to a folder of this user's (0700, in XDG_RUNTIME_DIR or the temporary
+    // folder) when it is not set and the engine's default lock folder is not writable. Called
+    // by open() and createDatabase().
     static void prepareEnvironment();
 
     struct Impl;
@@ -64,10 +70,14 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Groups every statement and apply of the connection between its creation and commit() into
-// one database transaction. Nested scopes join the outermost one. A failing statement or
-// apply inside marks the scope failed; commit() then rolls back and returns false. The
-// destructor rolls back a scope that was not committed.
+// Groups every statement, open and apply of the connection between its creation and commit()
+// into one database transaction. Nested scopes join the outermost one (an inner rollback fails
+// the whole scope). A failing statement or apply inside marks the scope failed; from then on
+// execSQL() and applyUpdates() inside it write nothing and report failure without a further
+// message, and commit() rolls back and returns false. The destructor rolls back a scope that
+// was not committed.
+// After a rolled-back scope, the caches of queries that committed their change log inside it
+// (an after-apply handler's commitUpdates()) no longer match the table: re-open them.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

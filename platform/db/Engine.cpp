@@ -321,7 +321,8 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
         return false;
     }
     m_texts.resize(n);
-    std::vector<Spec> specs(n);
+    std::vector<Spec>& specs = m_scratch;
+    specs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Value& v = *params[i];
         if (const auto* s = std::get_if<QString>(&v))

@@ -78,6 +78,7 @@ private:
     unsigned m_type = 0;
     std::vector<Spec> m_described;
     std::vector<Spec> m_inSpec;
+    std::vector<Spec> m_scratch;
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
     std::vector<Column> m_columns;

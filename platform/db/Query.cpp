@@ -302,10 +302,11 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
     const std::vector<Value>& old = r.original ? *r.original : r.values;
     std::vector<int> changed;
     QString signature;
+    static const QString insertSignature = QStringLiteral("I"), deleteSignature = QStringLiteral("D");
     if (kind == UpdateKind::Insert) {
-        signature = QStringLiteral("I");
+        signature = insertSignature;
     } else if (kind == UpdateKind::Delete) {
-        signature = QStringLiteral("D");
+        signature = deleteSignature;
     } else {
         for (std::size_t i = 0; i < r.values.size(); ++i)
             if (!sameValue(r.values[i], old[i]))
@@ -318,12 +319,13 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
     }
 
     std::vector<const Value*> params;
-    QString where;
-    for (int k : keys)
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoted(fields[std::size_t(k)]->name())
-                 + QStringLiteral(" = ?");
+    params.reserve(r.values.size());
     auto& st = cache[signature];
     if (!st) {
+        QString where;
+        for (int k : keys)
+            where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoted(fields[std::size_t(k)]->name())
+                     + QStringLiteral(" = ?");
         QString text;
         if (kind == UpdateKind::Insert) {
             QStringList names, marks;

@@ -73,17 +73,23 @@ public:
     Field& field(const QString& name); // throws db::Error when there is none
     Field* findField(const QString& name);
 
-    // Table and key columns that applied changes are written to.
+    // Table and key columns that applied changes are written to: INSERT of every field,
+    // UPDATE of the changed fields and DELETE, both WHERE the key fields equal their values
+    // before the change. An UPDATE or DELETE that finds no row counts as a failed row.
     void setUpdateTable(const QString& table, const QStringList& keyFields);
-    // Without cached updates, post() and remove() write at once.
+    // Without cached updates, post() and remove() write at once; when the write fails, the
+    // change is undone in the cache and post() returns false.
     void setCachedUpdates(bool on);
     bool cachedUpdates() const;
 
-    // Open failures and failed applies are shown to the user through the message service
-    // (German text with the engine's reason) unless switched off here.
+    // Open failures, failed statements and failed applies are shown to the user through the
+    // message service (German text with the engine's reason) unless switched off here.
     void setReportErrors(bool on);
 
     // --- open and run ------------------------------------------------------------------
+    // Fetches every row in a read-committed transaction of its own (or inside the open
+    // Transaction). An open query stays as it is (re-open: close() first). Without field
+    // definitions the fields are made anew at each open unless the columns stay the same.
     bool open();                     // false: lastError(); the query stays closed
     bool open(const QString& sql);   // setSQL + open
     void close();                    // cancels an edit; forgets rows and pending changes
@@ -94,7 +100,8 @@ public:
     const QString& lastError() const;
 
     // --- navigation ----------------------------------------------------------------------
-    // Moving while editing posts the row first.
+    // Moving while editing posts the row first; a post that is refused (required field
+    // empty) throws db::Error with the reason, as the move cannot take place.
     void first();
     void last();
     void next();
@@ -118,10 +125,14 @@ public:
 
     // --- cached updates -------------------------------------------------------------------
     // Writes every pending change in change-log order in one transaction (or inside the
-    // connection's open Transaction). Stops when more than maxErrors rows failed; then
-    // everything of this apply is rolled back and the cache and change log stay as they
-    // were. Returns the number of failed rows. beforeApplyUpdates runs first,
-    // afterApplyUpdates last, on success and on failure.
+    // connection's open Transaction, under a savepoint). Stops when more than maxErrors rows
+    // failed; then everything of this apply is rolled back, the cache and change log stay as
+    // they were, and the user is told once with the engine's reason. Returns the number of
+    // failed rows. beforeApplyUpdates runs first, afterApplyUpdates last (after the commit
+    // or rollback), on success and on failure; the log is cleared only by commitUpdates().
+    // A Modify whose values all equal the original again stays in the log and writes nothing.
+    // Hooks may apply other queries; those write in transactions of their own unless a
+    // Transaction scope is open.
     int applyUpdates(int maxErrors = 0);
     void commitUpdates(); // clears the change log: the cache is the written state
     void cancelUpdates(); // undoes every pending change in the cache

@@ -4,7 +4,6 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Error.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace db {
@@ -42,15 +41,20 @@ namespace {
 
 Value fromText(const QString& text, FieldType t, int size, const QString& field)
 {
+    if (t == FieldType::String || t == FieldType::FixedChar) {
+        qsizetype n = text.size();
+        if (t == FieldType::FixedChar)
+            while (n > 0 && text[n - 1] == QLatin1Char(' '))
+                --n;
+        if (size > 0 && n > size)
+            n = size;
+        return n == text.size() ? text : text.left(n);
+    }
     const QString s = text.trimmed();
     switch (t) {
     case FieldType::String:
-    case FieldType::FixedChar: {
-        QString v = t == FieldType::FixedChar ? QString(text).remove(QRegularExpression(QStringLiteral(" +$"))) : text;
-        if (size > 0 && v.size() > size)
-            v.truncate(size);
-        return v;
-    }
+    case FieldType::FixedChar:
+        break;
     case FieldType::Integer:
     case FieldType::LargeInt: {
         if (s.isEmpty())
