@@ -738,6 +738,8 @@ void TForm_Master::FormShow()
                 schleifen::Vereinsschleife();
                 if (StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
                     resize(900, 700);
+                    if (const QScreen* sc = screen())
+                        move(sc->availableGeometry().center() - QPoint(450, 350));
                     showMaximized();
                     RectTabMain->setFixedHeight(154);
                     setWindowTitle(QStringLiteral("QOR Kassenlotse"));

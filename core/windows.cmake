@@ -13,3 +13,5 @@ qor_add_test(file_names_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DateinamenT
 # The loops need no window and no database.
 qor_add_test(dialog_loops_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SchleifenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Unit_Master_Schleifen.cpp ${CMAKE_CURRENT_LIST_DIR}/Kontext.cpp LIBS qor_types Qt6::Widgets)
+
+qor_add_test(main_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MasterTest.cpp LIBS qor_main qor_test_db GUI)

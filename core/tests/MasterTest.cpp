@@ -1,0 +1,570 @@
+#include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Kontext.h"
+#include "core/Steuerung.h"
+#include "core/Unit_DataCon.h"
+#include "core/Unit_Master.h"
+#include "core/Unit_System_Frame_System.h"
+#include "core/Unit_System_Frame_Verwalten.h"
+#include "core/Unit_System_Starten.h"
+#include "core/tests/Drehbuch.h"
+#include "platform/ui/Meldungen.h"
+#include "reports/Unit_Journal_Frame_Haupt.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Fenster;
+
+namespace {
+
+const QString abgebrochen = QStringLiteral("Die Funktion wurde abgebrochen. \r\rDas Programm wird daher geschlossen. ");
+
+// The main window on a fresh copy of the empty database, with the data module and the
+// fiscal-year routines, as after the program's start-up.
+class MasterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KontextZuruecksetzen();
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
+        StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        ASSERT_TRUE(testdb::copyEmptyDatabase(StringDatenbank));
+        Form_DataCon = new TForm_DataCon();
+        Form_DataCon->Datenbankeinrichten_Schluessellesen();
+        ASSERT_FALSE(BooleanDatenbanktreiberNachinstallieren);
+        StringVorgerigeVersion = QStringLiteral("3570");
+        ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr();
+        master = new TForm_Master();
+        Form_System_Geduld = new TForm_System_Geduld(master);
+        beendet = 0;
+        QObject::connect(master, &TForm_Master::beendet, [this] { ++beendet; });
+    }
+
+    void TearDown() override
+    {
+        delete master;
+        master = nullptr;
+        Form_System_Geduld = nullptr;
+        delete ::Form_System_Wirtschaftsjahr;
+        ::Form_System_Wirtschaftsjahr = nullptr;
+        delete Form_DataCon;
+        Form_DataCon = nullptr;
+        qunsetenv("QOR_XQ_DATA_DIR");
+    }
+
+    bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
+    {
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        h.setSQL(statement);
+        for (const auto& [name, wert] : werte)
+            h.setParam(name, wert);
+        return h.execSQL();
+    }
+
+    void verein(const QString& nummer, const QString& name, int jahr = 0, int finko = 0, const QString& geladen = QString())
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, VEREINSNAME, "
+                                       "AKT_JAHR, AKT_FINKO, AKT_SORT, GELADEN) VALUES (:N, '', '0', :NAME, :J, :F, :S, :G)"),
+                        {{QStringLiteral("N"), nummer},
+                         {QStringLiteral("NAME"), name},
+                         {QStringLiteral("J"), qint64(jahr)},
+                         {QStringLiteral("F"), qint64(finko)},
+                         {QStringLiteral("S"), Sortierungen::Standard},
+                         {QStringLiteral("G"), geladen}}));
+    }
+
+    // Financial accounts 101 and 104, an income account and 999, with the club's number of areas.
+    void kontenplan(const QString& nummer, int jahr, const QString& bereiche)
+    {
+        const std::vector<std::tuple<int, QString, QString>> konten = {
+            {101, QStringLiteral("Girokonto"), QStringLiteral("F")},
+            {104, QStringLiteral("Barkasse"), QStringLiteral("F")},
+            {200, QStringLiteral("Mitgliedsbeiträge"), QStringLiteral("I")},
+            {999, QStringLiteral("Kontoeröffnung"), QStringLiteral("S")}};
+        for (const auto& [konto, name, kurz] : konten)
+            ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
+                                           "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, GEAENDERT_VON) "
+                                           "VALUES (:K, :N, :J, :KTO, :NAME, :KURZ, :B, 'Januar')"),
+                            {{QStringLiteral("K"), qint64(m_schluessel++)},
+                             {QStringLiteral("N"), nummer},
+                             {QStringLiteral("J"), qint64(jahr)},
+                             {QStringLiteral("KTO"), qint64(konto)},
+                             {QStringLiteral("NAME"), name},
+                             {QStringLiteral("KURZ"), kurz},
+                             {QStringLiteral("B"), bereiche}}));
+    }
+
+    void buchung(const QString& nummer, int jahr, int finko)
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, JAHR, VEREINSNUMMER, BELEGNUMMER, DATUM, "
+                                       "FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG) VALUES (:K, :J, :N, 1, :D, :F, 200, 10)"),
+                        {{QStringLiteral("K"), qint64(m_schluessel++)},
+                         {QStringLiteral("J"), qint64(jahr)},
+                         {QStringLiteral("N"), nummer},
+                         {QStringLiteral("D"), QDate(jahr, 3, 1)},
+                         {QStringLiteral("F"), qint64(finko)}}));
+    }
+
+    QString geladenMarke(const QString& nummer)
+    {
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        h.setSQL(QStringLiteral("SELECT GELADEN FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :N"));
+        h.setParam(QStringLiteral("N"), nummer);
+        h.open();
+        const QString g = h.field(QStringLiteral("GELADEN")).asString();
+        h.close();
+        return g;
+    }
+
+    // What the club choice leaves in the working context when it loads a club.
+    static void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
+    {
+        StringAktVereinsNummer = nummer;
+        StringAktVereinsname = name;
+        StringAktSort = Sortierungen::Standard;
+        IntegerAktJahr = jahr;
+        IntegerAktFinKto = finko;
+        StringBenutzerName = QStringLiteral("Erika Kassenwart");
+    }
+
+    // A club with bookings in 2023 on account 101, loaded as the start does it.
+    void vereinGeladen(const QString& nummer = QStringLiteral("10001"), const QString& name = QStringLiteral("Turnverein"))
+    {
+        verein(nummer, name, 2023, 101);
+        kontenplan(nummer, 2023, QStringLiteral("2"));
+        buchung(nummer, 2023, 101);
+        waehlen(nummer, name, 2023, 101);
+        master->Verein_aufrufen();
+    }
+
+    bool zeigt(QWidget* w) const { return !w->isHidden(); }
+
+    int aktiverReiter() const
+    {
+        int n = 0, aktiv = 0;
+        for (TTabKopf* k : {master->RectTabButtonBuchungen, master->RectTabButtonJournale, master->RectTabButtonWechseln,
+                            master->RectTabButtonDatensicherung}) {
+            ++n;
+            if (k->aktiv())
+                aktiv = aktiv ? -1 : n;
+        }
+        return aktiv;
+    }
+
+    QTemporaryDir m_dir;
+    int m_schluessel = 1;
+    TForm_Master* master = nullptr;
+    int beendet = 0;
+};
+
+} // namespace
+
+TEST_F(MasterTest, ErsterStartOhneVereinOeffnetDieVereinsanlage_AbbruchBeendetSofort)
+{
+    ui::ScriptedMessages meldungen;
+    Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
+    master->FormShow();
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Registrier});
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+    EXPECT_TRUE(meldungen->texts().isEmpty());
+}
+
+TEST_F(MasterTest, StartsequenzJeNachUpdateUndVereinswahl)
+{
+    const QString keinNetz = QStringLiteral(
+        "Das Programm prüft beim Programmstart, ob ein neues Update zur Verfügung steht.\r\r"
+        "Diese Prüfung konnte nicht durchgeführt werden, da das Programm keinen Zugriff auf das Internet hat.\r\r"
+        "Bitte führen Sie in regelmäßigen Abständen eine manuelle Updateprüfung durch.\r\r"
+        "Die manuelle Updateprüfung wird über den Button \"Update prüfen\" im Reiter \"DATENSICHERUNG UND "
+        "SYSTEMFUNKTIONEN\" aufgerufen.");
+    struct Fall {
+        const char* name;
+        int update;           // result of the update check; 0: no update service
+        Antworten antworten;
+        std::vector<QString> gezeigt;
+        QStringList meldungen;
+        bool endet;
+    };
+    const Fall faelle[] = {
+        {"club choice cancelled", 0, {{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}},
+         {Form_System_Verein_wechseln}, {abgebrochen}, true},
+        {"club loaded", 2, {{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}},
+         {Form_System_Verein_wechseln}, {}, false},
+        {"no connection to the update service: the start goes on", 3,
+         {{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}}, {Form_System_Verein_wechseln},
+         {keinNetz}, false},
+        {"update offered and started: the program ends at once", 1,
+         {{Form_System_Update, {Token::System_Update_Programm_Beenden}}}, {Form_System_Update}, {}, true},
+        {"update offered and declined: the club choice follows", 1,
+         {{Form_System_Update, {QString()}}, {Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}},
+         {Form_System_Update, Form_System_Verein_wechseln}, {}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        verein(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101);
+        kontenplan(QStringLiteral("10001"), 2023, QStringLiteral("2"));
+        buchung(QStringLiteral("10001"), 2023, 101);
+        ui::ScriptedMessages meldungen;
+        Drehbuch buch(f.antworten);
+        buch.beimZeigen(Form_System_Verein_wechseln, [] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101); });
+        if (f.update)
+            master->Updatepruefen = [&f] { return f.update; };
+        master->FormShow();
+        EXPECT_EQ(buch.gezeigt, f.gezeigt);
+        EXPECT_EQ(meldungen->texts(), f.meldungen);
+        EXPECT_EQ(beendet, f.endet ? 1 : 0);
+        EXPECT_EQ(BooleanFestschreibenProgrammEnde, !f.endet);
+        if (!f.endet) {
+            EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
+            EXPECT_EQ(master->RectTabMain->height(), 154);
+            EXPECT_TRUE(zeigt(master->RectTabMain));
+            EXPECT_EQ(aktiverReiter(), 1);
+            EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+            EXPECT_TRUE(master->Rect_Start->isHidden());
+        }
+    }
+}
+
+TEST_F(MasterTest, StartOhneDatenbankOderAlsZweiteInstanzEndetOhneDatenZuBeruehren)
+{
+    struct Fall {
+        const char* name;
+        bool zweiteInstanz;
+        QStringList meldungen;
+    };
+    const Fall faelle[] = {
+        {"second instance", true,
+         {QStringLiteral("Das Progranmm läuft bereits auf Ihrem Rechner. Dieser Programmaufruf wird daher beendet.")}},
+        {"database could not be opened", false, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        verein(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101, QStringLiteral("X"));
+        BooleanAndereInstanzLaeuft = f.zweiteInstanz;
+        BooleanDatenbanktreiberNachinstallieren = !f.zweiteInstanz;
+        ui::ScriptedMessages meldungen;
+        Drehbuch buch(Antworten{});
+        master->FormShow();
+        EXPECT_TRUE(buch.gezeigt.empty());
+        EXPECT_EQ(meldungen->texts(), f.meldungen);
+        EXPECT_EQ(beendet, 1);
+        EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+        // No end processing: the marker of the club loaded last is still there.
+        BooleanDatenbanktreiberNachinstallieren = false;
+        EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+    }
+}
+
+TEST_F(MasterTest, KontowahlBeimStartAbgebrochenBeendetMitMeldung)
+{
+    // Bookings that name no financial account leave the choice to the user.
+    verein(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 0);
+    kontenplan(QStringLiteral("10001"), 2023, QStringLiteral("2"));
+    buchung(QStringLiteral("10001"), 2023, 0);
+    ui::ScriptedMessages meldungen;
+    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
+                   {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
+    buch.beimZeigen(Form_System_Verein_wechseln, [] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 0); });
+    master->FormShow();
+    EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Verein_wechseln, Form_Buchung_FinKto_Wechsel}));
+    EXPECT_EQ(meldungen->texts(), QStringList{abgebrochen});
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+}
+
+TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
+{
+    struct Fall {
+        const char* name;
+        int gespeichert;
+        std::vector<int> buchungsjahre;
+        int erwartet;
+    };
+    const int heute = QDate::currentDate().year();
+    const Fall faelle[] = {
+        {"stored year without bookings: the newest year with bookings", 2024, {2021, 2022, 2023}, 2023},
+        {"stored year with bookings stays", 2022, {2021, 2022, 2023}, 2022},
+        {"no stored year: the newest year with bookings", 0, {2019}, 2019},
+        {"no stored year and no bookings: the calendar year", 0, {}, heute},
+        {"stored year and no bookings at all: the stored year", 2024, {}, 2024},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString nummer = QString::number(20000 + ++n);
+        verein(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
+        for (int jahr : f.buchungsjahre) {
+            kontenplan(nummer, jahr, QStringLiteral("2"));
+            buchung(nummer, jahr, 104);
+        }
+        waehlen(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
+        master->JahrundFinanzkontoPruefen();
+        EXPECT_EQ(IntegerAktJahr, f.erwartet);
+        EXPECT_EQ(WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
+        EXPECT_EQ(IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
+    }
+}
+
+TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
+{
+    const QString nr = QStringLiteral("10001");
+    verein(nr, QStringLiteral("Turnverein"), 2023, 0);
+    kontenplan(nr, 2023, QStringLiteral("2"));
+    buchung(nr, 2023, 104);
+    buchung(nr, 2023, 101);
+    buchung(nr, 2022, 100);
+    struct Fall {
+        int gespeichert;
+        int erwartet;
+        const char* bezeichnung;
+    };
+    for (const Fall& f : {Fall{0, 101, "Girokonto"}, Fall{104, 104, "Barkasse"}}) {
+        SCOPED_TRACE(f.gespeichert);
+        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {}}});
+        waehlen(nr, QStringLiteral("Turnverein"), 2023, f.gespeichert);
+        master->Verein_aufrufen();
+        EXPECT_TRUE(buch.gezeigt.empty());
+        EXPECT_EQ(IntegerAktFinKto, f.erwartet);
+        EXPECT_EQ(StringAktFinKtoBez, QString::fromUtf8(f.bezeichnung));
+        EXPECT_EQ(aktiverReiter(), 1);
+        EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+        EXPECT_FALSE(Form_System_Geduld->isVisible());
+    }
+}
+
+TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereichen)
+{
+    const QString nr = QStringLiteral("10001");
+    verein(nr, QStringLiteral("Heidegilde"), 0, 0);
+    kontenplan(nr, QDate::currentDate().year(), QStringLiteral("4"));
+    waehlen(nr, QStringLiteral("Heidegilde"), 0, 0);
+    BooelanVierBereiche = false;
+    master->Verein_aufrufen();
+
+    EXPECT_EQ(IntegerAktJahr, QDate::currentDate().year());
+    EXPECT_TRUE(BooelanVierBereiche);
+    EXPECT_TRUE(zeigt(master->Rect_Start));
+    EXPECT_TRUE(master->RectTabMain->isHidden());
+    for (QWidget* f : std::initializer_list<QWidget*>{master->FFrame_Buchung_Frame_Haupt, master->FFrame_Journal_Frame_Haupt,
+                                                     master->FFrame_System_Frame_Verwalten, master->FFrame_System_Frame_System})
+        EXPECT_TRUE(f->isHidden()) << f->objectName().toStdString();
+
+    {
+        SCOPED_TRACE("chooser cancelled: the panel stays");
+        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
+        master->CornerButton_StartFiKo->click();
+        EXPECT_EQ(buch.gezeigt.size(), 1u);
+        EXPECT_TRUE(master->RectTabMain->isHidden());
+        EXPECT_TRUE(master->FFrame_Buchung_Frame_Haupt->isHidden());
+    }
+    {
+        SCOPED_TRACE("account opened and taken: tab 1 over the panel");
+        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Eroeffnen, Token::FinKto_Wechsel_Kto_Bebuchen}},
+                       {Form_Buchung_Konto_Eroeffnen, {Token::Konto_Eroeffnen_Abbrechen}}});
+        master->CornerButton_StartFiKo->click();
+        EXPECT_EQ(buch.gezeigt.size(), 3u);
+        EXPECT_TRUE(zeigt(master->RectTabMain));
+        EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+        EXPECT_EQ(aktiverReiter(), 1);
+    }
+    EXPECT_EQ(beendet, 0);
+    master->CornerButton_Abbrech_Start->click();
+    EXPECT_EQ(beendet, 1);
+}
+
+TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherung)
+{
+    vereinGeladen();
+    verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
+    std::vector<QString> ablauf;
+    master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
+    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
+    buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
+    master->SpeedButtonVereinWechseln->click();
+
+    EXPECT_EQ(ablauf, (std::vector<QString>{QStringLiteral("Backup"), Form_System_Verein_wechseln}));
+    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("10001"));
+    EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
+    EXPECT_EQ(aktiverReiter(), 1);
+    // The working context was saved before the choice.
+    EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+    EXPECT_EQ(beendet, 0);
+}
+
+TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVerein)
+{
+    vereinGeladen();
+    const QString b = QStringLiteral("10002");
+    verein(b, QStringLiteral("Schützenverein"), 2021, 0);
+    kontenplan(b, 2021, QStringLiteral("4"));
+    buchung(b, 2021, 0);
+    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
+                   {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
+    buch.beimZeigen(Form_System_Verein_wechseln, [&] { waehlen(b, QStringLiteral("Schützenverein"), 2021, 0); });
+    master->SpeedButtonVereinWechseln->click();
+
+    EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Verein_wechseln, Form_Buchung_FinKto_Wechsel}));
+    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("10001"));
+    EXPECT_EQ(StringAktVereinsname, QStringLiteral("Turnverein"));
+    EXPECT_EQ(IntegerAktJahr, 2023);
+    EXPECT_EQ(IntegerAktFinKto, 101);
+    EXPECT_FALSE(BooelanVierBereiche);
+    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2023, 1, 1));
+    EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
+    EXPECT_TRUE(zeigt(master->RectTabMain));
+    EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+    EXPECT_EQ(aktiverReiter(), 1);
+    EXPECT_EQ(beendet, 0);
+}
+
+TEST_F(MasterTest, NeuerVereinOhneBuchungenNenntSichImFenstertitel)
+{
+    vereinGeladen();
+    const QString b = QStringLiteral("10002");
+    // The creation makes the new club current; the choice is then left.
+    Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Erfolgreich}},
+                   {Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
+    buch.beimZeigen(Form_System_Registrier, [&] {
+        verein(b, QStringLiteral("Schützenverein"), 2025, 0);
+        kontenplan(b, 2025, QStringLiteral("2"));
+        waehlen(b, QStringLiteral("Schützenverein"), 2025, 0);
+    });
+    master->SpeedButtonNeuerVerein->click();
+    EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Registrier, Form_System_Verein_wechseln}));
+    EXPECT_TRUE(zeigt(master->Rect_Start));
+    EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Schützenverein"));
+}
+
+TEST_F(MasterTest, JahresschleifeLaedtNurBeiJahrAufrufen)
+{
+    vereinGeladen();
+    kontenplan(QStringLiteral("10001"), 2024, QStringLiteral("4"));
+    {
+        SCOPED_TRACE("year switch left: tab 3 stays");
+        master->MenuControl(3);
+        Drehbuch buch(Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Abbrechen}}, {Form_Buchung_FinKto_Wechsel, {}}});
+        master->SpeedButtonBuchungsjahrWechseln->click();
+        EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Jahr_wechseln});
+        EXPECT_EQ(aktiverReiter(), 3);
+        EXPECT_EQ(IntegerAktJahr, 2023);
+    }
+    {
+        SCOPED_TRACE("new year created and opened: the account is chosen on tab 1");
+        Drehbuch buch(Antworten{{Form_System_Neues_Jahr, {Token::Jahr_wechseln}},
+                       {Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
+                       {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
+        buch.beimZeigen(Form_System_Jahr_wechseln, [] { IntegerAktJahr = 2024; });
+        master->SpeedButtonBuchungsjahrNeu->click();
+        EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Neues_Jahr, Form_System_Jahr_wechseln, Form_Buchung_FinKto_Wechsel}));
+        EXPECT_EQ(aktiverReiter(), 1);
+        EXPECT_TRUE(BooelanVierBereiche);
+    }
+}
+
+TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
+{
+    vereinGeladen();
+    const std::vector<QWidget*> leisten = {master->RectTabBuchungen, master->RectTabJournale, master->RectTabWechseln,
+                                           master->RectTabDatensicherung};
+    const std::vector<QWidget*> rahmen = {master->FFrame_Buchung_Frame_Haupt, master->FFrame_Journal_Frame_Haupt,
+                                          master->FFrame_System_Frame_Verwalten, master->FFrame_System_Frame_System};
+    for (int tab : {2, 3, 4, 1}) {
+        SCOPED_TRACE(tab);
+        StringAbbruchSteuerung = Token::Jahr_Aufrufen;
+        master->ButtonSetzenBuchenBeginnen();
+        EXPECT_EQ(master->MenuControl(tab), 0);
+        EXPECT_EQ(aktiverReiter(), tab);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(zeigt(leisten[i]), i + 1 == tab) << i;
+            EXPECT_EQ(zeigt(rahmen[i]), i + 1 == tab) << i;
+            EXPECT_EQ(rahmen[i]->isEnabled(), i + 1 == tab) << i;
+        }
+        // Leaving or entering a tab puts tab 1's toolbar back to display mode.
+        EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
+        EXPECT_EQ(StringAbbruchSteuerung.isEmpty(), tab == 1);
+    }
+    const QPalette aktiv = master->RectTabButtonBuchungen->palette();
+    const QPalette inaktiv = master->RectTabButtonJournale->palette();
+    EXPECT_EQ(aktiv.color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(master->RectTabButtonBuchungen->text()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(inaktiv.color(QPalette::Window), QColor(0x8B, 0x00, 0x00));
+    EXPECT_EQ(master->RectTabButtonJournale->text()->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+TEST_F(MasterTest, GitterbreiteAnDenGrenzen)
+{
+    struct Fall {
+        bool vier;
+        int rahmen;
+        int gitter;
+    };
+    for (const Fall& f : {Fall{true, 1191, 1180}, Fall{true, 1190, 1185}, Fall{false, 1011, 1000}, Fall{false, 1010, 1005},
+                          Fall{true, 1500, 1180}, Fall{false, 900, 895}}) {
+        SCOPED_TRACE(f.rahmen);
+        BooelanVierBereiche = f.vier;
+        master->FFrame_Buchung_Frame_Haupt->RectBase->resize(f.rahmen, 400);
+        master->FormResize();
+        EXPECT_EQ(master->FFrame_Buchung_Frame_Haupt->StringGridBuch->width(), f.gitter);
+    }
+}
+
+TEST_F(MasterTest, FestgeschriebeneBuchungErlaubtNurStornieren)
+{
+    master->ButtonSetzenBuchenAbschliessen();
+    QLineEdit* fest = master->FFrame_Buchung_Frame_Haupt->EditFestgeschrieben;
+    QLabel* status = master->FFrame_Buchung_Frame_Haupt->TextStatus1;
+    fest->setText(QStringLiteral("Erika Kassenwart"));
+    EXPECT_FALSE(master->SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_TRUE(master->SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben"));
+    fest->clear();
+    EXPECT_TRUE(master->SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_FALSE(master->SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
+
+    master->ButtonSetzenBuchenBeginnen();
+    EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));
+    EXPECT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+    for (QWidget* b : std::initializer_list<QWidget*>{master->SpeedButtonBuchungAendern, master->SpeedButtonBuchungLoeschen,
+                                                     master->SpeedButtonBuchungstornieren, master->SpeedButtonFinanzkonto,
+                                                     master->SpeedButtonKontenplan, master->SpeedButtonBuchungenSortieren,
+                                                     master->SpeedButtonFestschreiben})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(master->SpeedButtonHelp->isEnabled());
+}
+
+TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext)
+{
+    for (const char* knopf : {"SpeedButtonBuchungenBeenden", "SpeedButtonJournaleBeenden", "SpeedButtonVerwaltenBeenden",
+                              "SpeedButtonSystemBeenden"}) {
+        SCOPED_TRACE(knopf);
+        TearDown();
+        SetUp();
+        vereinGeladen();
+        int gesichert = 0;
+        master->Backup = [&] { ++gesichert; };
+        auto* b = master->findChild<QToolButton*>(QString::fromLatin1(knopf));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QStringLiteral("Programm beenden"));
+        b->click();
+        EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(gesichert, 1);
+        EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+    }
+}
