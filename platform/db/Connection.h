@@ -24,6 +24,7 @@ struct ColumnInfo {
 class Connection {
 public:
     struct Params {
+        Params(QString path = QString()) : database(std::move(path)) {} // open({path})
         QString database;                    // path of the database file
         QString user = QStringLiteral("SYSDBA");
         QString password;                    // not checked by the embedded engine
