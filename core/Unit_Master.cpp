@@ -115,21 +115,18 @@ TSpeedButton::TSpeedButton(const QString& name, const QString& caption, const QI
     setIcon(icon);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-    setFont(ui::arial(klein ? 9 : 9));
+    setFont(ui::arial(9));
     setIconSize(klein ? QSize(16, 16) : QSize(32, 32));
     setToolButtonStyle(klein ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
-    if (klein)
-        setFixedSize(190, 28);
-    else
-        setFixedSize(sizeHint());
+    setFixedSize(sizeHint());
 }
 
 QSize TSpeedButton::sizeHint() const
 {
-    if (m_klein)
-        return {190, 28};
-    // Wide enough for the longest word of the caption, at least 86.
     const QFontMetrics fm(font());
+    if (m_klein)
+        return {qMax(190, fm.horizontalAdvance(text()) + 34), 28};
+    // Wide enough for the longest word of the caption, at least 86.
     int breit = 0;
     for (const QString& wort : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         breit = qMax(breit, fm.horizontalAdvance(wort));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Widgets.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,12 +15,14 @@ THilfeFrame::THilfeFrame(const QString& ueberschrift, const std::vector<Abschnit
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    auto* aussen = new QVBoxLayout(this);
+    // Centred by stretches, not by alignment, so that the wrapped texts get their full height.
+    auto* aussen = new QHBoxLayout(this);
     aussen->setContentsMargins(20, 30, 20, 20);
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("RectHilfeBlock"));
     block->setFixedWidth(900);
-    aussen->addWidget(block, 0, Qt::AlignHCenter | Qt::AlignTop);
+    aussen->addStretch(1);
+    aussen->addWidget(block);
     aussen->addStretch(1);
 
     auto* layout = new QVBoxLayout(block);
@@ -55,4 +58,5 @@ THilfeFrame::THilfeFrame(const QString& ueberschrift, const std::vector<Abschnit
             layout->addWidget(l);
         }
     }
+    layout->addStretch(1);
 }
