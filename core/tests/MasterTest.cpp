@@ -476,6 +476,50 @@ TEST_F(MasterTest, JahresschleifeLaedtNurBeiJahrAufrufen)
     }
 }
 
+namespace {
+
+// Counts the reloads of the booking view.
+class ZaehlRahmen : public TForm_Buchung_Frame_Haupt {
+public:
+    using TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt;
+    void FinanzkontoWechseln() override
+    {
+        ++neuGeladen;
+        TForm_Buchung_Frame_Haupt::FinanzkontoWechseln();
+    }
+    int neuGeladen = 0;
+};
+
+} // namespace
+
+TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
+{
+    vereinGeladen();
+    auto* rahmen = new ZaehlRahmen(master->Rect_Klient);
+    master->FFrame_Buchung_Frame_Haupt = rahmen;
+
+    StringAbbruchSteuerung = Token::Jahr_Aufrufen;
+    master->MenuControl(1);
+    EXPECT_EQ(rahmen->neuGeladen, 0);
+    EXPECT_TRUE(StringAbbruchSteuerung.isEmpty());
+    master->MenuControl(1);
+    EXPECT_EQ(rahmen->neuGeladen, 1);
+
+    master->MenuControl(3);
+    Drehbuch buch(Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
+                            {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
+    master->SpeedButtonBuchungsjahrWechseln->click();
+    EXPECT_EQ(rahmen->neuGeladen, 2);
+    EXPECT_EQ(aktiverReiter(), 1);
+}
+
+TEST_F(MasterTest, WirtschaftsjahrKnopfZeigtDenDialog)
+{
+    Drehbuch buch(Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
+    master->SpeedButton_Wirtschaftsjahr->click();
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});
+}
+
 TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
 {
     vereinGeladen();
