@@ -1,13 +1,21 @@
 #include "core/Umbuchungspaare.h"
 
+#include <QHash>
 #include <deque>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
 // club, date (Julian day, -1 for none), text, financial account, cents
 using Schluessel = std::tuple<QString, qint64, QString, int, std::int64_t>;
+
+struct SchluesselHash {
+    std::size_t operator()(const Schluessel& k) const
+    {
+        return qHashMulti(0, std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k));
+    }
+};
 
 qint64 tag(const QDate& d) { return d.isValid() ? d.toJulianDay() : -1; }
 
@@ -19,7 +27,8 @@ std::vector<int> umbuchungenPaaren(const std::vector<Umbuchungszeile>& zeilen)
     std::vector<int> paar(n, 0);
 
     // Every row waits in the queue of its own tuple, in key order.
-    std::map<Schluessel, std::deque<std::size_t>> offen;
+    std::unordered_map<Schluessel, std::deque<std::size_t>, SchluesselHash> offen;
+    offen.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& z = zeilen[i];
         offen[{z.vereinsnummer, tag(z.datum), z.bemerkung, z.finanzkonto, z.betragCent}].push_back(i);

@@ -19,5 +19,5 @@ struct Umbuchungszeile {
 // The pairing value of every row, for rows given in ascending key order. Walks the rows in key
 // order: the lowest unpaired row R pairs with itself and with the first unpaired row P after
 // it on R's counter account with the same club, date, text and the opposite amount. Rows
-// are looked up by that tuple, so the effort grows with n log n, not n².
+// are looked up by that tuple, so the effort grows with n, not n².
 std::vector<int> umbuchungenPaaren(const std::vector<Umbuchungszeile>& zeilen);

@@ -1,5 +1,6 @@
 // Services of the data module that other windows call.
 #include "core/Kontext.h"
+#include "core/Tabellen.h"
 #include "core/Umbuchungspaare.h"
 #include "core/Unit_DataCon.h"
 
@@ -25,9 +26,26 @@ void TForm_DataCon::StammdatenZurueckschreiben()
 
 bool TForm_DataCon::Finanzkontenumbuchungenkorregieren()
 {
-    db::Query& q = Query_BUCHUNGEN;
-    const bool indexes = q.indexesActive();
-    q.setIndexesActive(false);
+    static const QString auswahl =
+        QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200 ORDER BY SCHLUESSEL");
+    db::Query& b = Query_BUCHUNGEN;
+    const bool indexes = b.indexesActive();
+    b.setIndexesActive(false);
+    b.close();
+    b.setSQL(auswahl);
+
+    // Only the columns the pairing compares are read; the repair touches nothing else.
+    db::Query q(FDConnection_QORXQ, QStringLiteral("Umbuchungen"));
+    std::vector<db::FieldDef> defs;
+    for (const auto& d : tabellen::buchungen())
+        if (QStringList{QStringLiteral("SCHLUESSEL"), QStringLiteral("VEREINSNUMMER"), QStringLiteral("DATUM"),
+                        QStringLiteral("BEMERKUNG"), QStringLiteral("BETRAG"), QStringLiteral("FINANZKONTONUMMER"),
+                        QStringLiteral("GEGENKONTONUMMER"), QStringLiteral("FINGEGENKTO")}
+                .contains(d.name))
+            defs.push_back(d);
+    q.defineFields(defs);
+    q.setCachedUpdates(true);
+    q.setUpdateTable(QStringLiteral("QORXQ_BUCHUNGEN"), {QStringLiteral("SCHLUESSEL")});
 
     // Clearing and rebuilding the pairing are one change: written together or not at all.
     db::Transaction tx(FDConnection_QORXQ);
@@ -37,40 +55,35 @@ bool TForm_DataCon::Finanzkontenumbuchungenkorregieren()
     bool ok = Query_Help.execSQL(QStringLiteral(
         "UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0 "
         "WHERE (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) AND FINGEGENKTO IS DISTINCT FROM 0"));
-
+    ok = ok && q.open(auswahl);
     if (ok) {
-        q.close();
-        q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200 ORDER BY SCHLUESSEL"));
-        ok = q.open();
-    }
-    if (ok) {
+        db::Field& schluessel = q.field(QStringLiteral("SCHLUESSEL"));
+        db::Field& fingegen = q.field(QStringLiteral("FINGEGENKTO"));
         std::vector<Umbuchungszeile> zeilen;
         zeilen.reserve(q.recordCount());
         for (q.first(); !q.eof(); q.next()) {
-            zeilen.push_back({Query_BUCHUNGENSCHLUESSEL->asInteger(), Query_BUCHUNGENVEREINSNUMMER->asString(),
-                              Query_BUCHUNGENDATUM->asDate(), Query_BUCHUNGENBEMERKUNG->asString(),
-                              Query_BUCHUNGENBETRAG->asMoney().cents(), Query_BUCHUNGENFINANZKONTONUMMER->asInteger(),
-                              Query_BUCHUNGENGEGENKONTONUMMER->asInteger()});
+            zeilen.push_back({schluessel.asInteger(), q.field(QStringLiteral("VEREINSNUMMER")).asString(),
+                              q.field(QStringLiteral("DATUM")).asDate(), q.field(QStringLiteral("BEMERKUNG")).asString(),
+                              q.field(QStringLiteral("BETRAG")).asMoney().cents(),
+                              q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger(),
+                              q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger()});
         }
         const std::vector<int> paar = umbuchungenPaaren(zeilen);
         // Only rows whose pairing changes are written.
-        int i = 0;
-        q.disableControls();
+        std::size_t i = 0;
         for (q.first(); !q.eof(); q.next(), ++i) {
-            if (Query_BUCHUNGENFINGEGENKTO->isNull() || Query_BUCHUNGENFINGEGENKTO->asInteger() != paar[i]) {
+            if (fingegen.isNull() || fingegen.asInteger() != paar[i]) {
                 q.edit();
-                Query_BUCHUNGENFINGEGENKTO->setInteger(paar[i]);
+                fingegen.setInteger(paar[i]);
                 q.post();
             }
         }
-        q.enableControls();
         ok = q.applyUpdates(0) == 0;
     }
     ok = ok && tx.commit();
     if (!ok)
         tx.rollback();
-    q.close();
-    q.setIndexesActive(indexes);
+    b.setIndexesActive(indexes);
     return ok;
 }
 

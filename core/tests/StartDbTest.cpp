@@ -1,5 +1,6 @@
 #include "DataConBasis.h"
 
+#include "core/Start.h"
 #include "core/Tabellen.h"
 #include "core/Win1252.h"
 
@@ -22,6 +23,8 @@ QByteArray hash(const QString& path)
 
 TEST_F(DataConTest, FirstStartMovesTheShippedDatabaseIntoPlace)
 {
+    if (start::zaehleProzesse(QStringLiteral("QOR_XQ")) > 0)
+        GTEST_SKIP() << "the program runs on this machine; the start-up would stop as a second instance";
     const QString inst = ordner.filePath(QStringLiteral("QOR_XQ_X_INST.IB"));
     ASSERT_TRUE(QFile::rename(StringDatenbank, inst));
     dc = std::make_unique<TForm_DataCon>();

@@ -185,6 +185,17 @@ int Query::Impl::viewIndexOf(const Row* r) const
     return it == view.end() ? -1 : int(it - view.begin());
 }
 
+// After a change of the row at view[at]: it is still shown and still between its neighbours.
+bool Query::Impl::staysInPlace(std::size_t at) const
+{
+    const Row* r = view[at];
+    if (!shown(*r))
+        return false;
+    if (!indexOn())
+        return true;
+    return (at == 0 || !less(r, view[at - 1])) && (at + 1 == view.size() || !less(view[at + 1], r));
+}
+
 // The view is ordered by less(); a row that is not in it goes to its place.
 void Query::Impl::placeInView(Row* r)
 {
@@ -1048,9 +1059,9 @@ bool Query::post()
         for (std::size_t i = 0; i < r->values.size() && !changed; ++i)
             changed = !sameValue(r->values[i], d.buffer[i]);
     if (changed) {
-        const int at = d.viewIndexOf(r);
-        if (at >= 0)
-            d.view.erase(d.view.begin() + at);
+        // the row in hand is normally the current one; a search over the view for every post
+        // would make a loop over all rows quadratic
+        const int at = d.cur >= 0 && d.cur < int(d.view.size()) && d.view[std::size_t(d.cur)] == r ? d.cur : d.viewIndexOf(r);
         if (!r->isNew && !r->original)
             r->original = std::make_unique<std::vector<Value>>(std::move(r->values));
         r->values = std::move(d.buffer);
@@ -1058,9 +1069,15 @@ bool Query::post()
             r->inLog = true;
             d.log.push_back(r);
         }
-        if (at >= 0)
+        if (at >= 0 && d.staysInPlace(std::size_t(at))) {
             d.cur = at;
-        d.placeInView(r);
+        } else {
+            if (at >= 0) {
+                d.view.erase(d.view.begin() + at);
+                d.cur = at;
+            }
+            d.placeInView(r);
+        }
     }
     d.buffer.clear();
     d.editRow = nullptr;

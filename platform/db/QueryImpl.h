@@ -91,6 +91,7 @@ struct Query::Impl {
     bool shown(const Row& r) const;
     void resolveIndex();
     void rebuild(Row* keep);
+    bool staysInPlace(std::size_t at) const;
     void placeInView(Row* r);
     int viewIndexOf(const Row* r) const;
     void eraseFromStorage(const std::vector<Row*>& gone);
