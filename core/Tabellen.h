@@ -8,7 +8,7 @@
 // X(column, type, size, required)
 #define QOR_COLUMNS_VEREIN_STAMM(X) \
     X(VEREINSNUMMER, String, 10, true) \
-    X(VERSION, String, 50, true) \
+    X(VERSION, String, 50, false) /* NOT NULL in the table; its one value is the empty text */ \
     X(VERSION_RES, String, 50, true) \
     X(GELADEN, String, 1, false) \
     X(AKT_JAHR, Integer, 0, false) \
