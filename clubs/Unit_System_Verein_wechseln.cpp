@@ -72,6 +72,8 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(QWidget* parent)
     StringGrid_Vereine->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid_Vereine->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid_Vereine->setWordWrap(false);
+    StringGrid_Vereine->setTabKeyNavigation(false); // Tab leaves the list for the name field
+    StringGrid_Vereine->setFont(ui::arial(9));
     StringGrid_Vereine->verticalHeader()->hide();
     StringGrid_Vereine->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid_Vereine->verticalHeader()->setDefaultSectionSize(21);

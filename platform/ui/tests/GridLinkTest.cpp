@@ -1,0 +1,156 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/GridLink.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A small table in a database of its own.
+class GridLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString pfad = dir.filePath(QStringLiteral("grid.fdb"));
+        QString fehler;
+        ASSERT_TRUE(db::Connection::createDatabase(pfad, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(verbindung.open({pfad})) << verbindung.lastError().toStdString();
+        ASSERT_TRUE(verbindung.executeScript(QStringLiteral(
+            "CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), GEHEIM VARCHAR(10));"
+            "INSERT INTO T VALUES (1, 'Eins', 'a');"
+            "INSERT INTO T VALUES (2, '<b>Zwei</b>', 'b');"
+            "INSERT INTO T VALUES (3, 'Drei', 'c');")));
+        q = std::make_unique<db::Query>(verbindung, QStringLiteral("T"));
+        q->setSQL(QStringLiteral("SELECT * FROM T ORDER BY K"));
+        q->setUpdateTable(QStringLiteral("T"), {QStringLiteral("K")});
+        q->setCachedUpdates(true);
+        ASSERT_TRUE(q->open()) << q->lastError().toStdString();
+        link = std::make_unique<ui::GridLink>(*q);
+        link->setSpalten({{QStringLiteral("K"), QStringLiteral(" Nr."), 40},
+                          {QStringLiteral("NAME"), QStringLiteral(" Name"), 120},
+                          {QStringLiteral("GEHEIM"), QStringLiteral(" Geheim"), 60}});
+        view.resize(300, 200);
+        link->anbinden(&view);
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        q.reset();
+    }
+
+    QStringList spalte(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < link->rowCount(); ++r)
+            out << link->index(r, c).data().toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    db::Connection verbindung;
+    std::unique_ptr<db::Query> q;
+    std::unique_ptr<ui::GridLink> link;
+    QTableView view;
+};
+
+TEST_F(GridLinkTest, ShowsTheRowsInTheConfiguredColumnsAsText)
+{
+    EXPECT_EQ(link->columnCount(), 3);
+    EXPECT_EQ(spalte(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(spalte(1), (QStringList{QStringLiteral("Eins"), QStringLiteral("<b>Zwei</b>"), QStringLiteral("Drei")}));
+    EXPECT_EQ(link->headerData(1, Qt::Horizontal).toString(), QStringLiteral(" Name"));
+    EXPECT_EQ(view.columnWidth(1), 120);
+    EXPECT_FALSE(link->flags(link->index(0, 0)) & Qt::ItemIsEditable);
+
+    // a hidden field is left out
+    q->field(QStringLiteral("GEHEIM")).setVisible(false);
+    link->setSpalten({{QStringLiteral("NAME"), QStringLiteral(" Name"), 120}, {QStringLiteral("GEHEIM"), QStringLiteral(" Geheim"), 60}});
+    EXPECT_EQ(link->columnCount(), 1);
+    EXPECT_EQ(link->headerData(0, Qt::Horizontal).toString(), QStringLiteral(" Name"));
+
+    // inactive: nothing shown and nothing heard
+    link->setActive(false);
+    EXPECT_EQ(link->rowCount(), 0);
+    q->close();
+    q->open();
+    EXPECT_EQ(link->rowCount(), 0);
+    link->setActive(true);
+    EXPECT_EQ(link->rowCount(), 3);
+}
+
+TEST_F(GridLinkTest, CurrentRowFollowsBothWays)
+{
+    QSignalSpy gewechselt(link.get(), &ui::GridLink::zeileGewechselt);
+    q->setRecNo(3);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_GE(gewechselt.count(), 1);
+
+    view.setCurrentIndex(link->index(0, 1));
+    EXPECT_EQ(q->recNo(), 1);
+    EXPECT_EQ(q->field(QStringLiteral("NAME")).asString(), QStringLiteral("Eins"));
+
+    // reloading keeps the current row where it was
+    q->setRecNo(2);
+    link->setActive(false);
+    link->setActive(true);
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+}
+
+TEST_F(GridLinkTest, FollowsEditsAppendsAndDeletions)
+{
+    q->setRecNo(2);
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Zwo"));
+    ASSERT_TRUE(q->post());
+    EXPECT_EQ(spalte(1)[1], QStringLiteral("Zwo"));
+
+    q->append();
+    q->field(QStringLiteral("K")).setInteger(4);
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Vier"));
+    ASSERT_TRUE(q->post());
+    EXPECT_EQ(spalte(1), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwo"), QStringLiteral("Drei"), QStringLiteral("Vier")}));
+
+    q->first();
+    q->remove();
+    EXPECT_EQ(spalte(0), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(view.currentIndex().row(), q->recNo() - 1);
+
+    q->close();
+    EXPECT_EQ(link->rowCount(), 0);
+}
+
+TEST_F(GridLinkTest, FieldLinkPutsTheCurrentRowsValueIntoTheEdit)
+{
+    QLineEdit edit;
+    ui::FeldLink feld(*q, QStringLiteral("NAME"), &edit);
+    QSignalSpy aktualisiert(&feld, &ui::FeldLink::aktualisiert);
+    feld.setActive(true);
+    EXPECT_EQ(edit.text(), QStringLiteral("Eins"));
+    q->setRecNo(2);
+    EXPECT_EQ(edit.text(), QStringLiteral("<b>Zwei</b>"));
+    q->setRecNo(2);
+    const int vorher = aktualisiert.count();
+    q->edit();
+    q->field(QStringLiteral("NAME")).setString(QStringLiteral("Zwo"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Zwo"));
+    EXPECT_GT(aktualisiert.count(), vorher);
+    q->cancel();
+    EXPECT_EQ(edit.text(), QStringLiteral("<b>Zwei</b>"));
+
+    feld.setActive(false);
+    q->setRecNo(3);
+    EXPECT_EQ(edit.text(), QStringLiteral("<b>Zwei</b>"));
+    q->close();
+    feld.setActive(true);
+    EXPECT_EQ(edit.text(), QString());
+}
+
+} // namespace
