@@ -66,6 +66,8 @@ struct Kontextstand {
     QDate beginn = WirtschaftsJahresbegin;
     QDate ende = WirtschaftsJahresende;
     bool vier = BooelanVierBereiche;
+    // recomputed from the table inside the transaction; the rollback brings back the rows it saw gone
+    int schluesselKontenplan = IntegerSchluesselKONTENPLAN_LIVE;
 
     void zurueck() const
     {
@@ -79,6 +81,7 @@ struct Kontextstand {
         WirtschaftsJahresbegin = beginn;
         WirtschaftsJahresende = ende;
         BooelanVierBereiche = vier;
+        IntegerSchluesselKONTENPLAN_LIVE = schluesselKontenplan;
     }
 };
 

@@ -248,6 +248,10 @@ TEST_F(Registrierung, TypeWithoutTemplateGivesAnEmptyChart)
 TEST_F(Registrierung, FailedChartWritesNothingAndShowsNoSuccess)
 {
     ausfuehren(QStringLiteral("ALTER TABLE QORXQ_KONTENPLAN_LIVE ADD CONSTRAINT KEIN_999 CHECK (KONTONUMMER <> 999)"));
+    // a stale row of the number with the highest key: deleted inside the transaction, back after the rollback
+    ausfuehren(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
+                              "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE) VALUES (5000, '66666', 2019, 100, 'Alt', 'F', '2')"));
+    IntegerSchluesselKONTENPLAN_LIVE = 5001;
     StringAktVereinsNummer = QStringLiteral("77777");
     StringAktVereinsname = QStringLiteral("Vorher geladen");
     IntegerAktJahr = 2023;
@@ -259,8 +263,10 @@ TEST_F(Registrierung, FailedChartWritesNothingAndShowsNoSuccess)
     EXPECT_FALSE(meldungen->texts().contains(kErfolg));
     EXPECT_FALSE(meldungen->texts().isEmpty());
     EXPECT_EQ(vereine(), 0);
-    EXPECT_EQ(kontenplanZeilen(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT SCHLUESSEL FROM QORXQ_KONTENPLAN_LIVE")), 5000);
+    EXPECT_EQ(kontenplanZeilen(), 1);
     EXPECT_EQ(auditZeilen(), 0);
+    EXPECT_EQ(IntegerSchluesselKONTENPLAN_LIVE, 5001);
     EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("77777"));
     EXPECT_EQ(StringAktVereinsname, QStringLiteral("Vorher geladen"));
     EXPECT_EQ(IntegerAktJahr, 2023);
@@ -273,6 +279,7 @@ TEST_F(Registrierung, FailedChartWritesNothingAndShowsNoSuccess)
     anlegen(QStringLiteral("Scheitert"), QStringLiteral("66666"), QStringLiteral("2024"), 2);
     EXPECT_EQ(meldungen->texts(), QStringList{kErfolg});
     EXPECT_EQ(vereine(), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR = 2019")), 0);
 }
 
 } // namespace
