@@ -242,7 +242,10 @@ QStringList TForm_System_Registrier::eingabenPruefen(int& jahr) const
 
     QStringList doppelt;
     db::Query& q = Form_DataCon->Query_VEREIN_STAMM;
-    for (q.first(); q.active() && !q.eof(); q.next()) {
+    // without the list of clubs no duplicate could be found
+    if (!q.active() && !q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+        return {QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden, es wurde nichts gespeichert.")};
+    for (q.first(); !q.eof(); q.next()) {
         if (!name.isEmpty() && Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString() == name)
             doppelt << QStringLiteral("Der Verein mit dem Namen ") + name + kBereitsRegistriert;
         if (!nummer.isEmpty() && Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString() == nummer)

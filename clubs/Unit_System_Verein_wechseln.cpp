@@ -198,15 +198,17 @@ void TForm_System_Verein_wechseln::FormShow()
     db::Query& q = vereine();
     q.close();
     q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-    bool gefunden = false;
-    for (q.first(); q.active() && !q.eof(); q.next()) {
-        if (!Form_DataCon->Query_VEREIN_STAMMGELADEN->asString().isEmpty()) {
-            gefunden = true;
-            break;
+    if (q.active()) {
+        bool gefunden = false;
+        for (q.first(); !q.eof(); q.next()) {
+            if (!Form_DataCon->Query_VEREIN_STAMMGELADEN->asString().isEmpty()) {
+                gefunden = true;
+                break;
+            }
         }
+        if (!gefunden)
+            q.last();
     }
-    if (!gefunden && q.active())
-        q.last();
 
     if (StringBenutzerName.isEmpty())
         Benutzerladen();
