@@ -14,7 +14,8 @@ class TForm_System_Pass_aendern : public QDialog {
 public:
     explicit TForm_System_Pass_aendern(QWidget* parent = nullptr);
 
-    // The reversible form of earlier versions: never written any more, still accepted.
+    // The reversible form of earlier versions: never written any more, still accepted. Empty
+    // for a number without its five leading digits.
     QString AnwenderpasswortVerschl(const QString& Passw, const QString& VereinsNummer) const;
     int AnwenderpasswortPruef(const QString& PasswEing, const QString& PasswDB, const QString& VereinsNummer) const;
 
