@@ -21,8 +21,17 @@ int zaehleProzesse(const QString& prefix, const QString& procDir)
         if (!comm.open(QIODevice::ReadOnly))
             continue;
         const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed().toUpper();
-        if (name.startsWith(prefix.toUpper()))
-            ++count;
+        if (!name.startsWith(prefix.toUpper()))
+            continue;
+        // an ended program that its parent has not yet reaped is no running instance
+        QFile stat(dir.filePath(entry + QStringLiteral("/stat")));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray s = stat.readAll();
+            const qsizetype close = s.lastIndexOf(')');
+            if (close >= 0 && close + 2 < s.size() && (s.at(close + 2) == 'Z' || s.at(close + 2) == 'X'))
+                continue;
+        }
+        ++count;
     }
     return count;
 }

@@ -96,6 +96,11 @@ TEST(Prozesse, CountsProgramsByNamePrefix)
         schreibe(d.filePath(QString::number(pid) + QStringLiteral("/comm")), QByteArray(n) + "\n");
         ++pid;
     }
+    // an ended, not yet reaped instance does not count
+    d.mkpath(QStringLiteral("200"));
+    schreibe(d.filePath(QStringLiteral("200/comm")), "QOR_XQ_30\n");
+    schreibe(d.filePath(QStringLiteral("200/stat")), "200 (QOR_XQ_30) Z 1 200 200 0 -1\n");
+    schreibe(d.filePath(QStringLiteral("100/stat")), "100 (QOR_XQ_30) S 1 100 100 0 -1\n");
     d.mkpath(QStringLiteral("self"));
     schreibe(d.filePath(QStringLiteral("self/comm")), "QOR_XQ_30\n");
     EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path()), 3);
