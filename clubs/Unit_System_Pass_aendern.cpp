@@ -35,20 +35,10 @@ bool zeileDa()
 TForm_System_Pass_aendern::TForm_System_Pass_aendern(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_System_Pass_aendern"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setFixedSize(803, 366);
-
-    auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(0);
-
-    auto* links = new QWidget(this);
-    auto* spalte = new QVBoxLayout(links);
-    spalte->setContentsMargins(30, 30, 30, 30);
-    spalte->setSpacing(4);
+    const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Pass_aendern"), QSize(803, 366), QMargins(30, 30, 30, 30), 4);
+    auto* zeile = frame.row;
+    auto* links = frame.left;
+    auto* spalte = frame.column;
 
     auto* verein = new QHBoxLayout();
     Text_Vereinsnummer = ui::plainLabel(QString(), links, QStringLiteral("Text_Vereinsnummer"));

@@ -108,20 +108,10 @@ const QStringList& TForm_System_Registrier::Vereinsarten()
 TForm_System_Registrier::TForm_System_Registrier(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_System_Registrier"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setFixedSize(817, 437);
-
-    auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(0);
-
-    auto* links = new QWidget(this);
-    auto* spalte = new QVBoxLayout(links);
-    spalte->setContentsMargins(30, 30, 30, 30);
-    spalte->setSpacing(4);
+    const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Registrier"), QSize(817, 437), QMargins(30, 30, 30, 30), 4);
+    auto* zeile = frame.row;
+    auto* links = frame.left;
+    auto* spalte = frame.column;
 
     EditVereinsname = new QLineEdit(links);
     EditVereinsname->setObjectName(QStringLiteral("EditVereinsname"));

@@ -48,20 +48,10 @@ bool zeileDa()
 TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_System_Verein_wechseln"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setFixedSize(944, 507);
-
-    auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(0);
-
-    auto* links = new QWidget(this);
-    auto* spalte = new QVBoxLayout(links);
-    spalte->setContentsMargins(24, 20, 24, 20);
-    spalte->setSpacing(4);
+    const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Verein_wechseln"), QSize(944, 507), QMargins(24, 20, 24, 20), 4);
+    auto* zeile = frame.row;
+    auto* links = frame.left;
+    auto* spalte = frame.column;
 
     spalte->addWidget(beschriftung(QStringLiteral("Liste der registrierten Vereine"), QStringLiteral("Text_Liste"), links, 12));
     StringGrid_Vereine = new QTableView(links);

@@ -19,19 +19,10 @@ TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr = nullptr;
 TForm_System_Wirtschaftsjahr::TForm_System_Wirtschaftsjahr(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_System_Wirtschaftsjahr"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
-    setModal(true);
-    setFixedSize(639, 275);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto* left = new QWidget(this);
-    auto* col = new QVBoxLayout(left);
-    col->setContentsMargins(40, 40, 40, 30);
-    col->setSpacing(8);
+    const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Wirtschaftsjahr"), QSize(639, 275), QMargins(40, 40, 40, 30), 8);
+    auto* row = frame.row;
+    auto* left = frame.left;
+    auto* col = frame.column;
     QLabel* label = ui::plainLabel(QStringLiteral("Monat in dem das abweichende Wirtschaftsjahr beginnt"), left,
                                    QStringLiteral("TextMonat"));
     label->setWordWrap(true);

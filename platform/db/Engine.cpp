@@ -229,7 +229,7 @@ std::unique_ptr<Statement> Statement::prepare(IAttachment* att, ITransaction* tx
         s->m_inDescribed = s->m_stmt->getInputMetadata(&st);
         const unsigned nIn = s->m_inDescribed->getCount(&st);
         for (unsigned i = 0; i < nIn; ++i) {
-            Spec d;
+            ParamType d;
             d.type = s->m_inDescribed->getType(&st, i) & ~1u;
             d.scale = s->m_inDescribed->getScale(&st, i);
             d.length = s->m_inDescribed->getLength(&st, i);
@@ -278,9 +278,9 @@ Statement::~Statement()
 
 bool Statement::isSchemaChange() const { return m_type == isc_info_sql_stmt_ddl; }
 
-Statement::Spec Statement::wanted(const Spec& d, const Value& v, const QByteArray* utf8)
+Statement::ParamType Statement::wanted(const ParamType& d, const Value& v, const QByteArray* utf8)
 {
-    auto make = [](unsigned type, int scale, unsigned length) { return Spec{type, scale, length, false}; };
+    auto make = [](unsigned type, int scale, unsigned length) { return ParamType{type, scale, length, false}; };
     switch (v.index()) {
     case 0: return d;
     case 1: { // qint64
@@ -296,7 +296,7 @@ Statement::Spec Statement::wanted(const Spec& d, const Value& v, const QByteArra
         return make(SQL_DOUBLE, 0, 8);
     case 3: { // QString
         const unsigned need = unsigned(utf8->size());
-        Spec s{SQL_VARYING, 0, std::max(need, 1u), true};
+        ParamType s{SQL_VARYING, 0, std::max(need, 1u), true};
         if (d.type == SQL_VARYING && need <= d.length)
             s.length = d.length;
         return s;
@@ -321,7 +321,7 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
         return false;
     }
     m_texts.resize(n);
-    std::vector<Spec>& specs = m_scratch;
+    std::vector<ParamType>& specs = m_scratch;
     specs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Value& v = *params[i];
@@ -335,7 +335,7 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
             IMetadataBuilder* b = m_inDescribed->getBuilder(&st);
             try {
                 for (unsigned i = 0; i < n; ++i) {
-                    const Spec& s = specs[i];
+                    const ParamType& s = specs[i];
                     if (s == m_described[i])
                         continue;
                     b->setType(&st, i, s.type);
@@ -370,7 +370,7 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
     unsigned char* m = m_inBuffer.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Value& v = *params[i];
-        const Spec& s = m_inSpec[i];
+        const ParamType& s = m_inSpec[i];
         unsigned char* p = m + m_inOffset[i];
         const bool null = isNull(v);
         store<ISC_SHORT>(m + m_inNullOffset[i], null ? -1 : 0);

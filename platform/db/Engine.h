@@ -60,25 +60,25 @@ public:
     quint64 affectedRows();
 
 private:
-    struct Spec {
+    struct ParamType {
         unsigned type = 0;
         int scale = 0;
         unsigned length = 0;
         bool text = false;
-        bool operator==(const Spec&) const = default;
+        bool operator==(const ParamType&) const = default;
     };
     Statement() = default;
     bool bind(const std::vector<const Value*>& params, QString* error);
-    static Spec wanted(const Spec& described, const Value& v, const QByteArray* utf8);
+    static ParamType wanted(const ParamType& described, const Value& v, const QByteArray* utf8);
 
     Firebird::IStatement* m_stmt = nullptr;
     Firebird::IMessageMetadata* m_inDescribed = nullptr;
     Firebird::IMessageMetadata* m_in = nullptr;
     Firebird::IMessageMetadata* m_out = nullptr;
     unsigned m_type = 0;
-    std::vector<Spec> m_described;
-    std::vector<Spec> m_inSpec;
-    std::vector<Spec> m_scratch;
+    std::vector<ParamType> m_described;
+    std::vector<ParamType> m_inSpec;
+    std::vector<ParamType> m_scratch;
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
     std::vector<Column> m_columns;

@@ -65,6 +65,24 @@ HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int 
     layout->addStretch(1);
 }
 
+DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, QMargins margins, int spacing)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    dialog->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setModal(true);
+    dialog->setFixedSize(size);
+    DialogFrame f;
+    f.row = new QHBoxLayout(dialog);
+    f.row->setContentsMargins(0, 0, 0, 0);
+    f.row->setSpacing(0);
+    f.left = new QWidget(dialog);
+    f.column = new QVBoxLayout(f.left);
+    f.column->setContentsMargins(margins);
+    f.column->setSpacing(spacing);
+    return f;
+}
+
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent, int width)
 {
     auto* b = new QPushButton(caption, parent);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +37,15 @@ private:
     QLabel* m_heading;
     QList<QLabel*> m_paragraphs;
 };
+
+// The frame of the program's dialogs: a modal tool window "QOR Kassenlotse" of fixed size
+// whose row holds a column of controls on the left; the help panel is added to the row after it.
+struct DialogFrame {
+    QHBoxLayout* row;
+    QWidget* left;
+    QVBoxLayout* column;
+};
+DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, QMargins margins, int spacing = 4);
 
 // The flat buttons of the dialogs ("CornerButton").
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
