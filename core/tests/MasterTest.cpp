@@ -180,6 +180,39 @@ TEST_F(MasterTest, ErsterStartOhneVereinOeffnetDieVereinsanlage_AbbruchBeendetSo
     EXPECT_TRUE(meldungen->texts().isEmpty());
 }
 
+TEST_F(MasterTest, StartNachAlterVersionPaartUmbuchungenNeuUndEntferntDoppelteKonten)
+{
+    struct Fall { const char* vorher; int paarung; };
+    // below 3400 the pairing is rebuilt; from 3400 on it stays as stored
+    for (const Fall& f : {Fall{"3350", 1}, Fall{"3400", 99}, Fall{"0", 1}}) {
+        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN")));
+        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE")));
+        for (int k : {1, 2})
+            ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, DATUM, BEMERKUNG, "
+                                           "FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FINGEGENKTO) VALUES (:K, '12345', 2024, "
+                                           "'2024-03-01', 'Umbuchung', :F, :G, :B, 99)"),
+                            {{QStringLiteral("K"), qint64(k)},
+                             {QStringLiteral("F"), qint64(k == 1 ? 101 : 104)},
+                             {QStringLiteral("G"), qint64(k == 1 ? 104 : 101)},
+                             {QStringLiteral("B"), Money::fromCents(k == 1 ? -5000 : 5000)}}));
+        kontenplan(QStringLiteral("12345"), 2024, QStringLiteral("2"));
+        kontenplan(QStringLiteral("12345"), 2024, QStringLiteral("2"));
+        StringVorgerigeVersion = QString::fromLatin1(f.vorher);
+        ui::ScriptedMessages meldungen;
+        Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
+        master->FormShow();
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT MIN(FINGEGENKTO), MAX(FINGEGENKTO) FROM QORXQ_BUCHUNGEN")));
+        EXPECT_EQ(h.fieldAt(0).asInteger(), f.paarung) << f.vorher;
+        EXPECT_EQ(h.fieldAt(1).asInteger(), f.paarung) << f.vorher;
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE")));
+        EXPECT_EQ(h.fieldAt(0).asInteger(), 4) << f.vorher; // the duplicates are gone in every case
+        h.close();
+    }
+}
+
 TEST_F(MasterTest, StartsequenzJeNachUpdateUndVereinswahl)
 {
     const QString keinNetz = QStringLiteral(
