@@ -969,14 +969,7 @@ void Query::append()
     d.rows.push_back(std::move(row));
     d.view.push_back(r);
     d.cur = int(d.view.size()) - 1;
-    d.eof = d.bof = false;
-    d.editRow = r;
-    d.buffer = r->values;
-    d.state = DataSetState::Insert;
-    d.notify(QueryEvent::RowsChanged);
-    d.notify(QueryEvent::StateChanged);
-    if (afterInsert)
-        afterInsert(*this);
+    beginInsert(r);
 }
 
 void Query::insert()
@@ -998,6 +991,13 @@ void Query::insert()
                                         [](const std::unique_ptr<Row>& a, qint64 p) { return a->pos < p; });
     d.rows.insert(place, std::move(row));
     d.view.insert(d.view.begin() + d.cur, r);
+    beginInsert(r);
+}
+
+// The new row r stands at the current place; it is edited until post or cancel.
+void Query::beginInsert(Row* r)
+{
+    Impl& d = *m_impl;
     d.eof = d.bof = false;
     d.editRow = r;
     d.buffer = r->values;

@@ -12,6 +12,7 @@
 namespace db {
 
 class Connection;
+struct Row;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateKind { Insert, Modify, Delete };
@@ -176,6 +177,7 @@ public:
     Impl& impl() const { return *m_impl; }
 
 private:
+    void beginInsert(Row* r);
     std::unique_ptr<Impl> m_impl;
 };
 
