@@ -1,6 +1,6 @@
 #include "clubs/Benutzer.h"
 
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "platform/ui/GridLink.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"

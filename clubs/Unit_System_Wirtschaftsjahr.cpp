@@ -1,7 +1,7 @@
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 
 #include "clubs/Wirtschaftsjahr.h"
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"

@@ -1,6 +1,6 @@
 #include "core/Start.h"
 
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 
 #include <QDir>
 #include <QFile>

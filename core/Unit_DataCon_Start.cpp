@@ -1,5 +1,5 @@
 // The data module's creation: everything the program does before its main window is shown.
-#include "core/Einstellungen.h"
+#include "platform/base/Einstellungen.h"
 #include "core/Kontext.h"
 #include "core/Start.h"
 #include "core/Unit_DataCon.h"

@@ -8,10 +8,10 @@ target_sources(qor_main PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.h ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.cpp)
 
 qor_add_test(file_names_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DateinamenTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.cpp LIBS qor_types)
+  ${CMAKE_CURRENT_LIST_DIR}/Dateinamen.cpp LIBS qor_base)
 
 # The loops need no window and no database.
 qor_add_test(dialog_loops_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SchleifenTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Unit_Master_Schleifen.cpp ${CMAKE_CURRENT_LIST_DIR}/Kontext.cpp LIBS qor_types Qt6::Widgets)
+  ${CMAKE_CURRENT_LIST_DIR}/Unit_Master_Schleifen.cpp ${CMAKE_CURRENT_LIST_DIR}/Kontext.cpp LIBS qor_base Qt6::Widgets)
 
 qor_add_test(main_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MasterTest.cpp LIBS qor_main qor_test_db GUI)

@@ -2,10 +2,10 @@
 
 #include "core/Start.h"
 #include "core/Tabellen.h"
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 
 #include <QCryptographicHash>
-#include "core/Einstellungen.h"
+#include "platform/base/Einstellungen.h"
 #include <QDir>
 #include <cmath>
 #include <map>

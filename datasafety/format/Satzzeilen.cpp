@@ -1,6 +1,6 @@
 #include "datasafety/format/Satzzeilen.h"
 
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 
 #include <QRegularExpression>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "datasafety/format/Sicherungsdatei.h"
 
-#include "core/Formate.h"
-#include "core/Win1252.h"
+#include "platform/base/Formate.h"
+#include "platform/base/Win1252.h"
 #include "datasafety/format/Satzzeilen.h"
 
 #include <cmath>

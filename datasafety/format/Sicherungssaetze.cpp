@@ -1,6 +1,6 @@
 #include "datasafety/format/Sicherungssaetze.h"
 
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/db/Value.h"
 
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Error.h"
 

@@ -1,6 +1,6 @@
 #include "platform/report/Designer.h"
 
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Meldungen.h"
 

@@ -1,6 +1,6 @@
 #include "platform/report/Prepare.h"
 
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 
 #include <algorithm>
 #include <map>

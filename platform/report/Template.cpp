@@ -1,6 +1,6 @@
 #include "platform/report/Template.h"
 
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

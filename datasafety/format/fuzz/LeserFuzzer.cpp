@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader as a backup file. Besides crashes and hangs it looks for
 // broken promises: a year comes back whole with no message or not at all with one, and what
 // the reader accepts, the writer writes and the reader accepts again, unchanged.
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "datasafety/format/Sicherungsdatei.h"
 
 #include <cstdint>

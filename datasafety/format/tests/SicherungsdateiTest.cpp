@@ -1,7 +1,7 @@
 #include "datasafety/format/Sicherungsdatei.h"
 
 #include "Beispielzeilen.h"
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "datasafety/format/Satzzeilen.h"
 
 #include <QFile>

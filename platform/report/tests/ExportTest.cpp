@@ -1,4 +1,4 @@
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "platform/report/Export.h"
 #include "platform/report/Render.h"
 #include "platform/report/tests/Sample.h"

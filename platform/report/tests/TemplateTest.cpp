@@ -1,4 +1,4 @@
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/report/tests/Sample.h"

@@ -1,4 +1,4 @@
-#include "core/Money.h"
+#include "platform/base/Money.h"
 
 std::int64_t divRoundHalfEven(__int128 a, std::int64_t b)
 {

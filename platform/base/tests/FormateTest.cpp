@@ -1,4 +1,4 @@
-#include "core/Formate.h"
+#include "platform/base/Formate.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

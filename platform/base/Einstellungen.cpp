@@ -1,4 +1,4 @@
-#include "core/Einstellungen.h"
+#include "platform/base/Einstellungen.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/Win1252.h"
+#include "platform/base/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/Money.h"
+#include "platform/base/Money.h"
 
 #include <gtest/gtest.h>
 
