@@ -14,9 +14,9 @@ cmake --build "$dir" --parallel "$(nproc)" --target backupformat_fuzzer backupfo
 work="$dir/fuzz/backupformat"
 rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
-"$dir/datasafety/format/backupformat_seeds" "$work/seeds"
+"$dir/core/format/backupformat_seeds" "$work/seeds"
 
 # New findings go into the corpus folder; the seeds stay as the writer made them.
-"$dir/datasafety/format/backupformat_fuzzer" \
+"$dir/core/format/backupformat_fuzzer" \
   -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"

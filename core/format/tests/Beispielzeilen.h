@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datasafety/format/Sicherungsdatei.h"
+#include "core/format/Sicherungsdatei.h"
 
 // Rows with every carried column set to a value that a faulty field mapping would swap or
 // lose: no two columns of a row share a value.

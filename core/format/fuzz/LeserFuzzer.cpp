@@ -2,7 +2,7 @@
 // broken promises: a year comes back whole with no message or not at all with one, and what
 // the reader accepts, the writer writes and the reader accepts again, unchanged.
 #include "platform/base/Win1252.h"
-#include "datasafety/format/Sicherungsdatei.h"
+#include "core/format/Sicherungsdatei.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "datasafety/format/Sicherungsdatei.h"
+#include "core/format/Sicherungsdatei.h"
 
 #include "Beispielzeilen.h"
 #include "platform/base/Win1252.h"
-#include "datasafety/format/Satzzeilen.h"
+#include "core/format/Satzzeilen.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "datasafety/format/Sicherungssaetze.h"
+#include "core/format/Sicherungssaetze.h"
 
 #include "platform/base/Formate.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datasafety/format/Feldverschluesselung.h"
-#include "datasafety/format/Sicherungssaetze.h"
+#include "core/format/Feldverschluesselung.h"
+#include "core/format/Sicherungssaetze.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "datasafety/format/Satzzeilen.h"
+#include "core/format/Satzzeilen.h"
 
 #include "platform/base/Formate.h"
 

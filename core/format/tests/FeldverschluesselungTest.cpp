@@ -1,4 +1,4 @@
-#include "datasafety/format/Feldverschluesselung.h"
+#include "core/format/Feldverschluesselung.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
