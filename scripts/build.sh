@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (extra arguments go to the configure step).
+# Configures and builds into build/ (extra arguments go to the configure step); QOR_JOBS
+# limits the parallel compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "${QOR_JOBS:-$(nproc)}"
