@@ -121,3 +121,24 @@ std::optional<Money> Money::parse(const QString& input, int decimals)
         scaled = -scaled;
     return Money::fromRaw(decimals == 2 ? scaled * 100 : scaled);
 }
+
+std::optional<Money> Money::parseEingabe(const QString& input)
+{
+    QString text = input.trimmed();
+    if (text.size() > 1 && text.endsWith(QLatin1Char('-')) && text[0] != QLatin1Char('-')
+        && text[0] != QLatin1Char('+'))
+        text = QLatin1Char('-') + text.chopped(1);
+    if (text.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return parse(text, 2);
+}
+
+QString Money::toKurzform() const
+{
+    QString s = toString4();
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char(',')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}

@@ -96,3 +96,41 @@ TEST(Money, ParsesGermanInput)
         }
     }
 }
+
+TEST(Money, ReadsWhatIsTypedIntoAnAmountField)
+{
+    struct Case { const char* text; bool ok; std::int64_t cents; };
+    const Case cases[] = {
+        {"12,5-", true, -1250},     // a trailing minus moves to the front
+        {"150,75-", true, -15075},
+        {"-5", true, -500},
+        {"+3", true, 300},
+        {"0,545", true, 54},        // half to even on the exact decimal
+        {"12,345", true, 1234},
+        {"12,355", true, 1236},
+        {"1234,567", true, 123457},
+        {"1.234,5", false, 0},      // the field holds no thousands point
+        {"12-5", false, 0},
+        {"-12,5-", false, 0},
+        {"--", false, 0},
+        {"-", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto m = Money::parseEingabe(QString::fromUtf8(c.text));
+        ASSERT_EQ(m.has_value(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(m->raw(), c.cents * 100) << c.text;
+        }
+    }
+}
+
+TEST(Money, ShortestForm)
+{
+    struct Case { std::int64_t raw; const char* text; };
+    const Case cases[] = {
+        {125000, "12,5"}, {0, "0"}, {-50000, "-5"}, {12345600, "1234,56"}, {1, "0,0001"}, {-1000, "-0,1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::fromRaw(c.raw).toKurzform(), QString::fromUtf8(c.text));
+}
