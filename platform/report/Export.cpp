@@ -146,14 +146,23 @@ QByteArray rtfEscape(const QString& s)
     return out;
 }
 
-QString csvField(const QString& s)
+// number: the field is one amount or integer, which a spreadsheet is to read as a number.
+QString csvField(const QString& s, bool number)
 {
-    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString f = s;
+    // A spreadsheet reads a text that begins so as a formula; the apostrophe keeps it a text.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    if (!number && !f.isEmpty() && formulaStart.contains(f.front()))
+        f.prepend(QLatin1Char('\''));
+    if (!f.contains(QLatin1Char(';')) && !f.contains(QLatin1Char('"')) && !f.contains(QLatin1Char('\n'))
+        && !f.contains(QLatin1Char('\r')))
+        return f;
+    f.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    // Every line break of the file is CR LF, inside a field too.
+    f.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    f.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    f.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return QLatin1Char('"') + f + QLatin1Char('"');
 }
 
 QString oneLine(const QString& s)
@@ -237,12 +246,20 @@ QByteArray toCsv(const PreparedReport& report)
     QStringList lines;
     for (const Row& r : g.rows) {
         QStringList fields(columns);
+        std::vector<const PreparedObject*> only(static_cast<std::size_t>(columns)); // the one text of a field
+        std::vector<int> count(static_cast<std::size_t>(columns));
         for (const Cell& c : r.cells) {
             QString& f = fields[c.column];
             f = f.isEmpty() ? c.object->text : f + QLatin1Char(' ') + c.object->text;
+            only[static_cast<std::size_t>(c.column)] = c.object;
+            ++count[static_cast<std::size_t>(c.column)];
         }
-        for (QString& f : fields)
-            f = csvField(f);
+        for (int i = 0; i < columns; ++i) {
+            const PreparedObject* o = only[static_cast<std::size_t>(i)];
+            const bool number = count[static_cast<std::size_t>(i)] == 1
+                && (o->numberKind == PreparedObject::MoneyNumber || o->numberKind == PreparedObject::IntegerNumber);
+            fields[i] = csvField(fields[i], number);
+        }
         lines << fields.join(QLatin1Char(';'));
     }
     return lines1252(lines);

@@ -330,3 +330,107 @@ TEST(Render, PlacesTextsInMillimetresOnEveryResolution)
     EXPECT_LE(cut.right(), 70.1);
     EXPECT_GE(cut.right(), 68);
 }
+
+namespace {
+
+// Texts in boxes on one page; a box is (x, y, w) in mm, 5 mm high.
+struct Text {
+    double x, y, w;
+    QString text;
+    HAlign align = HAlign::Left;
+    PreparedObject::Number kind = PreparedObject::NoNumber;
+};
+
+PreparedReport pageOf(const std::vector<Text>& texts)
+{
+    PreparedReport r;
+    for (HAlign a : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+        Style s;
+        s.align = a;
+        r.styles.push_back(s);
+    }
+    PreparedPage page;
+    for (const Text& t : texts) {
+        PreparedObject o;
+        o.rect = QRectF(t.x, t.y, t.w, 5);
+        o.text = t.text;
+        o.style = static_cast<int>(t.align);
+        o.numberKind = t.kind;
+        page.objects.push_back(o);
+    }
+    r.pages.push_back(page);
+    return r;
+}
+
+// The journal of two pages with the texts that break careless exports.
+struct Hostile : Sample {
+    Hostile() : Sample(52)
+    {
+        const QString texts[] = {
+            QStringLiteral("<script>alert('x')</script>"), QStringLiteral("a & b \"c\" 'd'"), QStringLiteral("Müller;Schütz"),
+            QStringLiteral("Zeile 1\nZeile 2"), QStringLiteral("Spalte\tSpalte"), QStringLiteral("=HYPERLINK(\"http://x\")"),
+            QStringLiteral("€ äöüß"), QString(200, QLatin1Char('x')), QStringLiteral("-Rabatt"), QStringLiteral("@SUM(A1)")};
+        int day = 1;
+        for (const QString& t : texts) {
+            sample::Buchung b;
+            b.konto = 101;
+            b.kontoName = QStringLiteral("Bankkonto 2");
+            b.datum = QDate(2024, 12, day++);
+            b.text = t;
+            b.betrag = Money::fromCents(-123456);
+            sample::add(*buchungen, b);
+        }
+        ParseResult t = parseTemplate(sample::journalTemplate().split(QLatin1Char('\n')));
+        QString error;
+        EXPECT_TRUE(prepare(*t.templ, sets, report, &error)) << error.toStdString();
+    }
+};
+
+} // namespace
+
+TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
+{
+    struct Case { const char* text; PreparedObject::Number kind; QByteArray field; };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", PreparedObject::NoNumber, "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"=1+1", PreparedObject::NoNumber, "'=1+1"},
+        {"+49 170 1234567", PreparedObject::NoNumber, "'+49 170 1234567"},
+        {"-Rabatt", PreparedObject::NoNumber, "'-Rabatt"},
+        {"@SUM(A1)", PreparedObject::NoNumber, "'@SUM(A1)"},
+        {"\t=1+1", PreparedObject::NoNumber, "'\t=1+1"},
+        {"\r=1+1", PreparedObject::NoNumber, "\"'\r\n=1+1\""},
+        {"-1.234,56", PreparedObject::NoNumber, "'-1.234,56"}, // a text that only looks like an amount
+        {"-1.234,56", PreparedObject::MoneyNumber, "-1.234,56"},
+        {"-1.234,56 €", PreparedObject::MoneyNumber, "-1.234,56 \x80"},
+        {"-12", PreparedObject::IntegerNumber, "-12"},
+        {"Summe = 12", PreparedObject::NoNumber, "Summe = 12"},
+        {"Müller;Schütz", PreparedObject::NoNumber, "\"M\xfcller;Sch\xfctz\""},
+        {"a & b \"c\" 'd'", PreparedObject::NoNumber, "\"a & b \"\"c\"\" 'd'\""},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 60, QString::fromUtf8(c.text), HAlign::Left, c.kind}});
+        EXPECT_EQ(toCsv(r), c.field + "\r\n") << c.text;
+    }
+}
+
+TEST(Export, CsvWritesEveryLineBreakAsCrLf)
+{
+    struct Case { const char* text; QByteArray line; };
+    const Case cases[] = {
+        {"Zeile 1\nZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"Zeile 1\r\nZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"Zeile 1\rZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"a\n\nb\n", "\"a\r\n\r\nb\r\n\";1\r\n"},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 60, QString::fromUtf8(c.text)},
+                                         {70, 10, 20, QStringLiteral("1"), HAlign::Right, PreparedObject::IntegerNumber}});
+        EXPECT_EQ(toCsv(r), c.line) << c.text;
+    }
+    Hostile h;
+    ASSERT_EQ(h.report.pageCount(), 2);
+    const QByteArray csv = toCsv(h.report);
+    EXPECT_TRUE(csv.contains("\"Zeile 1\r\nZeile 2\""));
+    EXPECT_EQ(csv.count("\n"), csv.count("\r\n"));
+    EXPECT_EQ(csv.count("\r"), csv.count("\r\n"));
+}
