@@ -282,15 +282,25 @@ QByteArray toText(const PreparedReport& report)
         int used = -1; // last column written
         for (const Cell& c : r.cells) {
             const PreparedObject& o = *c.object;
-            const QString text = oneLine(o.text).trimmed();
+            QString text = oneLine(o.text).trimmed();
             const Style& s = report.styles[static_cast<std::size_t>(o.style)];
             const int left = static_cast<int>(std::lround((o.rect.left() - minX) / kCharMm));
             const int right = static_cast<int>(std::lround((o.rect.right() - minX) / kCharMm));
+            // A text longer than its column is cut to it as in the picture of the page, so that
+            // the columns after it keep their place; the last character of a column stays blank.
+            const int room = std::max(1, right - left - 1);
+            const int cut = std::max(0, static_cast<int>(text.size()) - room);
+            if (s.align == HAlign::Right)
+                text = text.mid(cut);
+            else if (s.align == HAlign::Center)
+                text = text.mid(cut / 2, room);
+            else
+                text.truncate(room);
             int start = left;
             if (s.align == HAlign::Right)
-                start = std::max(left, right - static_cast<int>(text.size()));
+                start = left + room - static_cast<int>(text.size());
             else if (s.align == HAlign::Center)
-                start = std::max(left, (left + right - static_cast<int>(text.size())) / 2);
+                start = left + (room - static_cast<int>(text.size())) / 2;
             if (start <= used + 1 && used >= 0)
                 start = used + 2;
             if (line.size() < start)

@@ -434,3 +434,36 @@ TEST(Export, CsvWritesEveryLineBreakAsCrLf)
     EXPECT_EQ(csv.count("\n"), csv.count("\r\n"));
     EXPECT_EQ(csv.count("\r"), csv.count("\r\n"));
 }
+
+TEST(Export, TextCutsATextToItsColumnSoThatTheAmountsStayAligned)
+{
+    const QString longText = QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024");
+    struct Case { HAlign align; QString text; QString row; };
+    // The text column holds 19 characters and a blank; what is cut is what the page does not show.
+    const Case cases[] = {
+        {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("Beitrag 1.234,56")},
+        {HAlign::Left, longText, QStringLiteral("Übungsleiterpauscha 1.234,56")},
+        {HAlign::Left, QString(200, QLatin1Char('x')), QString(19, QLatin1Char('x')) + QStringLiteral(" 1.234,56")},
+        {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("     Beitrag 1.234,56")},
+        {HAlign::Right, longText, QStringLiteral("das ganze Jahr 2024 1.234,56")},
+        {HAlign::Center, longText, QStringLiteral("auschale für das ga 1.234,56")},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 36, QStringLiteral("Text")},
+                                         {46, 10, 18, QStringLiteral("Betrag"), HAlign::Right},
+                                         {10, 20, 36, c.text, c.align},
+                                         {46, 20, 18, QStringLiteral("1.234,56"), HAlign::Right}});
+        const QStringList lines = win1252::decode(toText(r)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << c.text.toStdString();
+        EXPECT_EQ(lines[1], c.row);
+        EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[0].toStdString(); // the amount ends under "Betrag"
+    }
+    // In the whole journal no line is wider than the page's widest row of texts.
+    Hostile h;
+    const QStringList lines = win1252::decode(toText(h.report)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QStringLiteral("Datum")); });
+    ASSERT_NE(header, lines.end());
+    for (const QString& l : lines)
+        EXPECT_LE(l.size(), header->size()) << l.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("-10.607,56")).first().endsWith(QStringLiteral("-1.234,56 -10.607,56")));
+}
