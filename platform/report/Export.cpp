@@ -635,16 +635,42 @@ QStringList exportFileNames(const QString& path, ExportFormat format, int pageCo
     return names;
 }
 
+namespace {
+
+// The message for the first existing file among names that must not be replaced; empty when
+// every one may be written. The owner's write right counts even where the system would let us
+// write anyway.
+QString writeProtection(const QStringList& names)
+{
+    for (const QString& n : names) {
+        const QFileInfo info(n);
+        if (info.exists() && !info.isDir() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable()))
+            return QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.").arg(n);
+    }
+    return QString();
+}
+
+} // namespace
+
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
+    const QStringList names = exportFileNames(path, format, report.pageCount());
+    if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     if (format == ExportFormat::Jpeg || format == ExportFormat::Bmp) {
         // Page by page: all pictures of a long report at once would not fit into memory.
-        const QStringList names = exportFileNames(path, format, report.pageCount());
-        for (int i = 0; i < names.size(); ++i) {
-            if (!textfile::writeBytes(names[i], toImage(report, i, format), true, error))
-                return false;
-        }
-        return true;
+        return textfile::writeAll(
+            names,
+            [&](int page, QByteArray& content, QString* why) {
+                content = toImage(report, page, format);
+                if (content.isEmpty())
+                    *why = QStringLiteral("Die Seite %1 kann nicht als Bild gespeichert werden.").arg(page + 1);
+                return !content.isEmpty();
+            },
+            true, error);
     }
     QByteArray content;
     switch (format) {
@@ -678,6 +704,11 @@ bool exportWithDialog(const PreparedReport& report, ExportFormat format, const Q
         unconfirmed << path;
     }
     const QStringList names = exportFileNames(path, format, report.pageCount());
+    // Refused before anything is asked about.
+    if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
+        ui::message(refusal, title);
+        return false;
+    }
     unconfirmed += names.mid(1);
     QStringList existing;
     for (const QString& n : unconfirmed) {

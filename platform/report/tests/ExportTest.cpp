@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -386,6 +387,11 @@ struct Hostile : Sample {
     }
 };
 
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
@@ -466,4 +472,59 @@ TEST(Export, TextCutsATextToItsColumnSoThatTheAmountsStayAligned)
     for (const QString& l : lines)
         EXPECT_LE(l.size(), header->size()) << l.toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("-10.607,56")).first().endsWith(QStringLiteral("-1.234,56 -10.607,56")));
+}
+
+TEST(Export, PicturesAreWrittenAllOrNone)
+{
+    Sample s;
+    ASSERT_EQ(s.report.pageCount(), 2);
+    enum Obstacle { Folder, WriteProtected };
+    struct Case { Obstacle second; const char* error; };
+    const Case cases[] = {
+        {Folder, "Die Datei %1 kann nicht geschrieben werden: Das ist ein Ordner"},
+        {WriteProtected, "Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt."},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("Journal.jpg")), second = dir.filePath(QStringLiteral("Journal_2.jpg"));
+        ASSERT_TRUE(textfile::writeBytes(first, "alt"));
+        if (c.second == Folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Journal_2.jpg")));
+        } else {
+            ASSERT_TRUE(textfile::writeBytes(second, "alt"));
+            ASSERT_TRUE(QFile::setPermissions(second, QFileDevice::ReadOwner));
+        }
+        QString error;
+        EXPECT_FALSE(writeExport(s.report, ExportFormat::Jpeg, first, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.error).arg(second));
+        EXPECT_EQ(readFile(first), QByteArray("alt"));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList {QStringLiteral("Journal.jpg"), QStringLiteral("Journal_2.jpg")}));
+    }
+}
+
+TEST(Export, AWriteProtectedFileIsNotReplaced)
+{
+    Sample s;
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                           ExportFormat::Html, ExportFormat::Bmp}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Journal.") + extension(f));
+        ASSERT_TRUE(textfile::writeBytes(path, "alt"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QString refusal = QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.").arg(path);
+        QString error;
+        EXPECT_FALSE(writeExport(s.report, f, path, &error));
+        EXPECT_EQ(error, refusal);
+        EXPECT_EQ(readFile(path), QByteArray("alt"));
+        EXPECT_EQ(filesIn(dir.path()).size(), 1);
+
+        // Through the save dialog the user is told so and asked nothing more.
+        ui::ScriptedMessages messages;
+        messages->answerFile(path);
+        EXPECT_FALSE(exportWithDialog(s.report, f, path));
+        ASSERT_EQ(messages->shown.size(), 2u);
+        EXPECT_EQ(messages->shown[1].kind, ui::Kind::Message);
+        EXPECT_EQ(messages->shown[1].text, refusal);
+        EXPECT_EQ(readFile(path), QByteArray("alt"));
+    }
 }
