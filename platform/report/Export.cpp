@@ -92,6 +92,13 @@ QString moneyNumberText(qint64 raw)
         + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
+// Spreadsheets count days from 1900 on; earlier dates stay texts.
+bool spreadsheetDate(qint64 julianDay)
+{
+    const int year = QDate::fromJulianDay(julianDay).year();
+    return year >= 1900 && year <= 9999;
+}
+
 QString colourText(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
 
 // --- escaping ------------------------------------------------------------------------------------
@@ -350,8 +357,8 @@ QByteArray toXml(const PreparedReport& report)
     const Grid g = gridOf(report);
     // One spreadsheet style per text style and kind of number.
     std::map<std::pair<int, int>, int> styleIds;
-    auto styleId = [&](const PreparedObject& o) {
-        const auto key = std::make_pair(o.style, static_cast<int>(o.numberKind));
+    auto styleId = [&](int style, PreparedObject::Number kind) {
+        const auto key = std::make_pair(style, static_cast<int>(kind));
         const auto it = styleIds.find(key);
         if (it != styleIds.end())
             return it->second;
@@ -371,15 +378,21 @@ QByteArray toXml(const PreparedReport& report)
             while (j < r.cells.size() && r.cells[j].column == c.column)
                 text += QLatin1Char(' ') + r.cells[j++].object->text;
             const PreparedObject& o = *c.object;
-            const bool single = j == i + 1;
+            // What the cell is written as: a number or date only when it holds nothing else.
+            PreparedObject::Number kind = j == i + 1 ? o.numberKind : PreparedObject::NoNumber;
+            if (kind == PreparedObject::DateNumber && !spreadsheetDate(o.number))
+                kind = PreparedObject::NoNumber;
             rows += QStringLiteral("    <Cell");
             if (c.column != next)
                 rows += QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1);
-            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o));
-            if (single && o.numberKind == PreparedObject::MoneyNumber)
+            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o.style, kind));
+            if (kind == PreparedObject::MoneyNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(o.number));
-            else if (single && o.numberKind == PreparedObject::IntegerNumber)
+            else if (kind == PreparedObject::IntegerNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(o.number);
+            else if (kind == PreparedObject::DateNumber)
+                rows += QStringLiteral("<Data ss:Type=\"DateTime\">%1T00:00:00.000</Data>")
+                            .arg(QDate::fromJulianDay(o.number).toString(Qt::ISODate));
             else
                 rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(text));
             rows += QStringLiteral("</Cell>\n");
@@ -401,6 +414,8 @@ QByteArray toXml(const PreparedReport& report)
             styles += QStringLiteral("   <Interior ss:Color=\"%1\" ss:Pattern=\"Solid\"/>\n").arg(colourText(s.fill));
         if (key.second == PreparedObject::MoneyNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"#,##0.00\"/>\n");
+        else if (key.second == PreparedObject::DateNumber)
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd.mm.yyyy\"/>\n");
         styles += QStringLiteral("  </Style>\n");
     }
     QString columns;

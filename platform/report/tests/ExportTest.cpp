@@ -1,3 +1,4 @@
+#include "platform/base/Formate.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Export.h"
 #include "platform/report/Render.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -526,5 +528,63 @@ TEST(Export, AWriteProtectedFileIsNotReplaced)
         EXPECT_EQ(messages->shown[1].kind, ui::Kind::Message);
         EXPECT_EQ(messages->shown[1].text, refusal);
         EXPECT_EQ(readFile(path), QByteArray("alt"));
+    }
+}
+
+TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
+{
+    struct Case { QDate date; const char* type; const char* data; const char* format; };
+    const Case cases[] = {
+        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(1899, 12, 31), "String", "31.12.1899", ""}, // before the spreadsheets' first day
+    };
+    const QString templ = QStringLiteral(
+        "report version=1\n"
+        "page orientation=portrait left=10 top=10 right=10 bottom=10\n"
+        "data dataset=Buchungen\n"
+        "  detail height=5\n"
+        "    text x=0 y=0 w=20 h=5 text=\"[Buchungen.DATUM]\"\n"
+        "    text x=20 y=0 w=60 h=5 text=\"am [Buchungen.DATUM]\"\n");
+    for (const Case& c : cases) {
+        auto buchungen = sample::buchungen();
+        sample::Buchung b;
+        b.datum = c.date;
+        sample::add(*buchungen, b);
+        DataSets sets;
+        sets.add(buchungen.get());
+        PreparedReport r;
+        QString error;
+        ASSERT_TRUE(prepare(*parseTemplate(templ.split(QLatin1Char('\n'))).templ, sets, r, &error)) << error.toStdString();
+
+        // The cells (style, type, data) and the number formats of the styles, as a spreadsheet reads them.
+        struct XmlCell { QString style, type, data; };
+        std::vector<XmlCell> cells;
+        std::map<QString, QString> numberFormats;
+        QString style;
+        QXmlStreamReader xml(toXml(r));
+        while (!xml.atEnd()) {
+            if (!xml.readNext() || !xml.isStartElement())
+                continue;
+            const auto a = xml.attributes();
+            if (xml.name() == QLatin1String("Style"))
+                numberFormats[style = a.value(QLatin1String("ss:ID")).toString()];
+            else if (xml.name() == QLatin1String("NumberFormat"))
+                numberFormats[style] = a.value(QLatin1String("ss:Format")).toString();
+            else if (xml.name() == QLatin1String("Cell"))
+                cells.push_back({a.value(QLatin1String("ss:StyleID")).toString(), QString(), QString()});
+            else if (xml.name() == QLatin1String("Data")) {
+                cells.back().type = a.value(QLatin1String("ss:Type")).toString();
+                cells.back().data = xml.readElementText();
+            }
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(cells[0].type, QLatin1String(c.type));
+        EXPECT_EQ(cells[0].data, QLatin1String(c.data));
+        EXPECT_EQ(numberFormats[cells[0].style], QLatin1String(c.format));
+        // A text around a date stays a text.
+        EXPECT_EQ(cells[1].type, QLatin1String("String"));
+        EXPECT_EQ(cells[1].data, QStringLiteral("am ") + formats::formatDate(c.date));
     }
 }
