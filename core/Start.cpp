@@ -1,5 +1,6 @@
 #include "core/Start.h"
 
+#include "platform/base/Dateifehler.h"
 #include "platform/base/Win1252.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ Versionsergebnis versionsdateiPruefen(const QString& pfad, const QString& aktVer
         return r;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        r.fehler = QStringLiteral("Die Versionsdatei %1 kann nicht gelesen werden: %2").arg(pfad, f.errorString());
+        r.fehler = QStringLiteral("Die Versionsdatei %1 kann nicht gelesen werden: %2").arg(pfad, fileerrors::reason(f));
         return r;
     }
     const QByteArray all = f.readAll();

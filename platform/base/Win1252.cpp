@@ -1,13 +1,16 @@
 #include "platform/base/Win1252.h"
 
+#include "platform/base/Dateifehler.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -106,31 +109,65 @@ std::optional<QStringList> readLines(const QString& path)
     return lines;
 }
 
-bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly, QString* error)
+namespace {
+
+QString writeFailure(const QString& path, const QString& why)
 {
-    auto fail = [&](const QString& why) {
+    return QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, why);
+}
+
+} // namespace
+
+bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOnly, QString* error)
+{
+    auto fail = [&](const QString& message) {
         if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, why);
+            *error = message;
         return false;
     };
-    // QTemporaryFile creates its file readable by the owner only, so club data is never
-    // visible to others, not even for a moment.
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(true);
-    if (!tmp.open())
-        return fail(tmp.errorString());
-    if (tmp.write(content) != content.size() || !tmp.flush())
-        return fail(tmp.errorString());
-    ::fsync(tmp.handle());
-    if (!ownerOnly)
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-    const QString tmpName = tmp.fileName();
-    tmp.close();
-    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    tmp.setAutoRemove(false);
+    // A folder under a target's name would stop the renaming half way.
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            return fail(writeFailure(path, fileerrors::reason(EISDIR)));
+    }
+    // Closed temporary files; they remove themselves unless renamed.
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    for (int i = 0; i < paths.size(); ++i) {
+        QByteArray content;
+        QString why;
+        if (!contentOf(i, content, &why))
+            return fail(why);
+        // QTemporaryFile creates its file readable by the owner only, so club data is never
+        // visible to others, not even for a moment.
+        auto tmp = std::make_unique<QTemporaryFile>(paths[i] + QStringLiteral(".XXXXXX"));
+        tmp->setAutoRemove(true);
+        if (!tmp->open())
+            return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
+        if (tmp->write(content) != content.size() || !tmp->flush())
+            return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
+        ::fsync(tmp->handle());
+        if (!ownerOnly)
+            tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther);
+        tmp->close();
+        temps.push_back(std::move(tmp));
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        QTemporaryFile& tmp = *temps[static_cast<std::size_t>(i)];
+        if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(paths[i]).constData()) != 0) {
+            const int why = errno;
+            for (int k = 0; k < i; ++k)
+                QFile::remove(paths[k]);
+            return fail(writeFailure(paths[i], fileerrors::reason(why)));
+        }
+        tmp.setAutoRemove(false);
+    }
     return true;
+}
+
+bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly, QString* error)
+{
+    return writeAll({path}, [&](int, QByteArray& out, QString*) { out = content; return true; }, ownerOnly, error);
 }
 
 bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly, QString* error)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The Windows-1252 code page of the system's text files. Qt's Latin-1 differs in 0x80..0x9F.
@@ -32,5 +33,14 @@ bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly = 
 
 // The same for raw content that is already encoded.
 bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly = false, QString* error = nullptr);
+
+// Gives the content of file number index; false and a German *error when it cannot.
+using ContentOf = std::function<bool(int index, QByteArray& content, QString* error)>;
+
+// Several files, all or none: each content goes to a temporary file beside its target, asked
+// for one at a time so that large contents are never held together; only when every one is
+// written are they renamed over the targets. On failure none of the new files is left and the
+// targets that were not yet replaced keep their old content.
+bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOnly = false, QString* error = nullptr);
 
 } // namespace textfile

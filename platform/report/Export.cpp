@@ -92,6 +92,13 @@ QString moneyNumberText(qint64 raw)
         + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
+// Spreadsheets count days from 1900 on; earlier dates stay texts.
+bool spreadsheetDate(qint64 julianDay)
+{
+    const int year = QDate::fromJulianDay(julianDay).year();
+    return year >= 1900 && year <= 9999;
+}
+
 QString colourText(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
 
 // --- escaping ------------------------------------------------------------------------------------
@@ -146,14 +153,23 @@ QByteArray rtfEscape(const QString& s)
     return out;
 }
 
-QString csvField(const QString& s)
+// number: the field is one amount or integer, which a spreadsheet is to read as a number.
+QString csvField(const QString& s, bool number)
 {
-    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString f = s;
+    // A spreadsheet reads a text that begins so as a formula; the apostrophe keeps it a text.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    if (!number && !f.isEmpty() && formulaStart.contains(f.front()))
+        f.prepend(QLatin1Char('\''));
+    if (!f.contains(QLatin1Char(';')) && !f.contains(QLatin1Char('"')) && !f.contains(QLatin1Char('\n'))
+        && !f.contains(QLatin1Char('\r')))
+        return f;
+    f.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    // Every line break of the file is CR LF, inside a field too.
+    f.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    f.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    f.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return QLatin1Char('"') + f + QLatin1Char('"');
 }
 
 QString oneLine(const QString& s)
@@ -237,12 +253,20 @@ QByteArray toCsv(const PreparedReport& report)
     QStringList lines;
     for (const Row& r : g.rows) {
         QStringList fields(columns);
+        std::vector<const PreparedObject*> only(static_cast<std::size_t>(columns)); // the one text of a field
+        std::vector<int> count(static_cast<std::size_t>(columns));
         for (const Cell& c : r.cells) {
             QString& f = fields[c.column];
             f = f.isEmpty() ? c.object->text : f + QLatin1Char(' ') + c.object->text;
+            only[static_cast<std::size_t>(c.column)] = c.object;
+            ++count[static_cast<std::size_t>(c.column)];
         }
-        for (QString& f : fields)
-            f = csvField(f);
+        for (int i = 0; i < columns; ++i) {
+            const PreparedObject* o = only[static_cast<std::size_t>(i)];
+            const bool number = count[static_cast<std::size_t>(i)] == 1
+                && (o->numberKind == PreparedObject::MoneyNumber || o->numberKind == PreparedObject::IntegerNumber);
+            fields[i] = csvField(fields[i], number);
+        }
         lines << fields.join(QLatin1Char(';'));
     }
     return lines1252(lines);
@@ -265,15 +289,25 @@ QByteArray toText(const PreparedReport& report)
         int used = -1; // last column written
         for (const Cell& c : r.cells) {
             const PreparedObject& o = *c.object;
-            const QString text = oneLine(o.text).trimmed();
+            QString text = oneLine(o.text).trimmed();
             const Style& s = report.styles[static_cast<std::size_t>(o.style)];
             const int left = static_cast<int>(std::lround((o.rect.left() - minX) / kCharMm));
             const int right = static_cast<int>(std::lround((o.rect.right() - minX) / kCharMm));
+            // A text longer than its column is cut to it as in the picture of the page, so that
+            // the columns after it keep their place; the last character of a column stays blank.
+            const int room = std::max(1, right - left - 1);
+            const int cut = std::max(0, static_cast<int>(text.size()) - room);
+            if (s.align == HAlign::Right)
+                text = text.mid(cut);
+            else if (s.align == HAlign::Center)
+                text = text.mid(cut / 2, room);
+            else
+                text.truncate(room);
             int start = left;
             if (s.align == HAlign::Right)
-                start = std::max(left, right - static_cast<int>(text.size()));
+                start = left + room - static_cast<int>(text.size());
             else if (s.align == HAlign::Center)
-                start = std::max(left, (left + right - static_cast<int>(text.size())) / 2);
+                start = left + (room - static_cast<int>(text.size())) / 2;
             if (start <= used + 1 && used >= 0)
                 start = used + 2;
             if (line.size() < start)
@@ -323,8 +357,8 @@ QByteArray toXml(const PreparedReport& report)
     const Grid g = gridOf(report);
     // One spreadsheet style per text style and kind of number.
     std::map<std::pair<int, int>, int> styleIds;
-    auto styleId = [&](const PreparedObject& o) {
-        const auto key = std::make_pair(o.style, static_cast<int>(o.numberKind));
+    auto styleId = [&](int style, PreparedObject::Number kind) {
+        const auto key = std::make_pair(style, static_cast<int>(kind));
         const auto it = styleIds.find(key);
         if (it != styleIds.end())
             return it->second;
@@ -344,15 +378,21 @@ QByteArray toXml(const PreparedReport& report)
             while (j < r.cells.size() && r.cells[j].column == c.column)
                 text += QLatin1Char(' ') + r.cells[j++].object->text;
             const PreparedObject& o = *c.object;
-            const bool single = j == i + 1;
+            // What the cell is written as: a number or date only when it holds nothing else.
+            PreparedObject::Number kind = j == i + 1 ? o.numberKind : PreparedObject::NoNumber;
+            if (kind == PreparedObject::DateNumber && !spreadsheetDate(o.number))
+                kind = PreparedObject::NoNumber;
             rows += QStringLiteral("    <Cell");
             if (c.column != next)
                 rows += QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1);
-            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o));
-            if (single && o.numberKind == PreparedObject::MoneyNumber)
+            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o.style, kind));
+            if (kind == PreparedObject::MoneyNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(o.number));
-            else if (single && o.numberKind == PreparedObject::IntegerNumber)
+            else if (kind == PreparedObject::IntegerNumber)
                 rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(o.number);
+            else if (kind == PreparedObject::DateNumber)
+                rows += QStringLiteral("<Data ss:Type=\"DateTime\">%1T00:00:00.000</Data>")
+                            .arg(QDate::fromJulianDay(o.number).toString(Qt::ISODate));
             else
                 rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(text));
             rows += QStringLiteral("</Cell>\n");
@@ -374,6 +414,8 @@ QByteArray toXml(const PreparedReport& report)
             styles += QStringLiteral("   <Interior ss:Color=\"%1\" ss:Pattern=\"Solid\"/>\n").arg(colourText(s.fill));
         if (key.second == PreparedObject::MoneyNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"#,##0.00\"/>\n");
+        else if (key.second == PreparedObject::DateNumber)
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd.mm.yyyy\"/>\n");
         styles += QStringLiteral("  </Style>\n");
     }
     QString columns;
@@ -608,16 +650,42 @@ QStringList exportFileNames(const QString& path, ExportFormat format, int pageCo
     return names;
 }
 
+namespace {
+
+// The message for the first existing file among names that must not be replaced; empty when
+// every one may be written. The owner's write right counts even where the system would let us
+// write anyway.
+QString writeProtection(const QStringList& names)
+{
+    for (const QString& n : names) {
+        const QFileInfo info(n);
+        if (info.exists() && !info.isDir() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable()))
+            return QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.").arg(n);
+    }
+    return QString();
+}
+
+} // namespace
+
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
+    const QStringList names = exportFileNames(path, format, report.pageCount());
+    if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     if (format == ExportFormat::Jpeg || format == ExportFormat::Bmp) {
         // Page by page: all pictures of a long report at once would not fit into memory.
-        const QStringList names = exportFileNames(path, format, report.pageCount());
-        for (int i = 0; i < names.size(); ++i) {
-            if (!textfile::writeBytes(names[i], toImage(report, i, format), true, error))
-                return false;
-        }
-        return true;
+        return textfile::writeAll(
+            names,
+            [&](int page, QByteArray& content, QString* why) {
+                content = toImage(report, page, format);
+                if (content.isEmpty())
+                    *why = QStringLiteral("Die Seite %1 kann nicht als Bild gespeichert werden.").arg(page + 1);
+                return !content.isEmpty();
+            },
+            true, error);
     }
     QByteArray content;
     switch (format) {
@@ -651,6 +719,11 @@ bool exportWithDialog(const PreparedReport& report, ExportFormat format, const Q
         unconfirmed << path;
     }
     const QStringList names = exportFileNames(path, format, report.pageCount());
+    // Refused before anything is asked about.
+    if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
+        ui::message(refusal, title);
+        return false;
+    }
     unconfirmed += names.mid(1);
     QStringList existing;
     for (const QString& n : unconfirmed) {

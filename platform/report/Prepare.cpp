@@ -1010,6 +1010,9 @@ private:
                 } else if (const auto* i = std::get_if<qint64>(&v)) {
                     numberOut->numberKind = PreparedObject::IntegerNumber;
                     numberOut->number = *i;
+                } else if (const auto* d = std::get_if<QDate>(&v); d && d->isValid()) {
+                    numberOut->numberKind = PreparedObject::DateNumber;
+                    numberOut->number = d->toJulianDay();
                 }
             }
             s += formatValue(v, p.format);

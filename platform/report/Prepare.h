@@ -15,15 +15,15 @@ namespace report {
 
 struct PreparedObject {
     enum Kind : std::uint8_t { Text, Line };
-    // What a text is when it consists of exactly one integer or amount (for spreadsheets).
-    enum Number : std::uint8_t { NoNumber, IntegerNumber, MoneyNumber };
+    // What a text is when it consists of exactly one integer, amount or date (for spreadsheets).
+    enum Number : std::uint8_t { NoNumber, IntegerNumber, MoneyNumber, DateNumber };
     Kind kind = Text;
     Number numberKind = NoNumber;
     BandKind band = BandKind::Detail;
     int style = 0;       // index into PreparedReport::styles
     QRectF rect;         // mm from the paper's top left; a line runs from topLeft() to bottomRight()
     QString text;        // plain text, never markup
-    qint64 number = 0;   // the integer, or the amount's ten-thousandths
+    qint64 number = 0;   // the integer, the amount's ten-thousandths or the date's Julian day
 };
 
 struct PreparedPage {

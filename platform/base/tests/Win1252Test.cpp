@@ -61,3 +61,52 @@ TEST(TextFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(*textfile::readLines(path), QStringList{QStringLiteral("VERSION=3570")});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
+
+TEST(TextFile, WritesSeveralFilesAllOrNone)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("Bild.bmp")), b = dir.filePath(QStringLiteral("Bild_2.bmp")),
+                  c = dir.filePath(QStringLiteral("Bild_3.bmp"));
+    ASSERT_TRUE(textfile::writeBytes(a, "alt"));
+    auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
+    };
+
+    // The third content cannot be made: the first two are not left behind, the old file stays.
+    std::vector<int> asked;
+    QString error;
+    EXPECT_FALSE(textfile::writeAll({a, b, c}, [&](int i, QByteArray& content, QString* why) {
+        asked.push_back(i);
+        content = QByteArray("neu ") + QByteArray::number(i);
+        if (i == 2)
+            *why = QStringLiteral("Seite 3 fehlt.");
+        return i != 2;
+    }, true, &error));
+    EXPECT_EQ(asked, (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(error, QStringLiteral("Seite 3 fehlt."));
+    EXPECT_EQ(read(a), QByteArray("alt"));
+    EXPECT_EQ(files(), QStringList {QStringLiteral("Bild.bmp")});
+
+    // A folder under the name of a later file: nothing is written at all.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bild_2.bmp")));
+    asked.clear();
+    auto numbered = [&](int i, QByteArray& content, QString*) {
+        asked.push_back(i);
+        content = QByteArray("neu ") + QByteArray::number(i);
+        return true;
+    };
+    EXPECT_FALSE(textfile::writeAll({a, b}, numbered, true, &error));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(error, QStringLiteral("Die Datei %1 kann nicht geschrieben werden: Das ist ein Ordner").arg(b));
+    EXPECT_EQ(read(a), QByteArray("alt"));
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Bild_2.bmp")));
+
+    // Success: every file holds its content, and no temporary file is left.
+    EXPECT_TRUE(textfile::writeAll({a, b, c}, numbered, true, &error)) << error.toStdString();
+    EXPECT_EQ(read(a), QByteArray("neu 0"));
+    EXPECT_EQ(read(b), QByteArray("neu 1"));
+    EXPECT_EQ(read(c), QByteArray("neu 2"));
+    EXPECT_EQ(files().size(), 3);
+}

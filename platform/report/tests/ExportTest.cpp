@@ -1,3 +1,4 @@
+#include "platform/base/Formate.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Export.h"
 #include "platform/report/Render.h"
@@ -7,8 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -329,4 +332,259 @@ TEST(Render, PlacesTextsInMillimetresOnEveryResolution)
     const QRectF cut = inkMm(renderImage(longText, 0, 192), 192);
     EXPECT_LE(cut.right(), 70.1);
     EXPECT_GE(cut.right(), 68);
+}
+
+namespace {
+
+// Texts in boxes on one page; a box is (x, y, w) in mm, 5 mm high.
+struct Text {
+    double x, y, w;
+    QString text;
+    HAlign align = HAlign::Left;
+    PreparedObject::Number kind = PreparedObject::NoNumber;
+};
+
+PreparedReport pageOf(const std::vector<Text>& texts)
+{
+    PreparedReport r;
+    for (HAlign a : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+        Style s;
+        s.align = a;
+        r.styles.push_back(s);
+    }
+    PreparedPage page;
+    for (const Text& t : texts) {
+        PreparedObject o;
+        o.rect = QRectF(t.x, t.y, t.w, 5);
+        o.text = t.text;
+        o.style = static_cast<int>(t.align);
+        o.numberKind = t.kind;
+        page.objects.push_back(o);
+    }
+    r.pages.push_back(page);
+    return r;
+}
+
+// The journal of two pages with the texts that break careless exports.
+struct Hostile : Sample {
+    Hostile() : Sample(52)
+    {
+        const QString texts[] = {
+            QStringLiteral("<script>alert('x')</script>"), QStringLiteral("a & b \"c\" 'd'"), QStringLiteral("Müller;Schütz"),
+            QStringLiteral("Zeile 1\nZeile 2"), QStringLiteral("Spalte\tSpalte"), QStringLiteral("=HYPERLINK(\"http://x\")"),
+            QStringLiteral("€ äöüß"), QString(200, QLatin1Char('x')), QStringLiteral("-Rabatt"), QStringLiteral("@SUM(A1)")};
+        int day = 1;
+        for (const QString& t : texts) {
+            sample::Buchung b;
+            b.konto = 101;
+            b.kontoName = QStringLiteral("Bankkonto 2");
+            b.datum = QDate(2024, 12, day++);
+            b.text = t;
+            b.betrag = Money::fromCents(-123456);
+            sample::add(*buchungen, b);
+        }
+        ParseResult t = parseTemplate(sample::journalTemplate().split(QLatin1Char('\n')));
+        QString error;
+        EXPECT_TRUE(prepare(*t.templ, sets, report, &error)) << error.toStdString();
+    }
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
+{
+    struct Case { const char* text; PreparedObject::Number kind; QByteArray field; };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", PreparedObject::NoNumber, "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"=1+1", PreparedObject::NoNumber, "'=1+1"},
+        {"+49 170 1234567", PreparedObject::NoNumber, "'+49 170 1234567"},
+        {"-Rabatt", PreparedObject::NoNumber, "'-Rabatt"},
+        {"@SUM(A1)", PreparedObject::NoNumber, "'@SUM(A1)"},
+        {"\t=1+1", PreparedObject::NoNumber, "'\t=1+1"},
+        {"\r=1+1", PreparedObject::NoNumber, "\"'\r\n=1+1\""},
+        {"-1.234,56", PreparedObject::NoNumber, "'-1.234,56"}, // a text that only looks like an amount
+        {"-1.234,56", PreparedObject::MoneyNumber, "-1.234,56"},
+        {"-1.234,56 €", PreparedObject::MoneyNumber, "-1.234,56 \x80"},
+        {"-12", PreparedObject::IntegerNumber, "-12"},
+        {"Summe = 12", PreparedObject::NoNumber, "Summe = 12"},
+        {"Müller;Schütz", PreparedObject::NoNumber, "\"M\xfcller;Sch\xfctz\""},
+        {"a & b \"c\" 'd'", PreparedObject::NoNumber, "\"a & b \"\"c\"\" 'd'\""},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 60, QString::fromUtf8(c.text), HAlign::Left, c.kind}});
+        EXPECT_EQ(toCsv(r), c.field + "\r\n") << c.text;
+    }
+}
+
+TEST(Export, CsvWritesEveryLineBreakAsCrLf)
+{
+    struct Case { const char* text; QByteArray line; };
+    const Case cases[] = {
+        {"Zeile 1\nZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"Zeile 1\r\nZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"Zeile 1\rZeile 2", "\"Zeile 1\r\nZeile 2\";1\r\n"},
+        {"a\n\nb\n", "\"a\r\n\r\nb\r\n\";1\r\n"},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 60, QString::fromUtf8(c.text)},
+                                         {70, 10, 20, QStringLiteral("1"), HAlign::Right, PreparedObject::IntegerNumber}});
+        EXPECT_EQ(toCsv(r), c.line) << c.text;
+    }
+    Hostile h;
+    ASSERT_EQ(h.report.pageCount(), 2);
+    const QByteArray csv = toCsv(h.report);
+    EXPECT_TRUE(csv.contains("\"Zeile 1\r\nZeile 2\""));
+    EXPECT_EQ(csv.count("\n"), csv.count("\r\n"));
+    EXPECT_EQ(csv.count("\r"), csv.count("\r\n"));
+}
+
+TEST(Export, TextCutsATextToItsColumnSoThatTheAmountsStayAligned)
+{
+    const QString longText = QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024");
+    struct Case { HAlign align; QString text; QString row; };
+    // The text column holds 19 characters and a blank; what is cut is what the page does not show.
+    const Case cases[] = {
+        {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("Beitrag 1.234,56")},
+        {HAlign::Left, longText, QStringLiteral("Übungsleiterpauscha 1.234,56")},
+        {HAlign::Left, QString(200, QLatin1Char('x')), QString(19, QLatin1Char('x')) + QStringLiteral(" 1.234,56")},
+        {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("     Beitrag 1.234,56")},
+        {HAlign::Right, longText, QStringLiteral("das ganze Jahr 2024 1.234,56")},
+        {HAlign::Center, longText, QStringLiteral("auschale für das ga 1.234,56")},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport r = pageOf({{10, 10, 36, QStringLiteral("Text")},
+                                         {46, 10, 18, QStringLiteral("Betrag"), HAlign::Right},
+                                         {10, 20, 36, c.text, c.align},
+                                         {46, 20, 18, QStringLiteral("1.234,56"), HAlign::Right}});
+        const QStringList lines = win1252::decode(toText(r)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << c.text.toStdString();
+        EXPECT_EQ(lines[1], c.row);
+        EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[0].toStdString(); // the amount ends under "Betrag"
+    }
+    // In the whole journal no line is wider than the page's widest row of texts.
+    Hostile h;
+    const QStringList lines = win1252::decode(toText(h.report)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QStringLiteral("Datum")); });
+    ASSERT_NE(header, lines.end());
+    for (const QString& l : lines)
+        EXPECT_LE(l.size(), header->size()) << l.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("-10.607,56")).first().endsWith(QStringLiteral("-1.234,56 -10.607,56")));
+}
+
+TEST(Export, PicturesAreWrittenAllOrNone)
+{
+    Sample s;
+    ASSERT_EQ(s.report.pageCount(), 2);
+    enum Obstacle { Folder, WriteProtected };
+    struct Case { Obstacle second; const char* error; };
+    const Case cases[] = {
+        {Folder, "Die Datei %1 kann nicht geschrieben werden: Das ist ein Ordner"},
+        {WriteProtected, "Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt."},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("Journal.jpg")), second = dir.filePath(QStringLiteral("Journal_2.jpg"));
+        ASSERT_TRUE(textfile::writeBytes(first, "alt"));
+        if (c.second == Folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Journal_2.jpg")));
+        } else {
+            ASSERT_TRUE(textfile::writeBytes(second, "alt"));
+            ASSERT_TRUE(QFile::setPermissions(second, QFileDevice::ReadOwner));
+        }
+        QString error;
+        EXPECT_FALSE(writeExport(s.report, ExportFormat::Jpeg, first, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.error).arg(second));
+        EXPECT_EQ(readFile(first), QByteArray("alt"));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList {QStringLiteral("Journal.jpg"), QStringLiteral("Journal_2.jpg")}));
+    }
+}
+
+TEST(Export, AWriteProtectedFileIsNotReplaced)
+{
+    Sample s;
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                           ExportFormat::Html, ExportFormat::Bmp}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Journal.") + extension(f));
+        ASSERT_TRUE(textfile::writeBytes(path, "alt"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QString refusal = QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.").arg(path);
+        QString error;
+        EXPECT_FALSE(writeExport(s.report, f, path, &error));
+        EXPECT_EQ(error, refusal);
+        EXPECT_EQ(readFile(path), QByteArray("alt"));
+        EXPECT_EQ(filesIn(dir.path()).size(), 1);
+
+        // Through the save dialog the user is told so and asked nothing more.
+        ui::ScriptedMessages messages;
+        messages->answerFile(path);
+        EXPECT_FALSE(exportWithDialog(s.report, f, path));
+        ASSERT_EQ(messages->shown.size(), 2u);
+        EXPECT_EQ(messages->shown[1].kind, ui::Kind::Message);
+        EXPECT_EQ(messages->shown[1].text, refusal);
+        EXPECT_EQ(readFile(path), QByteArray("alt"));
+    }
+}
+
+TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
+{
+    struct Case { QDate date; const char* type; const char* data; const char* format; };
+    const Case cases[] = {
+        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(1899, 12, 31), "String", "31.12.1899", ""}, // before the spreadsheets' first day
+    };
+    const QString templ = QStringLiteral(
+        "report version=1\n"
+        "page orientation=portrait left=10 top=10 right=10 bottom=10\n"
+        "data dataset=Buchungen\n"
+        "  detail height=5\n"
+        "    text x=0 y=0 w=20 h=5 text=\"[Buchungen.DATUM]\"\n"
+        "    text x=20 y=0 w=60 h=5 text=\"am [Buchungen.DATUM]\"\n");
+    for (const Case& c : cases) {
+        auto buchungen = sample::buchungen();
+        sample::Buchung b;
+        b.datum = c.date;
+        sample::add(*buchungen, b);
+        DataSets sets;
+        sets.add(buchungen.get());
+        PreparedReport r;
+        QString error;
+        ASSERT_TRUE(prepare(*parseTemplate(templ.split(QLatin1Char('\n'))).templ, sets, r, &error)) << error.toStdString();
+
+        // The cells (style, type, data) and the number formats of the styles, as a spreadsheet reads them.
+        struct XmlCell { QString style, type, data; };
+        std::vector<XmlCell> cells;
+        std::map<QString, QString> numberFormats;
+        QString style;
+        QXmlStreamReader xml(toXml(r));
+        while (!xml.atEnd()) {
+            if (!xml.readNext() || !xml.isStartElement())
+                continue;
+            const auto a = xml.attributes();
+            if (xml.name() == QLatin1String("Style"))
+                numberFormats[style = a.value(QLatin1String("ss:ID")).toString()];
+            else if (xml.name() == QLatin1String("NumberFormat"))
+                numberFormats[style] = a.value(QLatin1String("ss:Format")).toString();
+            else if (xml.name() == QLatin1String("Cell"))
+                cells.push_back({a.value(QLatin1String("ss:StyleID")).toString(), QString(), QString()});
+            else if (xml.name() == QLatin1String("Data")) {
+                cells.back().type = a.value(QLatin1String("ss:Type")).toString();
+                cells.back().data = xml.readElementText();
+            }
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(cells[0].type, QLatin1String(c.type));
+        EXPECT_EQ(cells[0].data, QLatin1String(c.data));
+        EXPECT_EQ(numberFormats[cells[0].style], QLatin1String(c.format));
+        // A text around a date stays a text.
+        EXPECT_EQ(cells[1].type, QLatin1String("String"));
+        EXPECT_EQ(cells[1].data, QStringLiteral("am ") + formats::formatDate(c.date));
+    }
 }
