@@ -9,8 +9,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt(QWidget* parent)
+TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QWidget(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     setObjectName(QStringLiteral("FFrame_Buchung_Frame_Haupt"));
     auto* layout = new QVBoxLayout(this);
@@ -56,7 +58,7 @@ void TForm_Buchung_Frame_Haupt::FinanzkontoWechseln()
 
 void TForm_Buchung_Frame_Haupt::Button_FinKtoWechselClick(QObject*)
 {
-    schleifen::Finanzkontoschleife([this] { FinanzkontoWechseln(); });
+    schleifen::Finanzkontoschleife(m_k, [this] { FinanzkontoWechseln(); });
     FinanzkontoWechseln();
 }
 

@@ -5,6 +5,8 @@
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TForm_DataCon;
+struct Kontext;
 namespace ui {
 class GridLink;
 class FeldLink;
@@ -15,7 +17,7 @@ class FeldLink;
 class TForm_Buchung_Frame_Haupt : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_Buchung_Frame_Haupt(QWidget* parent = nullptr);
+    TForm_Buchung_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
 
     virtual void PrepareScreen();
     virtual void DisconnectFields();
@@ -38,4 +40,8 @@ public:
     // Bindings to Query_BUCHUNGEN; none until the booking view exists.
     ui::GridLink* LinkGridTo1Buchungen = nullptr;
     ui::FeldLink* LinkControlToFieldFestgeschrieben = nullptr;
+
+protected:
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
 };

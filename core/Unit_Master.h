@@ -14,10 +14,8 @@ class TForm_Buchung_Frame_Haupt;
 class TForm_Journal_Frame_Haupt;
 class TForm_System_Frame_Verwalten;
 class TFrame_System_Frame_System;
-
-// Mode of the opening-balance dialog ("Eröffnung", "Ändern", "Stornierung"); kept here until
-// that dialog exists and declares it.
-extern QString StringStatusEroeffnen;
+class TForm_DataCon;
+struct Kontext;
 
 // The instance names of the modal dialogs, as the dialog seam knows them.
 namespace Fenster {
@@ -43,7 +41,7 @@ namespace dialoge {
 // Shows the dialog; false when it could not be shown.
 using Anzeige = std::function<bool()>;
 
-void zeigeModal(const QString& instanz);
+void zeigeModal(Kontext& k, const QString& instanz);
 void eintragen(const QString& instanz, Anzeige anzeige); // an empty one removes the entry
 bool vorhanden(const QString& instanz);
 // The token a dialog leaves when it is closed without a choice; empty for dialogs that leave none.
@@ -73,10 +71,10 @@ private:
 namespace schleifen {
 
 // Seeded by the caller; ends on "System_Verein_wechslen_Verein_laden" or "..._Abbrechen".
-void Vereinsschleife();
+void Vereinsschleife(Kontext& k);
 // Seeds "FinKto_Wechsel_Finanzkonto_Auswählen"; ends on "FinKto_Wechsel_Kto_Bebuchen" or
 // "FinKto_Wechsel_Abbrechen". nachKontenplan runs after every visit of the chart dialog.
-void Finanzkontoschleife(const std::function<void()>& nachKontenplan = {});
+void Finanzkontoschleife(Kontext& k, const std::function<void()>& nachKontenplan = {});
 
 // The booking frame's steps around the dialogs of the counter-account loop.
 struct Gegenkontoschritte {
@@ -86,11 +84,11 @@ struct Gegenkontoschritte {
 };
 // Seeds "Konto_Auswälen"; ends on "Konto_Auswaelen_Kto_Übernahme", "Konto_Auswaelen_Abbrechen"
 // or "Kontenplan verwalten beenden".
-void Gegenkontoschleife(const Gegenkontoschritte& schritte = {});
+void Gegenkontoschleife(Kontext& k, const Gegenkontoschritte& schritte = {});
 // Seeds "Kontenplan verwalten"; ends on "Kontenplan verwalten beenden".
-void Kontenplanschleife(const std::function<void()>& nachKontenplan = {});
+void Kontenplanschleife(Kontext& k, const std::function<void()>& nachKontenplan = {});
 // Seeded by the caller; ends on "Jahr Aufrufen" or "Jahr Abbrechen".
-void Jahresschleife();
+void Jahresschleife(Kontext& k);
 
 } // namespace schleifen
 
@@ -144,7 +142,7 @@ private:
 class TForm_Master : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_Master(QWidget* parent = nullptr);
+    TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
     ~TForm_Master() override;
 
     void FormCreate();
@@ -276,6 +274,8 @@ private:
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void schliessen();
 
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
     bool m_gestartet = false;
     bool m_geschlossen = false;
     QMetaObject::Connection m_festgeschriebenHaken;

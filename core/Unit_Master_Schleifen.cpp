@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-QString StringStatusEroeffnen;
 
 
 namespace dialoge {
@@ -26,7 +25,7 @@ std::map<QString, std::function<void(const QString&)>>& titel()
 
 } // namespace
 
-void zeigeModal(const QString& instanz)
+void zeigeModal(Kontext& k, const QString& instanz)
 {
     const auto it = anzeigen().find(instanz);
     // Copied: a dialog's script may replace its own entry while it runs.
@@ -35,7 +34,7 @@ void zeigeModal(const QString& instanz)
         return;
     const QString standard = standardAntwort(instanz);
     if (!standard.isEmpty())
-        StringAbbruchSteuerung = standard;
+        k.StringAbbruchSteuerung = standard;
 }
 
 void eintragen(const QString& instanz, Anzeige anzeige)
@@ -97,144 +96,144 @@ Ersetzung::~Ersetzung()
 namespace schleifen {
 namespace {
 
-bool ist(const QString& token) { return StringAbbruchSteuerung == token; }
+bool ist(const Kontext& k, const QString& token) { return k.StringAbbruchSteuerung == token; }
 
 } // namespace
 
-void Vereinsschleife()
+void Vereinsschleife(Kontext& k)
 {
-    while (!ist(Token::System_Verein_wechslen_Verein_laden) && !ist(Token::System_Verein_wechslen_Abbrechen)) {
+    while (!ist(k, Token::System_Verein_wechslen_Verein_laden) && !ist(k, Token::System_Verein_wechslen_Abbrechen)) {
         bool beantwortet = false;
-        if (ist(Token::System_Verein_wechseln)) {
-            dialoge::zeigeModal(Fenster::Form_System_Verein_wechseln);
+        if (ist(k, Token::System_Verein_wechseln)) {
+            dialoge::zeigeModal(k, Fenster::Form_System_Verein_wechseln);
             beantwortet = true;
         }
-        if (ist(Token::System_Verein_wechslen_Neuen_Verein_Registrieren)) {
-            dialoge::zeigeModal(Fenster::Form_System_Registrier);
-            StringAbbruchSteuerung = Token::System_Verein_wechseln;
+        if (ist(k, Token::System_Verein_wechslen_Neuen_Verein_Registrieren)) {
+            dialoge::zeigeModal(k, Fenster::Form_System_Registrier);
+            k.StringAbbruchSteuerung = Token::System_Verein_wechseln;
             beantwortet = true;
         }
-        if (ist(Token::System_Verein_wechslen_Passwort_aendern)) {
-            dialoge::zeigeModal(Fenster::Form_System_Pass_aendern);
-            StringAbbruchSteuerung = Token::System_Verein_wechseln;
+        if (ist(k, Token::System_Verein_wechslen_Passwort_aendern)) {
+            dialoge::zeigeModal(k, Fenster::Form_System_Pass_aendern);
+            k.StringAbbruchSteuerung = Token::System_Verein_wechseln;
             beantwortet = true;
         }
         if (!beantwortet)
-            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+            k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
     }
 }
 
-void Finanzkontoschleife(const std::function<void()>& nachKontenplan)
+void Finanzkontoschleife(Kontext& k, const std::function<void()>& nachKontenplan)
 {
-    StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
-    while (!ist(Token::FinKto_Wechsel_Kto_Bebuchen) && !ist(Token::FinKto_Wechsel_Abbrechen)) {
+    k.StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+    while (!ist(k, Token::FinKto_Wechsel_Kto_Bebuchen) && !ist(k, Token::FinKto_Wechsel_Abbrechen)) {
         bool beantwortet = false;
-        if (ist(Token::FinKto_Wechsel_Finanzkonto_Auswaehlen)) {
+        if (ist(k, Token::FinKto_Wechsel_Finanzkonto_Auswaehlen)) {
             dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto auswählen"));
             QCoreApplication::processEvents();
-            dialoge::zeigeModal(Fenster::Form_Buchung_FinKto_Wechsel);
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_FinKto_Wechsel);
             dialoge::titelSetzen(Fenster::Form_Buchung_FinKto_Wechsel, QStringLiteral("Finanzkonto wechseln"));
             beantwortet = true;
         }
-        if (ist(Token::FinKto_Wechsel_Kontenplan_Anpassen)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+        if (ist(k, Token::FinKto_Wechsel_Kontenplan_Anpassen)) {
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Anpassen);
             if (nachKontenplan)
                 nachKontenplan();
-            if (!ist(Token::Kontenplan_anzeigen))
-                StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+            if (!ist(k, Token::Kontenplan_anzeigen))
+                k.StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
             beantwortet = true;
         }
-        if (ist(Token::FinKto_Wechsel_Kto_Eroeffnen)) {
-            StringStatusEroeffnen = QStringLiteral("Eröffnung");
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+        if (ist(k, Token::FinKto_Wechsel_Kto_Eroeffnen)) {
+            k.StringStatusEroeffnen = QStringLiteral("Eröffnung");
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Eroeffnen);
+            k.StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
             beantwortet = true;
         }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
+        if (ist(k, Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(k, Fenster::Form_Journal_Drucken_Frei_1);
+            k.StringAbbruchSteuerung = Token::FinKto_Wechsel_Finanzkonto_Auswaehlen;
             beantwortet = true;
         }
         if (!beantwortet)
-            StringAbbruchSteuerung = Token::FinKto_Wechsel_Abbrechen;
+            k.StringAbbruchSteuerung = Token::FinKto_Wechsel_Abbrechen;
     }
 }
 
-void Gegenkontoschleife(const Gegenkontoschritte& s)
+void Gegenkontoschleife(Kontext& k, const Gegenkontoschritte& s)
 {
-    StringAbbruchSteuerung = Token::Konto_Auswaelen;
-    while (!ist(Token::Konto_Auswaelen_Kto_Uebernahme) && !ist(Token::Konto_Auswaelen_Abbrechen)
-           && !ist(Token::Kontenplan_verwalten_beenden)) {
+    k.StringAbbruchSteuerung = Token::Konto_Auswaelen;
+    while (!ist(k, Token::Konto_Auswaelen_Kto_Uebernahme) && !ist(k, Token::Konto_Auswaelen_Abbrechen)
+           && !ist(k, Token::Kontenplan_verwalten_beenden)) {
         bool beantwortet = false;
-        if (ist(Token::Konto_Auswaelen)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Auswaehlen);
+        if (ist(k, Token::Konto_Auswaelen)) {
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Auswaehlen);
             beantwortet = true;
         }
-        if (ist(Token::Konto_Auswaelen_Kto_Eroeffnen)) {
+        if (ist(k, Token::Konto_Auswaelen_Kto_Eroeffnen)) {
             if (s.gitterAktiv)
                 s.gitterAktiv(false);
-            StringStatusEroeffnen = QStringLiteral("Eröffnung");
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Eroeffnen);
-            StringAbbruchSteuerung = Token::Konto_Auswaelen;
+            k.StringStatusEroeffnen = QStringLiteral("Eröffnung");
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Eroeffnen);
+            k.StringAbbruchSteuerung = Token::Konto_Auswaelen;
             if (s.gitterAktiv)
                 s.gitterAktiv(true);
             beantwortet = true;
         }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::Konto_Auswaelen;
+        if (ist(k, Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(k, Fenster::Form_Journal_Drucken_Frei_1);
+            k.StringAbbruchSteuerung = Token::Konto_Auswaelen;
             beantwortet = true;
         }
-        if (ist(Token::Kontenplan_verwalten)) {
+        if (ist(k, Token::Kontenplan_verwalten)) {
             if (s.vorKontenplan)
                 s.vorKontenplan();
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Anpassen);
             if (s.nachKontenplan)
                 s.nachKontenplan();
-            if (!ist(Token::Kontenplan_anzeigen))
-                StringAbbruchSteuerung = Token::Konto_Auswaelen;
+            if (!ist(k, Token::Kontenplan_anzeigen))
+                k.StringAbbruchSteuerung = Token::Konto_Auswaelen;
             beantwortet = true;
         }
         if (!beantwortet)
-            StringAbbruchSteuerung = Token::Konto_Auswaelen_Abbrechen;
+            k.StringAbbruchSteuerung = Token::Konto_Auswaelen_Abbrechen;
     }
 }
 
-void Kontenplanschleife(const std::function<void()>& nachKontenplan)
+void Kontenplanschleife(Kontext& k, const std::function<void()>& nachKontenplan)
 {
-    StringAbbruchSteuerung = Token::Kontenplan_verwalten;
-    while (!ist(Token::Kontenplan_verwalten_beenden)) {
+    k.StringAbbruchSteuerung = Token::Kontenplan_verwalten;
+    while (!ist(k, Token::Kontenplan_verwalten_beenden)) {
         bool beantwortet = false;
-        if (ist(Token::Kontenplan_verwalten)) {
-            dialoge::zeigeModal(Fenster::Form_Buchung_Konto_Anpassen);
+        if (ist(k, Token::Kontenplan_verwalten)) {
+            dialoge::zeigeModal(k, Fenster::Form_Buchung_Konto_Anpassen);
             if (nachKontenplan)
                 nachKontenplan();
             beantwortet = true;
         }
-        if (ist(Token::Kontenplan_anzeigen)) {
-            dialoge::zeigeModal(Fenster::Form_Journal_Drucken_Frei_1);
-            StringAbbruchSteuerung = Token::Kontenplan_verwalten;
+        if (ist(k, Token::Kontenplan_anzeigen)) {
+            dialoge::zeigeModal(k, Fenster::Form_Journal_Drucken_Frei_1);
+            k.StringAbbruchSteuerung = Token::Kontenplan_verwalten;
             beantwortet = true;
         }
         if (!beantwortet)
-            StringAbbruchSteuerung = Token::Kontenplan_verwalten_beenden;
+            k.StringAbbruchSteuerung = Token::Kontenplan_verwalten_beenden;
     }
 }
 
-void Jahresschleife()
+void Jahresschleife(Kontext& k)
 {
-    while (!ist(Token::Jahr_Abbrechen) && !ist(Token::Jahr_Aufrufen)) {
+    while (!ist(k, Token::Jahr_Abbrechen) && !ist(k, Token::Jahr_Aufrufen)) {
         bool beantwortet = false;
-        if (ist(Token::Neues_Jahr_anlegen)) {
-            dialoge::zeigeModal(Fenster::Form_System_Neues_Jahr);
+        if (ist(k, Token::Neues_Jahr_anlegen)) {
+            dialoge::zeigeModal(k, Fenster::Form_System_Neues_Jahr);
             beantwortet = true;
         }
-        if (ist(Token::Jahr_wechseln)) {
-            dialoge::zeigeModal(Fenster::Form_System_Jahr_wechseln);
+        if (ist(k, Token::Jahr_wechseln)) {
+            dialoge::zeigeModal(k, Fenster::Form_System_Jahr_wechseln);
             beantwortet = true;
         }
         if (!beantwortet)
-            StringAbbruchSteuerung = Token::Jahr_Abbrechen;
+            k.StringAbbruchSteuerung = Token::Jahr_Abbrechen;
     }
 }
 

@@ -14,6 +14,7 @@
 // and the data module after its database start-up.
 class DataConTest : public ::testing::Test {
 protected:
+    Kontext k;
     QTemporaryDir ordner;
     ui::ScriptedMessages meldungen;
     std::unique_ptr<TForm_DataCon> dc;
@@ -22,21 +23,21 @@ protected:
 
     void vorbereiten(testdb::TestDatabase::Form form)
     {
-        KontextZuruecksetzen();
+        k = Kontext{};
         ASSERT_TRUE(ordner.isValid());
         qputenv("QOR_XQ_DATA_DIR", ordner.path().toLocal8Bit());
-        StringDatenbank = ordner.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(form == testdb::TestDatabase::Form::Empty ? testdb::copyEmptyDatabase(StringDatenbank)
-                                                              : testdb::copyOldDatabase(StringDatenbank));
+        k.StringDatenbank = ordner.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        ASSERT_TRUE(form == testdb::TestDatabase::Form::Empty ? testdb::copyEmptyDatabase(k.StringDatenbank)
+                                                              : testdb::copyOldDatabase(k.StringDatenbank));
     }
 
     // The database part of the start-up.
     void starten()
     {
-        dc = std::make_unique<TForm_DataCon>();
+        dc = std::make_unique<TForm_DataCon>(k);
         Form_DataCon = dc.get();
         dc->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(BooleanDatenbanktreiberNachinstallieren) << meldungen->lastText().toStdString();
+        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren) << meldungen->lastText().toStdString();
     }
 
     void beenden()

@@ -13,10 +13,10 @@ protected:
     {
         DataConTest::SetUp();
         starten();
-        wj = std::make_unique<TForm_System_Wirtschaftsjahr>();
+        wj = std::make_unique<TForm_System_Wirtschaftsjahr>(*dc, k);
         Form_System_Wirtschaftsjahr = wj.get();
-        StringAktVereinsNummer = QStringLiteral("123456");
-        IntegerAktJahr = 2024;
+        k.StringAktVereinsNummer = QStringLiteral("123456");
+        k.IntegerAktJahr = 2024;
     }
     void TearDown() override
     {
@@ -119,10 +119,10 @@ TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)
         ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, GELADEN, AKT_JAHR, "
                                        "AKT_FINKO, AKT_SORT) VALUES ('%1', '', '0', 'X', 2020, 100, 'SCHLUESSEL')")
                             .arg(QLatin1String(nr))));
-    StringAktVereinsNummer = QStringLiteral("222222");
-    IntegerAktJahr = 2024;
-    IntegerAktFinKto = 104;
-    StringAktSort = QStringLiteral("BELEGNUMMER, DATUM, SCHLUESSEL");
+    k.StringAktVereinsNummer = QStringLiteral("222222");
+    k.IntegerAktJahr = 2024;
+    k.IntegerAktFinKto = 104;
+    k.StringAktSort = QStringLiteral("BELEGNUMMER, DATUM, SCHLUESSEL");
     dc->StammdatenZurueckschreiben();
     auto zeile = [this](const char* nr) {
         return wert(QStringLiteral("SELECT COALESCE(GELADEN, '') || '|' || AKT_JAHR || '|' || AKT_FINKO || '|' || AKT_SORT FROM "
@@ -138,9 +138,9 @@ TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
 {
     // no chart rows: January, nothing written
     wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 1, 1));
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2024, 12, 31));
+    EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 12, 31));
 
     // converted data with an empty month: the first computation writes January into every row
     konto(1, 2024, 100, "Kasse");
@@ -150,15 +150,15 @@ TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
 
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'")));
     wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 4, 1));
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2025, 3, 31));
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2025, 3, 31));
     EXPECT_EQ(wj->DatumErmittlen(QStringLiteral("15"), QStringLiteral("3")), QDate(2025, 3, 15));
 
     // a name that is no month leaves the bounds
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'Lenzing'")));
     wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 4, 1));
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
+    EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
 }
 
 TEST_F(Dienste, ChangingTheStartMonthRedatesTheYear)
@@ -180,13 +180,13 @@ TEST_F(Dienste, ChangingTheStartMonthRedatesTheYear)
     EXPECT_EQ(datum(3), QStringLiteral("10.05.2024"));
     EXPECT_EQ(datum(4), QStringLiteral("15.02.2023"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'April'")), 2);
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2025, 3, 31));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2025, 3, 31));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEAENDERT_VON IS NOT NULL")), 0);
 
     // the empty entry stores nothing usable: the year goes back to the calendar year
     wj->ComboBoxVereinsartJahr->setCurrentIndex(12);
     wj->CornerButtonOKClick();
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
+    EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
     EXPECT_EQ(datum(2), QStringLiteral("15.02.2024"));
     EXPECT_EQ(datum(1), QStringLiteral("01.01.2024"));
 }
@@ -213,6 +213,6 @@ TEST_F(Dienste, ChangingTheStartMonthIsRefusedBeforeAnythingIsWritten)
         EXPECT_TRUE(meldungen->lastText().contains(QString::fromUtf8(c.teil))) << c.name;
         EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'Januar'")), 1) << c.name;
         EXPECT_EQ(wert(QStringLiteral("SELECT DATUM FROM QORXQ_BUCHUNGEN")), QString::fromLatin1(c.angezeigt)) << c.name;
-        EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar")) << c.name;
+        EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar")) << c.name;
     }
 }
