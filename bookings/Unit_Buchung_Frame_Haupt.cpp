@@ -1,7 +1,6 @@
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Starten.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLabel>
@@ -58,7 +57,8 @@ void TForm_Buchung_Frame_Haupt::FinanzkontoWechseln()
 
 void TForm_Buchung_Frame_Haupt::Button_FinKtoWechselClick(QObject*)
 {
-    schleifen::Finanzkontoschleife(m_k, [this] { FinanzkontoWechseln(); });
+    if (Finanzkontoschleife)
+        Finanzkontoschleife();
     FinanzkontoWechseln();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,9 @@ public:
     virtual void FinanzkontoWechseln();
     // The financial-account loop, then FinanzkontoWechseln.
     virtual void Button_FinKtoWechselClick(QObject* sender = nullptr);
+    // Runs the financial-account loop with FinanzkontoWechseln after each visit of the chart
+    // dialog; the loops belong to the program, which sets this.
+    std::function<void()> Finanzkontoschleife;
     // BindSourceDB_Buchungen: the data source of the frame's bindings on or off.
     virtual void BindSourceDB_BuchungenAktiv(bool an);
 

@@ -2,10 +2,10 @@
 
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
-#include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -321,7 +321,7 @@ bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& 
         m_k.IntegerAktJahr = jahr;
         m_k.IntegerAktFinKto = 0;
         m_k.StringAktSort = Sortierungen::Standard;
-        Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         ok = Kontenplanfuellen(art, nummer, jahr);
     }
 

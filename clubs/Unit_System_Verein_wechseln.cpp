@@ -3,14 +3,14 @@
 #include "clubs/Anmeldung.h"
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
-#include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/base/Win1252.h"
-#include "platform/ui/GridLink.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/GridLink.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -362,7 +362,7 @@ void TForm_System_Verein_wechseln::vereinLaden()
     m_k.IntegerAktJahr = jahr > 1000 ? jahr : 0;
     // read before the fiscal-year routine runs its own queries
     const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
-    Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
     m_k.IntegerAktFinKto = finKto > 99 ? finKto : 0;
 }
 

@@ -1,9 +1,9 @@
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 
-#include "clubs/Wirtschaftsjahr.h"
-#include "platform/base/Formate.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
+#include "platform/base/Formate.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
@@ -65,55 +65,16 @@ void TForm_System_Wirtschaftsjahr::showEvent(QShowEvent* e)
         FormCreate();
 }
 
-void TForm_System_Wirtschaftsjahr::ladeKontenplan()
-{
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-    q.open();
-    q.first();
-}
-
-void TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen()
-{
-    ladeKontenplan();
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    const QString monat = q.isEmpty() ? QString() : m_dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->asString();
-    if (!monat.isEmpty()) {
-        m_k.StringWirtschaftsJahrMonat = monat;
-    } else {
-        Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(QStringLiteral("Januar"));
-        m_k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
-    }
-    m_dc.Query_KONTENPLAN_LIVE.close();
-    if (const auto g = wirtschaftsjahr::grenzen(m_k.StringWirtschaftsJahrMonat, m_k.IntegerAktJahr)) {
-        m_k.WirtschaftsJahresbegin = g->beginn;
-        m_k.WirtschaftsJahresende = g->ende;
-    }
-}
+void TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen() { wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); }
 
 bool TForm_System_Wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat)
 {
-    ladeKontenplan();
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    for (q.first(); !q.eof(); q.next()) {
-        q.edit();
-        m_dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(StringMonat);
-        q.post();
-    }
-    const bool ok = m_dc.KontenplanSpeichern();
-    q.close();
-    if (ok)
-        m_k.StringWirtschaftsJahrMonat = StringMonat;
-    return ok;
+    return wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(m_dc, m_k, StringMonat);
 }
 
 QDate TForm_System_Wirtschaftsjahr::DatumErmittlen(const QString& StringTag, const QString& StringMonat) const
 {
-    return wirtschaftsjahr::datumErmitteln(StringTag, StringMonat, m_k.WirtschaftsJahresbegin, m_k.IntegerAktJahr);
+    return wirtschaftsjahr::DatumErmittlen(m_k, StringTag, StringMonat);
 }
 
 static void ladeBuchungenDesJahres(TForm_DataCon& dc, const Kontext& k, const QString& bedingung)

@@ -10,7 +10,7 @@ class TForm_DataCon;
 struct Kontext;
 
 // The fiscal-year dialog: the start month of the loaded club's booking year. Its operations
-// JahresAnfang_JahresEnde_Setzen and DatumErmittlen are the date routines of the whole program.
+// JahresAnfang_JahresEnde_Setzen and DatumErmittlen call the fiscal-year routines of the core.
 class TForm_System_Wirtschaftsjahr : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +42,6 @@ private:
     Kontext& m_k;
     // The refusal text when the year cannot take the month, empty when it can.
     QString pruefeAenderung(const QString& monat);
-    void ladeKontenplan();
 };
 
 extern TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr;

@@ -1,7 +1,7 @@
 #include "VereinFixture.h"
 
 #include "core/Steuerung.h"
-#include "platform/ui/GridLink.h"
+#include "platform/ui_db/GridLink.h"
 
 #include <QTableView>
 

@@ -84,6 +84,27 @@ protected:
         ASSERT_TRUE(q.post()) << q.lastError().toStdString();
     }
 
+    void buchung(int key, const char* verein, int jahr, const char* datum, int fin, int gegen, const char* betrag,
+                 const char* text = "Umbuchung", const char* fingegen = "NULL", const char* fest = "NULL")
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, "
+                                       "BEMERKUNG, FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FINGEGENKTO, FESTGESCHRIEBEN_VON) "
+                                       "VALUES (%1, '%2', %3, %1, '%4', '%5', %6, %7, %8, %9, %10)")
+                            .arg(key).arg(QLatin1String(verein)).arg(jahr).arg(QLatin1String(datum))
+                            .arg(QString::fromUtf8(text)).arg(fin).arg(gegen).arg(QLatin1String(betrag))
+                            .arg(QLatin1String(fingegen)).arg(QLatin1String(fest))));
+    }
+
+    void konto(int key, int jahr, int nummer, const char* name, const char* monat = "")
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
+                                       "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, GEAENDERT_VON) "
+                                       "VALUES (%1, '123456', %2, %3, '%4', 'A', '2', '%5')")
+                            .arg(key).arg(jahr).arg(nummer).arg(QString::fromUtf8(name)).arg(QString::fromUtf8(monat))));
+    }
+
+    QString datum(int key) { return wert(QStringLiteral("SELECT DATUM FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(key)); }
+
     void kontenplanOeffnen()
     {
         db::Query& q = dc->Query_KONTENPLAN_LIVE;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
-#include "core/Unit_Master.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,8 @@
+#include "app/Schleifen.h"
+#include "app/tests/Drehbuch.h"
+#include "app/Unit_Master.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
-#include "core/Unit_Master.h"
-#include "core/tests/Drehbuch.h"
 
 #include <gtest/gtest.h>
 #include <vector>

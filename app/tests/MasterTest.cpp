@@ -1,13 +1,13 @@
+#include "app/tests/Drehbuch.h"
+#include "app/Unit_Master.h"
+#include "app/Unit_System_Frame_System.h"
+#include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Frame_System.h"
-#include "core/Unit_System_Frame_Verwalten.h"
-#include "core/Unit_System_Starten.h"
-#include "core/tests/Drehbuch.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 #include "tests/support/TestDatabase.h"
@@ -530,6 +530,7 @@ TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
 {
     vereinGeladen();
     auto* rahmen = new ZaehlRahmen(*Form_DataCon, k, master->Rect_Klient);
+    rahmen->Finanzkontoschleife = master->FFrame_Buchung_Frame_Haupt->Finanzkontoschleife;
     master->FFrame_Buchung_Frame_Haupt = rahmen;
 
     k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;

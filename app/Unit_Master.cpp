@@ -1,19 +1,22 @@
-#include "core/Unit_Master.h"
+#include "app/Unit_Master.h"
 
+#include "app/Schleifen.h"
+#include "app/Unit_System_Frame_System.h"
+#include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_System_Frame_System.h"
-#include "core/Unit_System_Frame_Verwalten.h"
-#include "core/Unit_System_Starten.h"
-#include "platform/ui/GridLink.h"
+#include "core/Unit_System_Geduld.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 
 #include <QApplication>
@@ -205,6 +208,9 @@ void TForm_Master::FormCreate()
                                                      FFrame_System_Frame_Verwalten, FFrame_Buchung_Frame_Haupt})
         f->setVisible(false);
     FFrame_Buchung_Frame_Haupt->RectBase->installEventFilter(this);
+    FFrame_Buchung_Frame_Haupt->Finanzkontoschleife = [this] {
+        schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+    };
 
     m_k.BooleanFestschreibenProgrammEnde = true;
 }
@@ -490,12 +496,6 @@ void geduldSchliessen()
         Form_System_Geduld->close();
 }
 
-void jahresgrenzen()
-{
-    if (Form_System_Wirtschaftsjahr)
-        Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
-}
-
 // The part of the working context that belongs to the loaded club.
 struct Vereinskontext {
     QString nummer, name, finKtoBez, sort, monat;
@@ -566,7 +566,7 @@ int TForm_Master::MenuControl(int StringTab)
         // After a year switch the year loop reloads the view itself.
         if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
             buchung->FinanzkontoWechseln();
-        jahresgrenzen();
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         m_k.StringAbbruchSteuerung.clear();
         // The number of areas may have changed with the club or year.
         FormResize();
@@ -580,7 +580,7 @@ int TForm_Master::MenuControl(int StringTab)
         FFrame_Journal_Frame_Haupt->BuchungsdateiVervollstaendigen();
         FFrame_Journal_Frame_Haupt->ConnectData();
         FFrame_Journal_Frame_Haupt->Aufruf_Leer();
-        jahresgrenzen();
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         geduldSchliessen();
         break;
     case 3:
@@ -854,15 +854,15 @@ void TForm_Master::JahrundFinanzkontoPruefen()
             const int neuestes = m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger();
             if (neuestes > 1900)
                 m_k.IntegerAktJahr = neuestes;
-            jahresgrenzen();
+            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         }
         if (m_k.IntegerAktJahr < 1900) {
             m_k.IntegerAktJahr = QDate::currentDate().year();
-            jahresgrenzen();
+            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         }
     }
     jahre.close();
-    jahresgrenzen();
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
 
     if (m_k.IntegerAktFinKto < 100) {
         db::Query& h = m_dc.Query_Help;

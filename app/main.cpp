@@ -1,11 +1,13 @@
+#include "app/Unit_Master.h"
+#include "app/Unit_System_Aenderungsprotokoll.h"
+#include "app/Unit_System_Starten.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Starten.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
