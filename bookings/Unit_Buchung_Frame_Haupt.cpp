@@ -1,7 +1,6 @@
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Starten.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLabel>
@@ -9,8 +8,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt(QWidget* parent)
+TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QWidget(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     setObjectName(QStringLiteral("FFrame_Buchung_Frame_Haupt"));
     auto* layout = new QVBoxLayout(this);
@@ -56,7 +57,8 @@ void TForm_Buchung_Frame_Haupt::FinanzkontoWechseln()
 
 void TForm_Buchung_Frame_Haupt::Button_FinKtoWechselClick(QObject*)
 {
-    schleifen::Finanzkontoschleife([this] { FinanzkontoWechseln(); });
+    if (Finanzkontoschleife)
+        Finanzkontoschleife();
     FinanzkontoWechseln();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TForm_DataCon;
+struct Kontext;
 namespace ui {
 class GridLink;
 class FeldLink;
@@ -15,7 +18,7 @@ class FeldLink;
 class TForm_Buchung_Frame_Haupt : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_Buchung_Frame_Haupt(QWidget* parent = nullptr);
+    TForm_Buchung_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
 
     virtual void PrepareScreen();
     virtual void DisconnectFields();
@@ -24,6 +27,9 @@ public:
     virtual void FinanzkontoWechseln();
     // The financial-account loop, then FinanzkontoWechseln.
     virtual void Button_FinKtoWechselClick(QObject* sender = nullptr);
+    // Runs the financial-account loop with FinanzkontoWechseln after each visit of the chart
+    // dialog; the loops belong to the program, which sets this.
+    std::function<void()> Finanzkontoschleife;
     // BindSourceDB_Buchungen: the data source of the frame's bindings on or off.
     virtual void BindSourceDB_BuchungenAktiv(bool an);
 
@@ -38,4 +44,8 @@ public:
     // Bindings to Query_BUCHUNGEN; none until the booking view exists.
     ui::GridLink* LinkGridTo1Buchungen = nullptr;
     ui::FeldLink* LinkControlToFieldFestgeschrieben = nullptr;
+
+protected:
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
 };

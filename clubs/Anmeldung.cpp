@@ -44,15 +44,15 @@ void versuchErgebnis(bool erfolgreich)
         passwort::anmeldebremse().fehlversuch(passwort::Bremse::Uhr::now());
 }
 
-bool passwortwertSchreiben(const QString& wert)
+bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert)
 {
     if (wert.isEmpty())
         return false;
-    db::Query& q = Form_DataCon->Query_VEREIN_STAMM;
+    db::Query& q = dc.Query_VEREIN_STAMM;
     if (!q.active() || q.isEmpty())
         return false;
     q.edit();
-    Form_DataCon->Query_VEREIN_STAMMVERSION_RES->setString(wert);
+    dc.Query_VEREIN_STAMMVERSION_RES->setString(wert);
     if (!q.post()) {
         const QString grund = q.lastError();
         q.cancel();

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class TForm_DataCon;
 
 // What the password windows share: the wait of the login brake before a try and the writing
 // of a club's stored password value.
@@ -19,6 +20,6 @@ extern std::function<void(std::chrono::milliseconds)> warten;
 
 // Writes the stored value (VERSION_RES) of the current club row of Query_VEREIN_STAMM.
 // false: nothing written (the failure has been shown).
-bool passwortwertSchreiben(const QString& wert);
+bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert);
 
 } // namespace anmeldung

@@ -24,16 +24,16 @@ QLabel* hinweisLabel(const QString& text, const QString& name, QWidget* parent)
     return l;
 }
 
-bool zeileDa()
+bool zeileDa(const db::Query& q)
 {
-    const db::Query& q = Form_DataCon->Query_VEREIN_STAMM;
     return q.active() && !q.isEmpty();
 }
 
 } // namespace
 
-TForm_System_Pass_aendern::TForm_System_Pass_aendern(QWidget* parent)
+TForm_System_Pass_aendern::TForm_System_Pass_aendern(TForm_DataCon& dc, QWidget* parent)
     : QDialog(parent)
+    , m_dc(dc)
 {
     const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Pass_aendern"), QSize(803, 366), QMargins(30, 30, 30, 30), 4);
     auto* zeile = frame.row;
@@ -119,10 +119,10 @@ void TForm_System_Pass_aendern::FormShow()
     m_nummer.clear();
     QString name;
     bool geschuetzt = false;
-    if (zeileDa()) {
-        m_nummer = Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString();
-        name = Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString();
-        geschuetzt = !passwort::ohnePasswort(Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString(), name, m_nummer);
+    if (zeileDa(m_dc.Query_VEREIN_STAMM)) {
+        m_nummer = m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString();
+        name = m_dc.Query_VEREIN_STAMMVEREINSNAME->asString();
+        geschuetzt = !passwort::ohnePasswort(m_dc.Query_VEREIN_STAMMVERSION_RES->asString(), name, m_nummer);
     }
     Text_Vereinsnummer->setText(m_nummer);
     Text_Vereinsname->setText(name);
@@ -134,14 +134,14 @@ void TForm_System_Pass_aendern::FormShow()
 
 bool TForm_System_Pass_aendern::aktuellesPasswortPruefen()
 {
-    if (!zeileDa() || Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString() != m_nummer) {
+    if (!zeileDa(m_dc.Query_VEREIN_STAMM) || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != m_nummer) {
         ui::message(QStringLiteral("Es ist kein Verein ausgewählt. Bitte markieren Sie den Verein in der Liste der "
                                    "registrierten Vereine."));
         return false;
     }
     // decided by the stored value of this row, whatever the field shows
-    const QString gespeichert = Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString();
-    const QString name = Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString();
+    const QString gespeichert = m_dc.Query_VEREIN_STAMMVERSION_RES->asString();
+    const QString name = m_dc.Query_VEREIN_STAMMVEREINSNAME->asString();
     if (passwort::ohnePasswort(gespeichert, name, m_nummer))
         return true;
 
@@ -170,10 +170,10 @@ void TForm_System_Pass_aendern::CornerButton_OKClick()
                         : QStringLiteral("Das Anwendungspasswort darf aus nicht mehr als 15 Zeichen bestehen, bitte "
                                          "korrigieren Sie Ihre Eingabe."));
         // the old password has just been checked: a value of the earlier form is replaced by its one-way form
-        const QString gespeichert = Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString();
-        const QString name = Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString();
+        const QString gespeichert = m_dc.Query_VEREIN_STAMMVERSION_RES->asString();
+        const QString name = m_dc.Query_VEREIN_STAMMVEREINSNAME->asString();
         if (!passwort::ohnePasswort(gespeichert, name, m_nummer) && passwort::mussErneuertWerden(gespeichert))
-            anmeldung::passwortwertSchreiben(passwort::einwegWert(Edit_AktuellesPasswort->text()));
+            anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(Edit_AktuellesPasswort->text()));
         return;
     }
     const QString wert = passwort::einwegWert(neu);
@@ -182,7 +182,7 @@ void TForm_System_Pass_aendern::CornerButton_OKClick()
                                    "werden konnte. Es wurde nichts geändert."));
         return;
     }
-    if (!anmeldung::passwortwertSchreiben(wert))
+    if (!anmeldung::passwortwertSchreiben(m_dc, wert))
         return;
     ui::message(QStringLiteral("Das Passwort wurde erfolgreich eingerichtet."));
     accept();
@@ -192,13 +192,13 @@ void TForm_System_Pass_aendern::CornerButton_Neuen_VereinClick()
 {
     if (!aktuellesPasswortPruefen())
         return;
-    const auto kein = passwort::keinPasswortWert(Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString(), m_nummer);
+    const auto kein = passwort::keinPasswortWert(m_dc.Query_VEREIN_STAMMVEREINSNAME->asString(), m_nummer);
     if (!kein) {
         ui::message(QStringLiteral("Das Anwendungspasswort kann nicht entfernt werden, da die Vereinsnummer nicht mit "
                                    "5 Ziffern beginnt."));
         return;
     }
-    if (!anmeldung::passwortwertSchreiben(QString::number(*kein)))
+    if (!anmeldung::passwortwertSchreiben(m_dc, QString::number(*kein)))
         return;
     ui::message(QStringLiteral("Das Passwort wurde erfolgreich entfernt."));
     accept();

@@ -6,13 +6,14 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TForm_DataCon;
 
 // Sets or removes the application password of the club on the current row of
 // Query_VEREIN_STAMM (the club choice leaves it there). Leaves no token.
 class TForm_System_Pass_aendern : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_System_Pass_aendern(QWidget* parent = nullptr);
+    explicit TForm_System_Pass_aendern(TForm_DataCon& dc, QWidget* parent = nullptr);
 
     // The reversible form of earlier versions: never written any more, still accepted. Empty
     // for a number without its five leading digits.
@@ -36,6 +37,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    TForm_DataCon& m_dc;
     // The shown club is still the current row; a protected club needs its current password.
     bool aktuellesPasswortPruefen();
 

@@ -2,10 +2,10 @@
 
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
-#include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -56,32 +56,26 @@ const QString kBereitsRegistriert = QStringLiteral(" ist bereits registriert. Si
 
 // What the creation changes of the working context, to put back when it fails.
 struct Kontextstand {
-    QString nummer = StringAktVereinsNummer;
-    QString name = StringAktVereinsname;
-    int jahr = IntegerAktJahr;
-    int finKto = IntegerAktFinKto;
-    QString sort = StringAktSort;
-    QString benutzer = StringBenutzerName;
-    QString monat = StringWirtschaftsJahrMonat;
-    QDate beginn = WirtschaftsJahresbegin;
-    QDate ende = WirtschaftsJahresende;
-    bool vier = BooelanVierBereiche;
-    // recomputed from the table inside the transaction; the rollback brings back the rows it saw gone
-    int schluesselKontenplan = IntegerSchluesselKONTENPLAN_LIVE;
-
-    void zurueck() const
+    explicit Kontextstand(const Kontext& k)
+        : kontext(k)
     {
-        StringAktVereinsNummer = nummer;
-        StringAktVereinsname = name;
-        IntegerAktJahr = jahr;
-        IntegerAktFinKto = finKto;
-        StringAktSort = sort;
-        StringBenutzerName = benutzer;
-        StringWirtschaftsJahrMonat = monat;
-        WirtschaftsJahresbegin = beginn;
-        WirtschaftsJahresende = ende;
-        BooelanVierBereiche = vier;
-        IntegerSchluesselKONTENPLAN_LIVE = schluesselKontenplan;
+    }
+    Kontext kontext;
+
+    void zurueck(Kontext& k) const
+    {
+        k.StringAktVereinsNummer = kontext.StringAktVereinsNummer;
+        k.StringAktVereinsname = kontext.StringAktVereinsname;
+        k.IntegerAktJahr = kontext.IntegerAktJahr;
+        k.IntegerAktFinKto = kontext.IntegerAktFinKto;
+        k.StringAktSort = kontext.StringAktSort;
+        k.StringBenutzerName = kontext.StringBenutzerName;
+        k.StringWirtschaftsJahrMonat = kontext.StringWirtschaftsJahrMonat;
+        k.WirtschaftsJahresbegin = kontext.WirtschaftsJahresbegin;
+        k.WirtschaftsJahresende = kontext.WirtschaftsJahresende;
+        k.BooelanVierBereiche = kontext.BooelanVierBereiche;
+        // recomputed from the table inside the transaction; the rollback brings back the rows it saw gone
+        k.IntegerSchluesselKONTENPLAN_LIVE = kontext.IntegerSchluesselKONTENPLAN_LIVE;
     }
 };
 
@@ -105,8 +99,10 @@ const QStringList& TForm_System_Registrier::Vereinsarten()
     return arten;
 }
 
-TForm_System_Registrier::TForm_System_Registrier(QWidget* parent)
+TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QDialog(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Registrier"), QSize(817, 437), QMargins(30, 30, 30, 30), 4);
     auto* zeile = frame.row;
@@ -209,12 +205,12 @@ void TForm_System_Registrier::showEvent(QShowEvent* e)
 
 void TForm_System_Registrier::FormShow()
 {
-    db::Query& q = Form_DataCon->Query_VEREIN_STAMM;
+    db::Query& q = m_dc.Query_VEREIN_STAMM;
     q.close();
     q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
     EditJahr->setText(QString::number(QDate::currentDate().year()));
     ComboBoxVereinsart->setCurrentIndex(0);
-    StringAbbruchSteuerung = Token::System_Registrier_Abgebrochen;
+    m_k.StringAbbruchSteuerung = Token::System_Registrier_Abgebrochen;
     EditVereinsname->clear();
     EditVereinsnummer->clear();
     EditVereinsname->setFocus();
@@ -231,14 +227,14 @@ QStringList TForm_System_Registrier::eingabenPruefen(int& jahr) const
     const QString nummer = EditVereinsnummer->text();
 
     QStringList doppelt;
-    db::Query& q = Form_DataCon->Query_VEREIN_STAMM;
+    db::Query& q = m_dc.Query_VEREIN_STAMM;
     // without the list of clubs no duplicate could be found
     if (!q.active() && !q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
         return {QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden, es wurde nichts gespeichert.")};
     for (q.first(); !q.eof(); q.next()) {
-        if (!name.isEmpty() && Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString() == name)
+        if (!name.isEmpty() && m_dc.Query_VEREIN_STAMMVEREINSNAME->asString() == name)
             doppelt << QStringLiteral("Der Verein mit dem Namen ") + name + kBereitsRegistriert;
-        if (!nummer.isEmpty() && Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString() == nummer)
+        if (!nummer.isEmpty() && m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() == nummer)
             doppelt << QStringLiteral("Der Verein mit der Nummer ") + nummer + kBereitsRegistriert;
     }
     if (!doppelt.isEmpty())
@@ -278,15 +274,15 @@ void TForm_System_Registrier::CornerButtonOKClick()
 
     if (!vereinAnlegen(EditVereinsname->text(), EditVereinsnummer->text(), jahr, ComboBoxVereinsart->currentText()))
         return;
-    StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+    m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
     ui::message(QStringLiteral("Die Registrierung wurde erfolgreich durchgeführt. "));
     accept();
 }
 
 bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& nummer, int jahr, const QString& art)
 {
-    TForm_DataCon* dc = Form_DataCon;
-    const Kontextstand vorher;
+    TForm_DataCon* dc = &m_dc;
+    const Kontextstand vorher(m_k);
     const auto keinPasswort = KeinPasswortErstellen(name, nummer);
 
     // Club row, removal of stale chart rows and the new chart: all of it or nothing.
@@ -318,14 +314,14 @@ bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& 
     }
 
     if (ok) {
-        if (StringBenutzerName.isEmpty())
-            StringBenutzerName = benutzer::Erstregistrierung;
-        StringAktVereinsNummer = nummer;
-        StringAktVereinsname = name;
-        IntegerAktJahr = jahr;
-        IntegerAktFinKto = 0;
-        StringAktSort = Sortierungen::Standard;
-        Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
+        if (m_k.StringBenutzerName.isEmpty())
+            m_k.StringBenutzerName = benutzer::Erstregistrierung;
+        m_k.StringAktVereinsNummer = nummer;
+        m_k.StringAktVereinsname = name;
+        m_k.IntegerAktJahr = jahr;
+        m_k.IntegerAktFinKto = 0;
+        m_k.StringAktSort = Sortierungen::Standard;
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         ok = Kontenplanfuellen(art, nummer, jahr);
     }
 
@@ -339,7 +335,7 @@ bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& 
         return true;
 
     // The caches may hold what the rollback took back: read them anew.
-    vorher.zurueck();
+    vorher.zurueck(m_k);
     dc->Query_KONTENPLAN_LIVE.cancelUpdates();
     dc->Query_KONTENPLAN_LIVE.close();
     dc->Query_KONTENPLAN_LIVE.setIndexesActive(true);
@@ -353,7 +349,7 @@ bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& 
 bool TForm_System_Registrier::Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr)
 {
     Q_UNUSED(Vereinsnummer) // the rows take the club of the working context
-    TForm_DataCon* dc = Form_DataCon;
+    TForm_DataCon* dc = &m_dc;
     const std::optional<Vorlage> vorlage = vorlageZu(Auswahl);
 
     // The next key follows the highest key of the table, read in key order.
@@ -366,7 +362,7 @@ bool TForm_System_Registrier::Kontenplanfuellen(const QString& Auswahl, const QS
     }
     live.last();
     const int letzter = live.isEmpty() ? 0 : dc->Query_KONTENPLAN_LIVESCHLUESSEL->asInteger();
-    IntegerSchluesselKONTENPLAN_LIVE = std::max(letzter, 0) + 1;
+    m_k.IntegerSchluesselKONTENPLAN_LIVE = std::max(letzter, 0) + 1;
     live.first();
 
     bool ok = true;
@@ -403,8 +399,8 @@ bool TForm_System_Registrier::Kontenplanfuellen(const QString& Auswahl, const QS
         live.cancelUpdates();
 
     // The area flag belongs to the loaded year; a chart for another year leaves it alone.
-    if (ok && Jahr == IntegerAktJahr)
-        BooelanVierBereiche = vorlage && vorlage->bereiche == 4;
+    if (ok && Jahr == m_k.IntegerAktJahr)
+        m_k.BooelanVierBereiche = vorlage && vorlage->bereiche == 4;
     live.setIndexesActive(true);
     return ok;
 }

@@ -8,6 +8,8 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class TForm_DataCon;
+struct Kontext;
 
 // Club creation: the club row, the first chart of accounts from the template of the chosen
 // club type, and the new club as the current club. Answers "System_Registrier_Erfolgreich" or
@@ -15,7 +17,7 @@ class QPushButton;
 class TForm_System_Registrier : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_System_Registrier(QWidget* parent = nullptr);
+    TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
 
     // The entries of ComboBoxVereinsart; the first one is the prompt.
     static const QStringList& Vereinsarten();
@@ -45,6 +47,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
     // The refusal of the typed values, empty when they may be written.
     QStringList eingabenPruefen(int& jahr) const;
     bool vereinAnlegen(const QString& name, const QString& nummer, int jahr, const QString& art);

@@ -3,14 +3,14 @@
 #include "clubs/Anmeldung.h"
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
-#include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/base/Win1252.h"
-#include "platform/ui/GridLink.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/GridLink.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -35,18 +35,17 @@ QLabel* beschriftung(const QString& text, const QString& name, QWidget* parent, 
     return l;
 }
 
-db::Query& vereine() { return Form_DataCon->Query_VEREIN_STAMM; }
-
-bool zeileDa()
+bool zeileDa(const db::Query& q)
 {
-    const db::Query& q = vereine();
     return q.active() && !q.isEmpty();
 }
 
 } // namespace
 
-TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(QWidget* parent)
+TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QDialog(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Verein_wechseln"), QSize(944, 507), QMargins(24, 20, 24, 20), 4);
     auto* zeile = frame.row;
@@ -138,9 +137,9 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(QWidget* parent)
     panel->heading()->setFont(ui::arial(16));
     zeile->addWidget(panel);
 
-    LinkGridToDataSource_Verein_Stamm = new ui::GridLink(vereine(), this);
+    LinkGridToDataSource_Verein_Stamm = new ui::GridLink(m_dc.Query_VEREIN_STAMM, this);
     LinkGridToDataSource_Verein_Stamm->setObjectName(QStringLiteral("LinkGridToDataSource_Verein_Stamm"));
-    LinkControlToField_Bug_Fix_on_Change = new ui::FeldLink(vereine(), QStringLiteral("VEREINSNAME"), Edit_Bug_fix_on_Change, this);
+    LinkControlToField_Bug_Fix_on_Change = new ui::FeldLink(m_dc.Query_VEREIN_STAMM, QStringLiteral("VEREINSNAME"), Edit_Bug_fix_on_Change, this);
     LinkControlToField_Bug_Fix_on_Change->setObjectName(QStringLiteral("LinkControlToField_Bug_Fix_on_Change"));
 
     connect(CornerButtonHilfe, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButtonHilfeClick);
@@ -182,16 +181,16 @@ void TForm_System_Verein_wechseln::FormShow()
 {
     IntegerVerweinWechselEingabezahler = 0;
     m_angemeldet.clear();
-    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
 
     bindung(false);
-    db::Query& q = vereine();
+    db::Query& q = m_dc.Query_VEREIN_STAMM;
     q.close();
     q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
     if (q.active()) {
         bool gefunden = false;
         for (q.first(); !q.eof(); q.next()) {
-            if (!Form_DataCon->Query_VEREIN_STAMMGELADEN->asString().isEmpty()) {
+            if (!m_dc.Query_VEREIN_STAMMGELADEN->asString().isEmpty()) {
                 gefunden = true;
                 break;
             }
@@ -200,9 +199,9 @@ void TForm_System_Verein_wechseln::FormShow()
             q.last();
     }
 
-    if (StringBenutzerName.isEmpty())
+    if (m_k.StringBenutzerName.isEmpty())
         Benutzerladen();
-    Edit_Benutzername->setText(StringBenutzerName == benutzer::Erstregistrierung ? QString() : StringBenutzerName);
+    Edit_Benutzername->setText(m_k.StringBenutzerName == benutzer::Erstregistrierung ? QString() : m_k.StringBenutzerName);
 
     Edit_Bug_fix_on_ChangeChange();
     StringGrid_Vereine->setFocus();
@@ -213,10 +212,10 @@ void TForm_System_Verein_wechseln::FormShow()
 void TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange()
 {
     bool geschuetzt = false;
-    if (zeileDa())
-        geschuetzt = !passwort::ohnePasswort(Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString(),
-                                             Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString(),
-                                             Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString());
+    if (zeileDa(m_dc.Query_VEREIN_STAMM))
+        geschuetzt = !passwort::ohnePasswort(m_dc.Query_VEREIN_STAMMVERSION_RES->asString(),
+                                             m_dc.Query_VEREIN_STAMMVEREINSNAME->asString(),
+                                             m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString());
     m_passwortModus = geschuetzt;
     QFont f = Edit_Anwednungspasswort->font();
     f.setItalic(!geschuetzt);
@@ -232,13 +231,13 @@ void TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange()
 void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()
 {
     ++IntegerVerweinWechselEingabezahler;
-    if (!zeileDa()) {
+    if (!zeileDa(m_dc.Query_VEREIN_STAMM)) {
         ui::message(QStringLiteral("Es ist kein Verein registriert, der geladen werden könnte."));
         return;
     }
-    const QString nummer = Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString();
-    const QString name = Form_DataCon->Query_VEREIN_STAMMVEREINSNAME->asString();
-    const QString gespeichert = Form_DataCon->Query_VEREIN_STAMMVERSION_RES->asString();
+    const QString nummer = m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString();
+    const QString name = m_dc.Query_VEREIN_STAMMVEREINSNAME->asString();
+    const QString gespeichert = m_dc.Query_VEREIN_STAMMVERSION_RES->asString();
 
     // Protection is decided by the stored value of this very row, not by the field's state.
     bool angenommen = passwort::ohnePasswort(gespeichert, name, nummer);
@@ -248,14 +247,14 @@ void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()
         angenommen = passwort::pruefen(eingabe, gespeichert, nummer);
         anmeldung::versuchErgebnis(angenommen);
         if (angenommen && passwort::mussErneuertWerden(gespeichert))
-            anmeldung::passwortwertSchreiben(passwort::einwegWert(eingabe));
+            anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(eingabe));
         if (!angenommen)
             Edit_Bug_fix_on_ChangeChange();
     }
 
     if (angenommen) {
         m_angemeldet = nummer;
-        StringAbbruchSteuerung = Token::System_Verein_wechslen_Verein_laden;
+        m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Verein_laden;
         schliessen();
         return;
     }
@@ -267,7 +266,7 @@ void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()
     }
     ui::message(QStringLiteral("Das eingegebene Passwort ist falsch. \rDas Passwort wurde mehrmals falsch eingegeben.\r"
                                "Das Programm wird beendet."));
-    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
     schliessen();
 }
 
@@ -278,7 +277,7 @@ void TForm_System_Verein_wechseln::MyDblClick()
 
 void TForm_System_Verein_wechseln::CornerButton_AbbrechenClick()
 {
-    StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+    m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
     schliessen();
 }
 
@@ -289,13 +288,13 @@ void TForm_System_Verein_wechseln::reject()
 
 void TForm_System_Verein_wechseln::CornerButton_Neuen_VereinClick()
 {
-    StringAbbruchSteuerung = Token::System_Verein_wechslen_Neuen_Verein_Registrieren;
+    m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Neuen_Verein_Registrieren;
     schliessen();
 }
 
 void TForm_System_Verein_wechseln::CornerButton_PasswortClick()
 {
-    StringAbbruchSteuerung = Token::System_Verein_wechslen_Passwort_aendern;
+    m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Passwort_aendern;
     schliessen();
 }
 
@@ -311,12 +310,12 @@ void TForm_System_Verein_wechseln::CornerButtonHilfeClick()
 void TForm_System_Verein_wechseln::schliessen()
 {
     if (FormClose())
-        done(StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden ? QDialog::Accepted : QDialog::Rejected);
+        done(m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool TForm_System_Verein_wechseln::FormClose()
 {
-    const bool abbruch = StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen;
+    const bool abbruch = m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen;
     if (!abbruch) {
         const QString name = Edit_Benutzername->text();
         QString refusal;
@@ -328,19 +327,19 @@ bool TForm_System_Verein_wechseln::FormClose()
         if (!refusal.isEmpty()) {
             ui::message(refusal);
             // nothing is decided while the dialog stays open
-            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+            m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
             m_angemeldet.clear();
             Edit_Benutzername->setFocus();
             return false;
         }
-        if (name != StringBenutzerName)
+        if (name != m_k.StringBenutzerName)
             Benutzerschreiben();
     }
 
-    if (StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
-        if (!zeileDa() || Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString() != m_angemeldet
+    if (m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
+        if (!zeileDa(m_dc.Query_VEREIN_STAMM) || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != m_angemeldet
             || m_angemeldet.isEmpty()) {
-            StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
+            m_k.StringAbbruchSteuerung = Token::System_Verein_wechslen_Abbrechen;
             m_angemeldet.clear();
             return false;
         }
@@ -348,36 +347,36 @@ bool TForm_System_Verein_wechseln::FormClose()
     }
 
     bindung(false);
-    if (StringAbbruchSteuerung != Token::System_Verein_wechslen_Passwort_aendern)
-        vereine().close();
+    if (m_k.StringAbbruchSteuerung != Token::System_Verein_wechslen_Passwort_aendern)
+        m_dc.Query_VEREIN_STAMM.close();
     return true;
 }
 
 void TForm_System_Verein_wechseln::vereinLaden()
 {
-    TForm_DataCon* dc = Form_DataCon;
-    StringAktVereinsNummer = dc->Query_VEREIN_STAMMVEREINSNUMMER->asString();
-    StringAktVereinsname = dc->Query_VEREIN_STAMMVEREINSNAME->asString();
-    StringAktSort = Sortierungen::oderStandard(dc->Query_VEREIN_STAMMAKT_SORT->asString());
+    TForm_DataCon* dc = &m_dc;
+    m_k.StringAktVereinsNummer = dc->Query_VEREIN_STAMMVEREINSNUMMER->asString();
+    m_k.StringAktVereinsname = dc->Query_VEREIN_STAMMVEREINSNAME->asString();
+    m_k.StringAktSort = Sortierungen::oderStandard(dc->Query_VEREIN_STAMMAKT_SORT->asString());
     const int jahr = dc->Query_VEREIN_STAMMAKT_JAHR->asInteger();
-    IntegerAktJahr = jahr > 1000 ? jahr : 0;
+    m_k.IntegerAktJahr = jahr > 1000 ? jahr : 0;
     // read before the fiscal-year routine runs its own queries
     const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
-    Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
-    IntegerAktFinKto = finKto > 99 ? finKto : 0;
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+    m_k.IntegerAktFinKto = finKto > 99 ? finKto : 0;
 }
 
 void TForm_System_Verein_wechseln::Benutzerladen()
 {
-    StringBenutzerName = benutzer::lesen(StringDatenbank);
+    m_k.StringBenutzerName = benutzer::lesen(m_k.StringDatenbank);
 }
 
 void TForm_System_Verein_wechseln::Benutzerschreiben()
 {
     const QString name = Edit_Benutzername->text();
     QString fehler;
-    if (!benutzer::schreiben(StringDatenbank, name, &fehler))
+    if (!benutzer::schreiben(m_k.StringDatenbank, name, &fehler))
         ui::message(QStringLiteral("Der Benutzername konnte nicht in der Datei \"BENUTZER.XQS\" gespeichert werden.\r\r")
                     + fehler);
-    StringBenutzerName = name;
+    m_k.StringBenutzerName = name;
 }

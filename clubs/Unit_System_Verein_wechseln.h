@@ -6,6 +6,8 @@
 
 class QLineEdit;
 class QPushButton;
+class TForm_DataCon;
+struct Kontext;
 class QTableView;
 namespace ui {
 class GridLink;
@@ -18,7 +20,7 @@ class FeldLink;
 class TForm_System_Verein_wechseln : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_System_Verein_wechseln(QWidget* parent = nullptr);
+    TForm_System_Verein_wechseln(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
 
     void FormCreate();
     void FormShow();
@@ -59,6 +61,8 @@ protected:
     void reject() override;
 
 private:
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
     void schliessen();
     void vereinLaden();
     void bindung(bool an);

@@ -1,9 +1,9 @@
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 
-#include "clubs/Wirtschaftsjahr.h"
-#include "platform/base/Formate.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
+#include "platform/base/Formate.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
@@ -16,8 +16,10 @@
 
 TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr = nullptr;
 
-TForm_System_Wirtschaftsjahr::TForm_System_Wirtschaftsjahr(QWidget* parent)
+TForm_System_Wirtschaftsjahr::TForm_System_Wirtschaftsjahr(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QDialog(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     const ui::DialogFrame frame = ui::dialogFrame(this, QStringLiteral("Form_System_Wirtschaftsjahr"), QSize(639, 275), QMargins(40, 40, 40, 30), 8);
     auto* row = frame.row;
@@ -63,99 +65,60 @@ void TForm_System_Wirtschaftsjahr::showEvent(QShowEvent* e)
         FormCreate();
 }
 
-void TForm_System_Wirtschaftsjahr::ladeKontenplan()
-{
-    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
-    q.open();
-    q.first();
-}
-
-void TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen()
-{
-    ladeKontenplan();
-    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
-    const QString monat = q.isEmpty() ? QString() : Form_DataCon->Query_KONTENPLAN_LIVEGEAENDERT_VON->asString();
-    if (!monat.isEmpty()) {
-        StringWirtschaftsJahrMonat = monat;
-    } else {
-        Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(QStringLiteral("Januar"));
-        StringWirtschaftsJahrMonat = QStringLiteral("Januar");
-    }
-    Form_DataCon->Query_KONTENPLAN_LIVE.close();
-    if (const auto g = wirtschaftsjahr::grenzen(StringWirtschaftsJahrMonat, IntegerAktJahr)) {
-        WirtschaftsJahresbegin = g->beginn;
-        WirtschaftsJahresende = g->ende;
-    }
-}
+void TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen() { wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); }
 
 bool TForm_System_Wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat)
 {
-    ladeKontenplan();
-    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
-    for (q.first(); !q.eof(); q.next()) {
-        q.edit();
-        Form_DataCon->Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(StringMonat);
-        q.post();
-    }
-    const bool ok = Form_DataCon->KontenplanSpeichern();
-    q.close();
-    if (ok)
-        StringWirtschaftsJahrMonat = StringMonat;
-    return ok;
+    return wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(m_dc, m_k, StringMonat);
 }
 
 QDate TForm_System_Wirtschaftsjahr::DatumErmittlen(const QString& StringTag, const QString& StringMonat) const
 {
-    return wirtschaftsjahr::datumErmitteln(StringTag, StringMonat, WirtschaftsJahresbegin, IntegerAktJahr);
+    return wirtschaftsjahr::DatumErmittlen(m_k, StringTag, StringMonat);
 }
 
-static void ladeBuchungenDesJahres(const QString& bedingung)
+static void ladeBuchungenDesJahres(TForm_DataCon& dc, const Kontext& k, const QString& bedingung)
 {
-    db::Query& q = Form_DataCon->Query_BUCHUNGEN;
+    db::Query& q = dc.Query_BUCHUNGEN;
     q.close();
     q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR")
              + bedingung + QStringLiteral(" ORDER BY SCHLUESSEL"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     q.open();
     q.first();
 }
 
 bool TForm_System_Wirtschaftsjahr::Jahr_in_Buchungshistorie_anpassen()
 {
-    const bool indexes = Form_DataCon->Query_BUCHUNGEN.indexesActive();
-    Form_DataCon->Query_BUCHUNGEN.setIndexesActive(false);
-    ladeBuchungenDesJahres(QString());
-    db::Query& q = Form_DataCon->Query_BUCHUNGEN;
+    const bool indexes = m_dc.Query_BUCHUNGEN.indexesActive();
+    m_dc.Query_BUCHUNGEN.setIndexesActive(false);
+    ladeBuchungenDesJahres(m_dc, m_k, QString());
+    db::Query& q = m_dc.Query_BUCHUNGEN;
     for (q.first(); !q.eof(); q.next()) {
-        const QDate alt = Form_DataCon->Query_BUCHUNGENDATUM->asDate();
+        const QDate alt = m_dc.Query_BUCHUNGENDATUM->asDate();
         QDate neu;
-        if (Form_DataCon->Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999)
-            neu = WirtschaftsJahresbegin;
+        if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999)
+            neu = m_k.WirtschaftsJahresbegin;
         else
             neu = DatumErmittlen(QString::number(alt.day()), QString::number(alt.month()));
         if (neu == alt)
             continue;
         q.edit();
-        Form_DataCon->Query_BUCHUNGENDATUM->setDate(neu);
+        m_dc.Query_BUCHUNGENDATUM->setDate(neu);
         q.post();
     }
     const bool ok = q.applyUpdates(0) == 0;
     q.close();
-    Form_DataCon->Query_BUCHUNGEN.setIndexesActive(indexes);
+    m_dc.Query_BUCHUNGEN.setIndexesActive(indexes);
     return ok;
 }
 
 QString TForm_System_Wirtschaftsjahr::pruefeAenderung(const QString& monat)
 {
-    ladeBuchungenDesJahres(QStringLiteral(" AND FESTGESCHRIEBEN_VON IS NOT NULL AND FESTGESCHRIEBEN_VON <> ''"));
-    const bool gesperrt = !Form_DataCon->Query_BUCHUNGEN.isEmpty();
-    Form_DataCon->Query_BUCHUNGEN.close();
+    ladeBuchungenDesJahres(m_dc, m_k, QStringLiteral(" AND FESTGESCHRIEBEN_VON IS NOT NULL AND FESTGESCHRIEBEN_VON <> ''"));
+    const bool gesperrt = !m_dc.Query_BUCHUNGEN.isEmpty();
+    m_dc.Query_BUCHUNGEN.close();
     if (gesperrt)
         return QStringLiteral(
             "Eine Änderung des Wirtschaftsjahres kann nicht mehr durchgeführt werden, da im aufgerufenen Jahr bereits "
@@ -165,21 +128,21 @@ QString TForm_System_Wirtschaftsjahr::pruefeAenderung(const QString& monat)
 
     // A day that the new fiscal year does not have (29 February) would leave a booking
     // without a valid date.
-    const auto g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, IntegerAktJahr);
+    const auto g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, m_k.IntegerAktJahr);
     if (!g)
         return QString();
-    ladeBuchungenDesJahres(QStringLiteral(" AND (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER <> 999)"));
-    db::Query& q = Form_DataCon->Query_BUCHUNGEN;
+    ladeBuchungenDesJahres(m_dc, m_k, QStringLiteral(" AND (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER <> 999)"));
+    db::Query& q = m_dc.Query_BUCHUNGEN;
     QString fehler;
     for (q.first(); !q.eof() && fehler.isEmpty(); q.next()) {
-        const QDate d = Form_DataCon->Query_BUCHUNGENDATUM->asDate();
-        if (wirtschaftsjahr::datumErmitteln(QString::number(d.day()), QString::number(d.month()), g->beginn, IntegerAktJahr)
+        const QDate d = m_dc.Query_BUCHUNGENDATUM->asDate();
+        if (wirtschaftsjahr::datumErmitteln(QString::number(d.day()), QString::number(d.month()), g->beginn, m_k.IntegerAktJahr)
             == wirtschaftsjahr::ungueltig()) {
             fehler = QStringLiteral(
                          "Eine Änderung des Wirtschaftsjahres kann nicht durchgeführt werden, da die Buchung mit der "
                          "Belegnummer %1 vom %2 im neuen Wirtschaftsjahr kein gültiges Datum hätte.\r\rBitte ändern Sie "
                          "zuerst das Datum dieser Buchung.")
-                         .arg(Form_DataCon->Query_BUCHUNGENBELEGNUMMER->asInteger())
+                         .arg(m_dc.Query_BUCHUNGENBELEGNUMMER->asInteger())
                          .arg(formats::formatDate(d));
         }
     }
@@ -189,7 +152,7 @@ QString TForm_System_Wirtschaftsjahr::pruefeAenderung(const QString& monat)
 
 void TForm_System_Wirtschaftsjahr::FormCreate()
 {
-    const int i = ComboBoxVereinsartJahr->findText(StringWirtschaftsJahrMonat, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int i = ComboBoxVereinsartJahr->findText(m_k.StringWirtschaftsJahrMonat, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         ComboBoxVereinsartJahr->setCurrentIndex(i);
 }
@@ -206,7 +169,7 @@ void TForm_System_Wirtschaftsjahr::CornerButtonOKClick()
     bool ok;
     {
         // month, bounds and re-dating together or not at all
-        db::Transaction tx(Form_DataCon->FDConnection_QORXQ);
+        db::Transaction tx(m_dc.FDConnection_QORXQ);
         ok = Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(monat);
         if (ok) {
             JahresAnfang_JahresEnde_Setzen();

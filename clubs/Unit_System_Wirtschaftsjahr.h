@@ -6,13 +6,15 @@
 
 class QComboBox;
 class QPushButton;
+class TForm_DataCon;
+struct Kontext;
 
 // The fiscal-year dialog: the start month of the loaded club's booking year. Its operations
-// JahresAnfang_JahresEnde_Setzen and DatumErmittlen are the date routines of the whole program.
+// JahresAnfang_JahresEnde_Setzen and DatumErmittlen call the fiscal-year routines of the core.
 class TForm_System_Wirtschaftsjahr : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_System_Wirtschaftsjahr(QWidget* parent = nullptr);
+    TForm_System_Wirtschaftsjahr(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
 
     // Sets StringWirtschaftsJahrMonat and the bounds of the current club and year; an empty
     // stored month becomes "Januar" in the chart rows.
@@ -36,9 +38,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
     // The refusal text when the year cannot take the month, empty when it can.
     QString pruefeAenderung(const QString& monat);
-    void ladeKontenplan();
 };
 
 extern TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr;

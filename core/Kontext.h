@@ -5,53 +5,61 @@
 #include <QDate>
 #include <QString>
 
-// The working context: process-wide variables that the windows share. Plain variables, read
-// and written directly on the user-interface thread.
+// The working context that the windows and operations share. The program owns one instance
+// and hands it by reference to the data module, every window and every operation that needs
+// it; tests make their own. Used on the user-interface thread only.
+struct Kontext {
+    // Club, year and account being worked on
+    QString StringAktVereinsNummer;
+    QString StringAktVereinsname;
+    int IntegerAktJahr = 0;
+    int IntegerAktFinKto = 0; // below 100: no financial account chosen
+    QString StringAktFinKtoBez;
+    QString StringAktSort; // one of the three sort clauses (see Sortierungen below)
+    bool BooelanVierBereiche = false;
 
-// Club, year and account being worked on
-extern QString StringAktVereinsNummer;
-extern QString StringAktVereinsname;
-extern int IntegerAktJahr;
-extern int IntegerAktFinKto;       // below 100: no financial account chosen
-extern QString StringAktFinKtoBez;
-extern QString StringAktSort;      // one of the three sort clauses (see Sortierungen below)
-extern bool BooelanVierBereiche;
+    // Fiscal year
+    QDate WirtschaftsJahresbegin;
+    QDate WirtschaftsJahresende;
+    QString StringWirtschaftsJahrMonat;
 
-// Fiscal year
-extern QDate WirtschaftsJahresbegin;
-extern QDate WirtschaftsJahresende;
-extern QString StringWirtschaftsJahrMonat;
+    // Paths, versions and user; folders end with '/'
+    QString StringInstallationspfad;
+    QString StringDatenbank;
+    QString StringBerichtsPfad;
+    QString StringAktVersion = QStringLiteral("3570");
+    QString StringVorgerigeVersion = QStringLiteral("0"); // or what the version file recorded
+    QString StringBenutzerName;
 
-// Paths, versions and user; folders end with '/'
-extern QString StringInstallationspfad;
-extern QString StringDatenbank;
-extern QString StringBerichtsPfad;
-extern QString StringAktVersion;        // "3570"
-extern QString StringVorgerigeVersion;  // "0" or what the version file recorded
-extern QString StringBenutzerName;
+    // Mode flags
+    bool BooleanAuditLogSchreiben = false;
+    bool BooleanDatenbanktreiberNachinstallieren = false;
+    bool BooleanFestschreibenProgrammEnde = false;
+    QString StringVerarbeitungsStatus; // "neu" or "ändern"
+    bool BooelanDatenFestgeschrieben = false;
+    QString StringAbbruchSteuerung;
+    // Another instance of the program was running at start-up; decided once, then only read.
+    bool BooleanAndereInstanzLaeuft = false;
 
-// Mode flags
-extern bool BooleanAuditLogSchreiben;
-extern bool BooleanDatenbanktreiberNachinstallieren;
-extern bool BooleanFestschreibenProgrammEnde;
-extern QString StringVerarbeitungsStatus; // "neu" or "ändern"
-extern bool BooelanDatenFestgeschrieben;
-extern QString StringAbbruchSteuerung;
-// Another instance of the program was running at start-up; decided once, then only read.
-extern bool BooleanAndereInstanzLaeuft;
+    // Next primary keys
+    int IntegerSchluesselBuchungen = 0;
+    int IntegerSchluesselKONTENPLAN_LIVE = 0;
+    int IntegerSchluesselAUDITLOG = 0;
 
-// Next primary keys
-extern int IntegerSchluesselBuchungen;
-extern int IntegerSchluesselKONTENPLAN_LIVE;
-extern int IntegerSchluesselAUDITLOG;
+    // Hand-over values of the booking components
+    int IntegerLetzteBelegnummer = 0;
+    QDate DateLetztesBuchungsdatum;
+    Money FloatFinKoTot;
+    int IntegerUebergabeKto = 0;
+    QString StringUebergabeKtoBezeichnung;
+    int IntegerAenderungsschluesselMerker = 0;
 
-// Hand-over values of the booking components
-extern int IntegerLetzteBelegnummer;
-extern QDate DateLetztesBuchungsdatum;
-extern Money FloatFinKoTot;
-extern int IntegerUebergabeKto;
-extern QString StringUebergabeKtoBezeichnung;
-extern int IntegerAenderungsschluesselMerker;
+    // Of the opening-balance dialog, the delete dialog and the report-export dialog
+    Money FloatEroeffnungsbetrag;
+    QString StringStatusEroeffnen; // "Eröffnung", "Ändern" or "Stornierung"
+    bool BooleanLoeschungDurchgefuehrt = false;
+    QString String_Export_Auswahl;
+};
 
 // The sort clauses of the booking lists; any other stored value is replaced by the default.
 namespace Sortierungen {
@@ -63,6 +71,3 @@ bool gueltig(const QString& s);
 // s when it is one of the three, otherwise the default.
 QString oderStandard(const QString& s);
 } // namespace Sortierungen
-
-// Every variable back to its start value (for tests and a fresh start).
-void KontextZuruecksetzen();

@@ -30,7 +30,7 @@ void defineListQuery(db::Query& q, const std::vector<db::FieldDef>& all, const Q
 
 } // namespace
 
-TForm_DataCon::TForm_DataCon(QObject* parent)
+TForm_DataCon::TForm_DataCon(Kontext& k, QObject* parent)
     : QObject(parent)
     , Query_VEREIN_STAMM(FDConnection_QORXQ, QStringLiteral("Query_VEREIN_STAMM"))
     , Query_KONTENPLAN_Vorlage(FDConnection_QORXQ, QStringLiteral("Query_KONTENPLAN_Vorlage"))
@@ -42,6 +42,7 @@ TForm_DataCon::TForm_DataCon(QObject* parent)
     , Query_BUCHUNGEN_SACHKONTO(FDConnection_QORXQ, QStringLiteral("Query_BUCHUNGEN_SACHKONTO"))
     , Query_AUDITLOG(FDConnection_QORXQ, QStringLiteral("Query_AUDITLOG"))
     , Query_Help(FDConnection_QORXQ, QStringLiteral("Query_Help"))
+    , m_k(k)
 {
     setObjectName(QStringLiteral("Form_DataCon"));
 
@@ -143,24 +144,24 @@ void TForm_DataCon::KontenplanStempelAn(bool on)
 
 void TForm_DataCon::Query_BUCHUNGENAfterInsert(db::Query&)
 {
-    Query_BUCHUNGENANGELEGT_VON->setString(StringBenutzerName);
+    Query_BUCHUNGENANGELEGT_VON->setString(m_k.StringBenutzerName);
     Query_BUCHUNGENANGELEGT_DATUM->setDate(QDate::currentDate());
     Query_BUCHUNGENANGELEGT_ZEIT->setTime(QTime::currentTime());
-    Query_BUCHUNGENJAHR->setInteger(IntegerAktJahr);
-    Query_BUCHUNGENVEREINSNUMMER->setString(StringAktVereinsNummer);
-    Query_BUCHUNGENSCHLUESSEL->setInteger(IntegerSchluesselBuchungen);
-    ++IntegerSchluesselBuchungen;
+    Query_BUCHUNGENJAHR->setInteger(m_k.IntegerAktJahr);
+    Query_BUCHUNGENVEREINSNUMMER->setString(m_k.StringAktVereinsNummer);
+    Query_BUCHUNGENSCHLUESSEL->setInteger(m_k.IntegerSchluesselBuchungen);
+    ++m_k.IntegerSchluesselBuchungen;
 }
 
 void TForm_DataCon::Query_KONTENPLAN_LIVEAfterInsert(db::Query&)
 {
-    Query_KONTENPLAN_LIVEANGELEGT_VON->setString(StringBenutzerName);
+    Query_KONTENPLAN_LIVEANGELEGT_VON->setString(m_k.StringBenutzerName);
     Query_KONTENPLAN_LIVEANGELEGT_DATUM->setDate(QDate::currentDate());
     Query_KONTENPLAN_LIVEANGELEGT_ZEIT->setTime(QTime::currentTime());
-    Query_KONTENPLAN_LIVEVEREINSNUMMER->setString(StringAktVereinsNummer);
-    Query_KONTENPLAN_LIVESCHLUESSEL->setInteger(IntegerSchluesselKONTENPLAN_LIVE);
-    Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(StringWirtschaftsJahrMonat);
-    ++IntegerSchluesselKONTENPLAN_LIVE;
+    Query_KONTENPLAN_LIVEVEREINSNUMMER->setString(m_k.StringAktVereinsNummer);
+    Query_KONTENPLAN_LIVESCHLUESSEL->setInteger(m_k.IntegerSchluesselKONTENPLAN_LIVE);
+    Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(m_k.StringWirtschaftsJahrMonat);
+    ++m_k.IntegerSchluesselKONTENPLAN_LIVE;
 }
 
 // After a failed apply nothing of it is in the database; the cache goes back to the written
@@ -179,7 +180,7 @@ void TForm_DataCon::Query_KONTENPLAN_VorlageAfterApplyUpdates(db::Query& q, int 
 
 void TForm_DataCon::Query_KONTENPLAN_LIVEBeforeApplyUpdates(db::Query& q)
 {
-    if (BooleanAuditLogSchreiben) {
+    if (m_k.BooleanAuditLogSchreiben) {
         Query_AUDITLOG.close();
         Query_AUDITLOG.setSQL(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG"));
         Query_AUDITLOG.open();
@@ -194,13 +195,13 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEBeforeApplyUpdates(db::Query& q)
 void TForm_DataCon::schreibeAuditZeile(db::Query& chart, const QString& status)
 {
     Query_AUDITLOG.append();
-    Query_AUDITLOGSCHLUESSEL->setInteger(IntegerSchluesselAUDITLOG);
-    ++IntegerSchluesselAUDITLOG;
+    Query_AUDITLOGSCHLUESSEL->setInteger(m_k.IntegerSchluesselAUDITLOG);
+    ++m_k.IntegerSchluesselAUDITLOG;
     Query_AUDITLOGTABELLENNAME->setString(QStringLiteral("KONTENPLAN_LIVE"));
     Query_AUDITLOGSTATUS->setString(status);
-    Query_AUDITLOGVEREINNUMMER->setString(StringAktVereinsNummer);
+    Query_AUDITLOGVEREINNUMMER->setString(m_k.StringAktVereinsNummer);
     Query_AUDITLOGJAHR->setValue(chart.field(QStringLiteral("JAHR")).value());
-    Query_AUDITLOGANGELEGT_VON->setString(StringBenutzerName);
+    Query_AUDITLOGANGELEGT_VON->setString(m_k.StringBenutzerName);
     Query_AUDITLOGANGELEGT_DATUM->setDate(QDate::currentDate());
     Query_AUDITLOGANGELEGT_UM->setTime(QTime::currentTime());
     Query_AUDITLOGFELDNAME1->setString(QStringLiteral("Kontonummer"));
@@ -238,7 +239,7 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEUpdateError(db::Query&, const QString&,
 
 void TForm_DataCon::Query_KONTENPLAN_LIVEAfterApplyUpdates(db::Query& q, int errors)
 {
-    if (BooleanAuditLogSchreiben) {
+    if (m_k.BooleanAuditLogSchreiben) {
         if (errors == 0) {
             if (Query_AUDITLOG.applyUpdates(0) == 0)
                 Query_AUDITLOG.commitUpdates();
@@ -251,7 +252,7 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEAfterApplyUpdates(db::Query& q, int err
 
 bool TForm_DataCon::KontenplanSpeichern()
 {
-    BooleanAuditLogSchreiben = false;
+    m_k.BooleanAuditLogSchreiben = false;
     return Query_KONTENPLAN_LIVE.applyUpdates(0) == 0;
 }
 
@@ -259,10 +260,10 @@ bool TForm_DataCon::KontenplanMitAuditSpeichern()
 {
     // Change-log rows and chart rows are written together or not at all.
     db::Transaction tx(FDConnection_QORXQ);
-    const int auditBefore = IntegerSchluesselAUDITLOG;
-    BooleanAuditLogSchreiben = true;
+    const int auditBefore = m_k.IntegerSchluesselAUDITLOG;
+    m_k.BooleanAuditLogSchreiben = true;
     const int auditErrors = Query_KONTENPLAN_LIVE.applyUpdates(0);
-    BooleanAuditLogSchreiben = false;
+    m_k.BooleanAuditLogSchreiben = false;
     bool ok = auditErrors == 0 && !tx.failed();
     if (ok)
         ok = Query_KONTENPLAN_LIVE.applyUpdates(0) == 0;
@@ -272,7 +273,7 @@ bool TForm_DataCon::KontenplanMitAuditSpeichern()
         tx.rollback();
     if (!ok) {
         // keys of change-log rows that were never written may be given again
-        IntegerSchluesselAUDITLOG = auditBefore;
+        m_k.IntegerSchluesselAUDITLOG = auditBefore;
         Query_KONTENPLAN_LIVE.cancelUpdates();
     }
     return ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Kontext.h"
 #include "core/Tabellen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -9,11 +10,11 @@
 
 // The data module: the one connection, the shared queries with their field objects, the
 // handlers that stamp new rows and write the chart's change log, and the services that
-// other windows call. Created once at start-up, never shown.
+// other windows call. Created once at start-up, never shown; works on the program's context.
 class TForm_DataCon : public QObject {
     Q_OBJECT
 public:
-    explicit TForm_DataCon(QObject* parent = nullptr);
+    explicit TForm_DataCon(Kontext& k, QObject* parent = nullptr);
     ~TForm_DataCon() override;
 
     db::Connection FDConnection_QORXQ;
@@ -97,6 +98,7 @@ public:
     void KontenbezeichnungenNachtragen();
 
 private:
+    Kontext& m_k;
     bool schluesselLesen(const QString& table, int& counter);
     void datenbankFehler(const QString& grund);
     void schreibeAuditZeile(db::Query& chart, const QString& status);

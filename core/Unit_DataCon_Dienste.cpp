@@ -13,11 +13,11 @@ void TForm_DataCon::StammdatenZurueckschreiben()
     for (q.first(); !q.eof(); q.next()) {
         q.edit();
         Query_VEREIN_STAMMGELADEN->setString(QString());
-        if (!StringAktVereinsNummer.isEmpty() && Query_VEREIN_STAMMVEREINSNUMMER->asString() == StringAktVereinsNummer) {
+        if (!m_k.StringAktVereinsNummer.isEmpty() && Query_VEREIN_STAMMVEREINSNUMMER->asString() == m_k.StringAktVereinsNummer) {
             Query_VEREIN_STAMMGELADEN->setString(QStringLiteral("X"));
-            Query_VEREIN_STAMMAKT_JAHR->setInteger(IntegerAktJahr);
-            Query_VEREIN_STAMMAKT_FINKO->setInteger(IntegerAktFinKto);
-            Query_VEREIN_STAMMAKT_SORT->setString(StringAktSort);
+            Query_VEREIN_STAMMAKT_JAHR->setInteger(m_k.IntegerAktJahr);
+            Query_VEREIN_STAMMAKT_FINKO->setInteger(m_k.IntegerAktFinKto);
+            Query_VEREIN_STAMMAKT_SORT->setString(m_k.StringAktSort);
         }
         q.post();
     }
@@ -99,8 +99,8 @@ void TForm_DataCon::KontenbezeichnungenNachtragen()
                                       std::pair{QStringLiteral("GEGENKONTOBEZEICHNUNG"), QStringLiteral("GEGENKONTONUMMER")}}) {
         Query_Help.close();
         Query_Help.setSQL(statement.arg(name, nummer));
-        Query_Help.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
-        Query_Help.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+        Query_Help.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
+        Query_Help.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
         ok = ok && Query_Help.execSQL();
     }
     if (!(ok && tx.commit()))

@@ -13,22 +13,22 @@
 
 namespace {
 
-QString datenordner() { return paths::withSlash(QFileInfo(StringDatenbank).absolutePath()); }
+QString datenordner(const Kontext& k) { return paths::withSlash(QFileInfo(k.StringDatenbank).absolutePath()); }
 
 } // namespace
 
 void TForm_DataCon::FormCreate()
 {
     QCoreApplication::setApplicationName(QStringLiteral("QOR Kassenlotse"));
-    BooleanAndereInstanzLaeuft = ProcessExistsBoth();
-    if (BooleanAndereInstanzLaeuft)
+    m_k.BooleanAndereInstanzLaeuft = ProcessExistsBoth();
+    if (m_k.BooleanAndereInstanzLaeuft)
         return;
     // Widgets that format numbers and dates themselves follow the program's fixed formats.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    StringAktVersion = QStringLiteral("3570");
-    StringVorgerigeVersion = QStringLiteral("0");
+    m_k.StringAktVersion = QStringLiteral("3570");
+    m_k.StringVorgerigeVersion = QStringLiteral("0");
     PfadelesenWIN();
-    StringBerichtsPfad = datenordner() + QStringLiteral("Berichte/");
+    m_k.StringBerichtsPfad = datenordner(m_k) + QStringLiteral("Berichte/");
     Versionspruefen();
     Datenbankeinrichten_Schluessellesen();
 }
@@ -39,38 +39,38 @@ bool TForm_DataCon::ProcessExistsBoth() { return ProcessExistsWin(); }
 
 void TForm_DataCon::PfadelesenWIN()
 {
-    StringInstallationspfad = paths::programFolder();
+    m_k.StringInstallationspfad = paths::programFolder();
     const QString standard = paths::defaultDataFolder();
-    StringDatenbank.clear();
+    m_k.StringDatenbank.clear();
     if (QFile::exists(standard + QStringLiteral("QOR_XQ_X.IB")) || QFile::exists(standard + QStringLiteral("QOR_XQ_X_INST.IB")))
-        StringDatenbank = standard + QStringLiteral("QOR_XQ_X.IB");
+        m_k.StringDatenbank = standard + QStringLiteral("QOR_XQ_X.IB");
     else
-        StringDatenbank = StringInstallationspfad + QStringLiteral("QOR_XQ_X.IB");
+        m_k.StringDatenbank = m_k.StringInstallationspfad + QStringLiteral("QOR_XQ_X.IB");
 
-    const QString ordner = datenordner();
+    const QString ordner = datenordner(m_k);
     const QString inst = ordner + QStringLiteral("QOR_XQ_X_INST.IB");
     if (QFile::exists(inst)) {
-        if (QFile::exists(StringDatenbank))
+        if (QFile::exists(m_k.StringDatenbank))
             QFile::remove(inst);
         else
-            QFile::rename(inst, StringDatenbank);
+            QFile::rename(inst, m_k.StringDatenbank);
     }
 }
 
 void TForm_DataCon::Versionspruefen()
 {
-    const auto r = start::versionsdateiPruefen(datenordner() + QStringLiteral("Kassenlotse.ini"), StringAktVersion);
-    StringVorgerigeVersion = r.vorherigeVersion;
+    const auto r = start::versionsdateiPruefen(datenordner(m_k) + QStringLiteral("Kassenlotse.ini"), m_k.StringAktVersion);
+    m_k.StringVorgerigeVersion = r.vorherigeVersion;
     if (!r.fehler.isEmpty())
         ui::message(r.fehler);
 }
 
 void TForm_DataCon::datenbankFehler(const QString& grund)
 {
-    BooleanDatenbanktreiberNachinstallieren = true;
+    m_k.BooleanDatenbanktreiberNachinstallieren = true;
     FDConnection_QORXQ.close();
     ui::message(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden.\r\rGrund: %2\r\rDas Programm wird beendet.")
-                    .arg(QDir::toNativeSeparators(StringDatenbank), grund));
+                    .arg(QDir::toNativeSeparators(m_k.StringDatenbank), grund));
 }
 
 bool TForm_DataCon::schluesselLesen(const QString& table, int& counter)
@@ -86,11 +86,11 @@ bool TForm_DataCon::schluesselLesen(const QString& table, int& counter)
 
 void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
 {
-    BooleanDatenbanktreiberNachinstallieren = false;
+    m_k.BooleanDatenbanktreiberNachinstallieren = false;
     db::Connection::Params p;
-    p.database = StringDatenbank;
+    p.database = m_k.StringDatenbank;
     p.password = settings::value(QStringLiteral("DBPASSWORD"));
-    if (!QFile::exists(StringDatenbank)) {
+    if (!QFile::exists(m_k.StringDatenbank)) {
         datenbankFehler(QStringLiteral("Die Datei ist nicht vorhanden."));
         return;
     }
@@ -101,7 +101,7 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
     FelderInDatenbankAktualisieren();
 
     if (FloatumstellungNoetig() && !Floatumstellung()) {
-        BooleanDatenbanktreiberNachinstallieren = true;
+        m_k.BooleanDatenbanktreiberNachinstallieren = true;
         FDConnection_QORXQ.close();
         return;
     }
@@ -117,17 +117,17 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
         return;
     }
     Query_BUCHUNGEN.close();
-    if (!schluesselLesen(QStringLiteral("QORXQ_BUCHUNGEN"), IntegerSchluesselBuchungen)
-        || !schluesselLesen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), IntegerSchluesselKONTENPLAN_LIVE)) {
+    if (!schluesselLesen(QStringLiteral("QORXQ_BUCHUNGEN"), m_k.IntegerSchluesselBuchungen)
+        || !schluesselLesen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), m_k.IntegerSchluesselKONTENPLAN_LIVE)) {
         datenbankFehler(Query_Help.lastError());
         return;
     }
     Query_BUCHUNGEN.setIndexesActive(true);
 
-    if (QFile::exists(datenordner() + QStringLiteral("KONTENVORLAGE.XQS")))
+    if (QFile::exists(datenordner(m_k) + QStringLiteral("KONTENVORLAGE.XQS")))
         Kontenvorlagelesen();
 
-    if (!schluesselLesen(QStringLiteral("QORXQ_AUDITLOG"), IntegerSchluesselAUDITLOG)) {
+    if (!schluesselLesen(QStringLiteral("QORXQ_AUDITLOG"), m_k.IntegerSchluesselAUDITLOG)) {
         datenbankFehler(Query_Help.lastError());
         return;
     }
@@ -170,8 +170,8 @@ bool TForm_DataCon::Floatumstellung()
 {
     // The engine takes each column change only after its own commit, so the statements run
     // one by one; a copy of the file beside it is the way back.
-    const QString datei = StringDatenbank;
-    const QString kopie = datenordner() + QStringLiteral("QOR_XQ_X_VOR_UMSTELLUNG.IB");
+    const QString datei = m_k.StringDatenbank;
+    const QString kopie = datenordner(m_k) + QStringLiteral("QOR_XQ_X_VOR_UMSTELLUNG.IB");
     db::Connection::Params p;
     p.database = datei;
     p.password = settings::value(QStringLiteral("DBPASSWORD"));
@@ -227,7 +227,7 @@ bool TForm_DataCon::Floatumstellung()
 
 bool TForm_DataCon::Kontenvorlagelesen()
 {
-    const QString datei = datenordner() + QStringLiteral("KONTENVORLAGE.XQS");
+    const QString datei = datenordner(m_k) + QStringLiteral("KONTENVORLAGE.XQS");
     const auto gelesen = start::vorlagedateiLesen(datei);
     if (const auto* fehler = std::get_if<QString>(&gelesen)) {
         ui::message(*fehler);

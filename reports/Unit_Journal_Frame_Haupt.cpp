@@ -1,7 +1,9 @@
 #include "reports/Unit_Journal_Frame_Haupt.h"
 
-TForm_Journal_Frame_Haupt::TForm_Journal_Frame_Haupt(QWidget* parent)
+TForm_Journal_Frame_Haupt::TForm_Journal_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QWidget(parent)
+    , m_dc(dc)
+    , m_k(k)
 {
     setObjectName(QStringLiteral("FFrame_Journal_Frame_Haupt"));
     setAutoFillBackground(true);

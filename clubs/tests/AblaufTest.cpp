@@ -60,7 +60,7 @@ TEST_F(Ablauf, FromTheEmptyDatabaseToAProtectedClub)
     for (int art = 1; art <= 3; ++art) {
         TForm_System_Registrier* dlg = Form_System_Registrier;
         const int ergebnis = zeigen(dlg, [&] {
-            EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
+            EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
             dlg->EditVereinsname->setText(namen[art - 1]);
             dlg->EditVereinsnummer->setText(QStringLiteral("90000%1").arg(art));
             dlg->EditJahr->setText(QStringLiteral("2024"));
@@ -68,9 +68,9 @@ TEST_F(Ablauf, FromTheEmptyDatabaseToAProtectedClub)
             klick(dlg, "CornerButtonOK");
         });
         EXPECT_EQ(ergebnis, QDialog::Accepted);
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Erfolgreich);
-        EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("90000%1").arg(art));
-        EXPECT_EQ(BooelanVierBereiche, art == 3);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Erfolgreich);
+        EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("90000%1").arg(art));
+        EXPECT_EQ(k.BooelanVierBereiche, art == 3);
     }
     EXPECT_EQ(vereine(), 3);
     EXPECT_GT(zahl(QStringLiteral("SELECT COUNT(DISTINCT VEREINSNUMMER) FROM QORXQ_KONTENPLAN_LIVE")), 2);
@@ -87,7 +87,7 @@ TEST_F(Ablauf, FromTheEmptyDatabaseToAProtectedClub)
         wahl->Edit_Benutzername->setText(QStringLiteral("Jürgen"));
         klick(wahl, "CornerButton_Passwort");
     });
-    ASSERT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Passwort_aendern);
+    ASSERT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Passwort_aendern);
     TForm_System_Pass_aendern* pass = Form_System_Pass_aendern;
     zeigen(pass, [&] {
         EXPECT_EQ(pass->Text_Vereinsname->text(), namen[1]);
@@ -109,11 +109,11 @@ TEST_F(Ablauf, FromTheEmptyDatabaseToAProtectedClub)
         klick(wahl, "CornerButton_Verein_laden");
     });
     EXPECT_EQ(ergebnis, QDialog::Accepted);
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("900002"));
-    EXPECT_EQ(StringAktVereinsname, namen[1]);
-    EXPECT_EQ(IntegerAktJahr, 2024);
-    EXPECT_EQ(StringBenutzerName, QStringLiteral("Jürgen"));
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("900002"));
+    EXPECT_EQ(k.StringAktVereinsname, namen[1]);
+    EXPECT_EQ(k.IntegerAktJahr, 2024);
+    EXPECT_EQ(k.StringBenutzerName, QStringLiteral("Jürgen"));
 }
 
 } // namespace

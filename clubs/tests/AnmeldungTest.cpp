@@ -1,7 +1,7 @@
 #include "VereinFixture.h"
 
 #include "core/Steuerung.h"
-#include "platform/ui/GridLink.h"
+#include "platform/ui_db/GridLink.h"
 
 #include <QTableView>
 
@@ -148,8 +148,8 @@ TEST_F(Anmeldung, ProtectedClubNeedsItsCurrentPasswordToChangeOrRemove)
     EXPECT_EQ(wahl()->Edit_Anwednungspasswort->text(), kKeinPasswort);
     wahl()->Edit_Benutzername->setText(QStringLiteral("Anna"));
     laden();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-    EXPECT_EQ(StringAktVereinsNummer, nr);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAktVereinsNummer, nr);
     EXPECT_TRUE(meldungen->texts().isEmpty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(Anmeldung, ShowHighlightsTheClubLoadedLastOrTheLastClub)
     wahl()->FormShow();
     EXPECT_EQ(Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString(), QStringLiteral("22222"));
     EXPECT_EQ(wahl()->StringGrid_Vereine->currentIndex().row(), Form_DataCon->Query_VEREIN_STAMM.recNo() - 1);
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
 
     ausfuehren(QStringLiteral("UPDATE QORXQ_VEREIN_STAMM SET GELADEN = NULL"));
     wahl()->FormShow();
@@ -217,7 +217,7 @@ TEST_F(Anmeldung, PrefillsTheUserNameFromTheUserFile)
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(f.datei);
         }
-        StringBenutzerName = f.kontext;
+        k.StringBenutzerName = f.kontext;
         wahl()->Edit_Benutzername->setText(QStringLiteral("vorher"));
         wahl()->FormShow();
         EXPECT_EQ(wahl()->Edit_Benutzername->text(), f.feld);
@@ -269,17 +269,17 @@ TEST_F(Anmeldung, FourthFailedTryEndsTheDialogAndEveryFailureSlowsTheNext)
     ASSERT_TRUE(markieren(QStringLiteral("11111")));
     for (int i = 0; i < 3; ++i) {
         laden(QStringLiteral("falsch"));
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
     }
     EXPECT_EQ(meldungen->texts(), (QStringList{kFalsch, kFalsch, kFalsch}));
     laden(QStringLiteral("Alpha123")); // the right password still opens the club on the fourth try
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
     ASSERT_EQ(gewartet.size(), 3u);
     EXPECT_GT(gewartet[0], 900ms);
     EXPECT_LE(gewartet[0], 1000ms);
     EXPECT_GT(gewartet[1], 1900ms);
     EXPECT_GT(gewartet[2], 3900ms);
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("11111"));
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("11111"));
 
     // another showing: one try on another club, one refused for a missing name, then two wrong
     meldungen->clear();
@@ -291,14 +291,14 @@ TEST_F(Anmeldung, FourthFailedTryEndsTheDialogAndEveryFailureSlowsTheNext)
     laden(QStringLiteral("Alpha123"));
     wahl()->Edit_Benutzername->setText(QString());
     laden(QStringLiteral("Beta1234"));
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
     wahl()->Edit_Benutzername->setText(QStringLiteral("Anna"));
     ASSERT_TRUE(markieren(QStringLiteral("11111")));
     laden(QStringLiteral("Beta1234"));
     laden(QStringLiteral("alpha123"));
     EXPECT_EQ(meldungen->texts(), (QStringList{kFalsch, kKeinName, kFalsch, kZuOft}));
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
-    EXPECT_EQ(StringAktVereinsNummer, QString());
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+    EXPECT_EQ(k.StringAktVereinsNummer, QString());
     EXPECT_FALSE(Form_DataCon->Query_VEREIN_STAMM.active());
     // the brake: 1 s after the first failure, none after the right password, then 1 s again
     ASSERT_EQ(gewartet.size(), 2u);
@@ -334,7 +334,7 @@ TEST_F(Anmeldung, StoredValueThatMatchesNothingKeepsTheClubClosed)
         EXPECT_EQ(wahl()->Edit_Anwednungspasswort->echoMode(), QLineEdit::Password);
         laden(f.eingabe);
         EXPECT_EQ(meldungen->texts(), QStringList{kFalsch});
-        EXPECT_EQ(StringAktVereinsNummer, QString());
+        EXPECT_EQ(k.StringAktVereinsNummer, QString());
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(Anmeldung, ProtectionIsDecidedByTheLoadedRowNotByTheField)
     ASSERT_EQ(wahl()->Edit_Anwednungspasswort->text(), kKeinPasswort);
     wahl()->CornerButton_Verein_ladenClick();
     EXPECT_EQ(meldungen->texts(), QStringList{kFalsch});
-    EXPECT_EQ(StringAktVereinsNummer, QString());
+    EXPECT_EQ(k.StringAktVereinsNummer, QString());
     // the failed try brought the field up to date
     EXPECT_EQ(wahl()->Edit_Anwednungspasswort->echoMode(), QLineEdit::Password);
 
@@ -362,8 +362,8 @@ TEST_F(Anmeldung, ProtectionIsDecidedByTheLoadedRowNotByTheField)
     ASSERT_TRUE(markieren(QStringLiteral("11111")));
     wahl()->Edit_Anwednungspasswort->setText(QStringLiteral("irgendwas"));
     wahl()->CornerButton_Verein_ladenClick();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("11111"));
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("11111"));
 }
 
 TEST_F(Anmeldung, LoadsTheClubIntoTheWorkingContext)
@@ -394,14 +394,14 @@ TEST_F(Anmeldung, LoadsTheClubIntoTheWorkingContext)
         wahl()->FormShow();
         wahl()->Edit_Benutzername->setText(QStringLiteral("Anna"));
         laden();
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-        EXPECT_EQ(StringAktVereinsNummer, nr);
-        EXPECT_EQ(StringAktVereinsname, name);
-        EXPECT_EQ(IntegerAktJahr, f.erwJahr);
-        EXPECT_EQ(IntegerAktFinKto, f.erwFinKo);
-        EXPECT_EQ(StringAktSort, f.erwSort);
-        EXPECT_EQ(StringBenutzerName, QStringLiteral("Anna"));
-        EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+        EXPECT_EQ(k.StringAktVereinsNummer, nr);
+        EXPECT_EQ(k.StringAktVereinsname, name);
+        EXPECT_EQ(k.IntegerAktJahr, f.erwJahr);
+        EXPECT_EQ(k.IntegerAktFinKto, f.erwFinKo);
+        EXPECT_EQ(k.StringAktSort, f.erwSort);
+        EXPECT_EQ(k.StringBenutzerName, QStringLiteral("Anna"));
+        EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
         EXPECT_FALSE(Form_DataCon->Query_VEREIN_STAMM.active());
     }
 }
@@ -415,8 +415,8 @@ TEST_F(Anmeldung, UserNameIsAskedForEveryAnswerButCancel)
     wahl()->Edit_Benutzername->setText(QString());
     wahl()->CornerButton_AbbrechenClick();
     EXPECT_TRUE(meldungen->texts().isEmpty());
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
-    EXPECT_EQ(StringAktVereinsNummer, QString());
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+    EXPECT_EQ(k.StringAktVereinsNummer, QString());
     EXPECT_FALSE(QFile::exists(datei));
 
     for (auto knopf : {&TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick,
@@ -427,10 +427,10 @@ TEST_F(Anmeldung, UserNameIsAskedForEveryAnswerButCancel)
         wahl()->Edit_Benutzername->setText(QString());
         (wahl()->*knopf)();
         EXPECT_EQ(meldungen->texts(), QStringList{kKeinName});
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
         EXPECT_TRUE(Form_DataCon->Query_VEREIN_STAMM.active());
     }
-    EXPECT_EQ(StringAktVereinsNummer, QString());
+    EXPECT_EQ(k.StringAktVereinsNummer, QString());
 
     // a changed name replaces the file's line; the same name is not written again
     meldungen->clear();
@@ -440,7 +440,7 @@ TEST_F(Anmeldung, UserNameIsAskedForEveryAnswerButCancel)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray::fromHex("4AFC7267656E0D0A"));
     f.close();
-    EXPECT_EQ(StringBenutzerName, QStringLiteral("Jürgen"));
+    EXPECT_EQ(k.StringBenutzerName, QStringLiteral("Jürgen"));
     QFile::remove(datei);
     wahl()->FormShow();
     EXPECT_EQ(wahl()->Edit_Benutzername->text(), QStringLiteral("Jürgen"));
@@ -454,7 +454,7 @@ TEST_F(Anmeldung, UserNameIsAskedForEveryAnswerButCancel)
     laden();
     EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Der Benutzername enthält das Zeichen \"Ł\", das nicht "
                                                              "gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.")});
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
 }
 
 TEST_F(Anmeldung, PasswordAnswerKeepsTheQueryOnTheHighlightedClub)
@@ -465,15 +465,15 @@ TEST_F(Anmeldung, PasswordAnswerKeepsTheQueryOnTheHighlightedClub)
     wahl()->Edit_Benutzername->setText(QStringLiteral("Anna"));
     ASSERT_TRUE(markieren(QStringLiteral("11111")));
     wahl()->CornerButton_PasswortClick();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Passwort_aendern);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Passwort_aendern);
     ASSERT_TRUE(Form_DataCon->Query_VEREIN_STAMM.active());
     EXPECT_EQ(Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString(), QStringLiteral("11111"));
     EXPECT_FALSE(wahl()->LinkGridToDataSource_Verein_Stamm->active());
-    EXPECT_EQ(StringAktVereinsNummer, QString());
+    EXPECT_EQ(k.StringAktVereinsNummer, QString());
 
     wahl()->FormShow();
     wahl()->CornerButton_Neuen_VereinClick();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Neuen_Verein_Registrieren);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Neuen_Verein_Registrieren);
     EXPECT_FALSE(Form_DataCon->Query_VEREIN_STAMM.active());
 }
 
@@ -485,8 +485,8 @@ TEST_F(Anmeldung, ReversibleValueIsAcceptedAndStoredAnewOneWay)
     wahl()->FormShow();
     wahl()->Edit_Benutzername->setText(QStringLiteral("Anna"));
     laden(QStringLiteral("Kassierer"));
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-    EXPECT_EQ(StringAktVereinsNummer, nr);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAktVereinsNummer, nr);
     const QString neu = gespeicherterWert(nr);
     EXPECT_TRUE(passwort::istEinwegWert(neu));
     EXPECT_TRUE(passwort::pruefen(QStringLiteral("Kassierer"), neu, nr));
@@ -501,8 +501,8 @@ TEST_F(Anmeldung, DoubleClickLoadsLikeTheButton)
     QTableView* grid = wahl()->StringGrid_Vereine;
     emit grid->doubleClicked(grid->model()->index(0, 1));
     EXPECT_EQ(wahl()->IntegerVerweinWechselEingabezahler, 1);
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("11111"));
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Verein_laden);
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("11111"));
 }
 
 TEST_F(Anmeldung, WindowsHaveTheirSizesAndTexts)

@@ -28,14 +28,14 @@ TEST_F(Registrierung, CreatesTheClubWithTheChartOfEachTemplate)
                                                    "AND ANZAHL_VEREINSBERICHE = :N"),
                                     {{QStringLiteral("A"), QString::fromLatin1(f.vereinsart)}, {QStringLiteral("N"), qint64(f.bereiche)}});
         ASSERT_GT(vorlage, 0);
-        const int ersterKonto = IntegerSchluesselKONTENPLAN_LIVE;
-        const int ersterAudit = IntegerSchluesselAUDITLOG;
+        const int ersterKonto = k.IntegerSchluesselKONTENPLAN_LIVE;
+        const int ersterAudit = k.IntegerSchluesselAUDITLOG;
         const qint64 auditVorher = auditZeilen();
         meldungen->clear();
 
         anlegen(name, nummer, QStringLiteral("2024"), f.art);
 
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Erfolgreich);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Erfolgreich);
         EXPECT_EQ(meldungen->texts(), QStringList{kErfolg});
 
         // the club row
@@ -88,17 +88,17 @@ TEST_F(Registrierung, CreatesTheClubWithTheChartOfEachTemplate)
                   ersterAudit + vorlage - 1);
 
         // the new club is the current club
-        EXPECT_EQ(StringAktVereinsNummer, nummer);
-        EXPECT_EQ(StringAktVereinsname, name);
-        EXPECT_EQ(IntegerAktJahr, 2024);
-        EXPECT_EQ(IntegerAktFinKto, 0);
-        EXPECT_EQ(StringAktSort, QStringLiteral("DATUM, BELEGNUMMER, SCHLUESSEL"));
-        EXPECT_EQ(BooelanVierBereiche, f.vier);
-        EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
-        EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 1, 1));
-        EXPECT_EQ(IntegerSchluesselKONTENPLAN_LIVE, ersterKonto + vorlage);
-        EXPECT_EQ(IntegerSchluesselAUDITLOG, ersterAudit + vorlage);
-        EXPECT_FALSE(BooleanAuditLogSchreiben);
+        EXPECT_EQ(k.StringAktVereinsNummer, nummer);
+        EXPECT_EQ(k.StringAktVereinsname, name);
+        EXPECT_EQ(k.IntegerAktJahr, 2024);
+        EXPECT_EQ(k.IntegerAktFinKto, 0);
+        EXPECT_EQ(k.StringAktSort, QStringLiteral("DATUM, BELEGNUMMER, SCHLUESSEL"));
+        EXPECT_EQ(k.BooelanVierBereiche, f.vier);
+        EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
+        EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));
+        EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, ersterKonto + vorlage);
+        EXPECT_EQ(k.IntegerSchluesselAUDITLOG, ersterAudit + vorlage);
+        EXPECT_FALSE(k.BooleanAuditLogSchreiben);
     }
     EXPECT_EQ(vereine(), 3);
 }
@@ -143,12 +143,12 @@ TEST_F(Registrierung, RefusesWrongInputBeforeWritingAnything)
         meldungen->clear();
         anlegen(f.name, f.nummer, f.jahr, f.art);
         EXPECT_EQ(meldungen->texts(), f.meldungen);
-        EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
         EXPECT_EQ(Form_System_Registrier->EditVereinsname->text(), f.name);
         EXPECT_EQ(Form_System_Registrier->EditJahr->text(), f.jahr);
         EXPECT_EQ(vereine(), 2);
         EXPECT_EQ(kontenplanZeilen(), konten);
-        EXPECT_EQ(StringAktVereinsNummer, QString());
+        EXPECT_EQ(k.StringAktVereinsNummer, QString());
     }
 }
 
@@ -158,25 +158,25 @@ TEST_F(Registrierung, AcceptsTheFirstAndLastYearOfTheRange)
         meldungen->clear();
         anlegen(QStringLiteral("Verein ") + QLatin1String(jahr), QStringLiteral("7") + QLatin1String(jahr), QLatin1String(jahr), 2);
         EXPECT_EQ(meldungen->texts(), QStringList{kErfolg}) << jahr;
-        EXPECT_EQ(IntegerAktJahr, QByteArray(jahr).toInt());
+        EXPECT_EQ(k.IntegerAktJahr, QByteArray(jahr).toInt());
     }
     EXPECT_EQ(vereine(), 2);
 }
 
 TEST_F(Registrierung, ShowResetsTheFieldsAndTheAnswer)
 {
-    StringAbbruchSteuerung = Token::System_Verein_wechseln;
+    k.StringAbbruchSteuerung = Token::System_Verein_wechseln;
     Form_System_Registrier->EditVereinsname->setText(QStringLiteral("alt"));
     Form_System_Registrier->ComboBoxVereinsart->setCurrentIndex(3);
     Form_System_Registrier->FormShow();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
     EXPECT_EQ(Form_System_Registrier->EditVereinsname->text(), QString());
     EXPECT_EQ(Form_System_Registrier->EditVereinsnummer->text(), QString());
     EXPECT_EQ(Form_System_Registrier->EditJahr->text(), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(Form_System_Registrier->ComboBoxVereinsart->currentText(), QStringLiteral("- bitte Vereinsart hier festlegen -"));
     EXPECT_EQ(Form_System_Registrier->ComboBoxVereinsart->count(), 4);
     Form_System_Registrier->CornerButtonAbbrechenClick();
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
 }
 
 // Chart rows left behind by a deleted club of the same number go, in every year; its
@@ -207,24 +207,24 @@ TEST_F(Registrierung, RemovesStaleChartRowsOfTheNumber)
 // A known user stamps the chart; the month comes from the new club, not from the one before.
 TEST_F(Registrierung, StampsTheKnownUserAndJanuary)
 {
-    StringBenutzerName = QStringLiteral("Jürgen Kassenwart");
-    StringWirtschaftsJahrMonat = QStringLiteral("April");
-    StringAktVereinsNummer = QStringLiteral("99999");
-    BooelanVierBereiche = true;
+    k.StringBenutzerName = QStringLiteral("Jürgen Kassenwart");
+    k.StringWirtschaftsJahrMonat = QStringLiteral("April");
+    k.StringAktVereinsNummer = QStringLiteral("99999");
+    k.BooelanVierBereiche = true;
     anlegen(QStringLiteral("Gesangverein"), QStringLiteral("31415"), QStringLiteral("2030"), 2);
     EXPECT_EQ(meldungen->lastText(), kErfolg);
-    EXPECT_EQ(StringBenutzerName, QStringLiteral("Jürgen Kassenwart"));
+    EXPECT_EQ(k.StringBenutzerName, QStringLiteral("Jürgen Kassenwart"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = '31415' AND "
                                   "(ANGELEGT_VON <> 'Jürgen Kassenwart' OR GEAENDERT_VON <> 'Januar')")), 0);
-    EXPECT_FALSE(BooelanVierBereiche);
+    EXPECT_FALSE(k.BooelanVierBereiche);
 }
 
 TEST_F(Registrierung, ChartForAnotherYearLeavesTheAreaFlag)
 {
     anlegen(QStringLiteral("Vierer"), QStringLiteral("44444"), QStringLiteral("2024"), 3);
-    ASSERT_TRUE(BooelanVierBereiche);
+    ASSERT_TRUE(k.BooelanVierBereiche);
     EXPECT_TRUE(Form_System_Registrier->Kontenplanfuellen(TForm_System_Registrier::Vereinsarten()[2], QStringLiteral("44444"), 2025));
-    EXPECT_TRUE(BooelanVierBereiche);
+    EXPECT_TRUE(k.BooelanVierBereiche);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = '44444' AND JAHR = 2025 "
                                   "AND ANZAHL_BEREICHE = '2'")),
               zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_VORLAGE WHERE VEREINSART = 'Andere Vereine' AND "
@@ -251,27 +251,27 @@ TEST_F(Registrierung, FailedChartWritesNothingAndShowsNoSuccess)
     // a stale row of the number with the highest key: deleted inside the transaction, back after the rollback
     ausfuehren(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
                               "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE) VALUES (5000, '66666', 2019, 100, 'Alt', 'F', '2')"));
-    IntegerSchluesselKONTENPLAN_LIVE = 5001;
-    StringAktVereinsNummer = QStringLiteral("77777");
-    StringAktVereinsname = QStringLiteral("Vorher geladen");
-    IntegerAktJahr = 2023;
-    const int audit = IntegerSchluesselAUDITLOG;
+    k.IntegerSchluesselKONTENPLAN_LIVE = 5001;
+    k.StringAktVereinsNummer = QStringLiteral("77777");
+    k.StringAktVereinsname = QStringLiteral("Vorher geladen");
+    k.IntegerAktJahr = 2023;
+    const int audit = k.IntegerSchluesselAUDITLOG;
 
     anlegen(QStringLiteral("Scheitert"), QStringLiteral("66666"), QStringLiteral("2024"), 2);
 
-    EXPECT_EQ(StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Registrier_Abgebrochen);
     EXPECT_FALSE(meldungen->texts().contains(kErfolg));
     EXPECT_FALSE(meldungen->texts().isEmpty());
     EXPECT_EQ(vereine(), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT SCHLUESSEL FROM QORXQ_KONTENPLAN_LIVE")), 5000);
     EXPECT_EQ(kontenplanZeilen(), 1);
     EXPECT_EQ(auditZeilen(), 0);
-    EXPECT_EQ(IntegerSchluesselKONTENPLAN_LIVE, 5001);
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("77777"));
-    EXPECT_EQ(StringAktVereinsname, QStringLiteral("Vorher geladen"));
-    EXPECT_EQ(IntegerAktJahr, 2023);
-    EXPECT_EQ(StringBenutzerName, QString());
-    EXPECT_EQ(IntegerSchluesselAUDITLOG, audit);
+    EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, 5001);
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("77777"));
+    EXPECT_EQ(k.StringAktVereinsname, QStringLiteral("Vorher geladen"));
+    EXPECT_EQ(k.IntegerAktJahr, 2023);
+    EXPECT_EQ(k.StringBenutzerName, QString());
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, audit);
 
     // the same club can be created once the obstacle is gone
     ausfuehren(QStringLiteral("ALTER TABLE QORXQ_KONTENPLAN_LIVE DROP CONSTRAINT KEIN_999"));

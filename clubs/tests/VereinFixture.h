@@ -33,11 +33,11 @@ class VereinFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KontextZuruecksetzen();
+        k = Kontext{};
         ASSERT_TRUE(m_dir.isValid());
         qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
-        StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(testdb::copyEmptyDatabase(StringDatenbank));
+        k.StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
         ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QOR_TEST_SOURCE_DIR")) + QStringLiteral("/core/data/KONTENVORLAGE.XQS"),
                                 m_dir.filePath(QStringLiteral("KONTENVORLAGE.XQS"))));
         starten();
@@ -56,13 +56,13 @@ protected:
     // The program's start-up: data module with the database and templates, then the windows.
     void starten()
     {
-        Form_DataCon = new TForm_DataCon();
+        Form_DataCon = new TForm_DataCon(k);
         Form_DataCon->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(BooleanDatenbanktreiberNachinstallieren);
-        Form_System_Registrier = new TForm_System_Registrier();
-        Form_System_Verein_wechseln = new TForm_System_Verein_wechseln();
-        Form_System_Pass_aendern = new TForm_System_Pass_aendern();
-        Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr();
+        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
+        Form_System_Registrier = new TForm_System_Registrier(*Form_DataCon, k);
+        Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, k);
+        Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon);
+        Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
     }
 
     // The end of the process: the windows go before the data module their links listen to.
@@ -84,20 +84,20 @@ protected:
     void neuStarten()
     {
         beenden();
-        const QString db = StringDatenbank;
-        KontextZuruecksetzen();
-        StringDatenbank = db;
+        const QString db = k.StringDatenbank;
+        k = Kontext{};
+        k.StringDatenbank = db;
         starten();
     }
 
     // No club loaded, as before the first club choice of a run.
     void nichtsGeladen()
     {
-        StringAktVereinsNummer.clear();
-        StringAktVereinsname.clear();
-        IntegerAktJahr = 0;
-        IntegerAktFinKto = 0;
-        StringAktSort.clear();
+        k.StringAktVereinsNummer.clear();
+        k.StringAktVereinsname.clear();
+        k.IntegerAktJahr = 0;
+        k.IntegerAktFinKto = 0;
+        k.StringAktSort.clear();
     }
 
     db::Query& hilfe() { return Form_DataCon->Query_Help; }
@@ -190,6 +190,7 @@ protected:
         return Form_DataCon->Query_VEREIN_STAMM.locate({QStringLiteral("VEREINSNUMMER")}, {db::Value(nummer)});
     }
 
+    Kontext k;
     QTemporaryDir m_dir;
     ui::ScriptedMessages meldungen;
     std::vector<std::chrono::milliseconds> gewartet;

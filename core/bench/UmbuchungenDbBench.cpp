@@ -13,15 +13,16 @@ namespace {
 // A database with the transfer rows of umbuchungsBestand (about 100,000 rows), every
 // pairing cleared so that the repair has to write each row.
 struct Bestand {
+    Kontext k;
     QTemporaryDir dir;
     std::unique_ptr<TForm_DataCon> dc;
     std::vector<Umbuchungszeile> zeilen;
 
     explicit Bestand(int paare)
     {
-        StringDatenbank = dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        testdb::copyEmptyDatabase(StringDatenbank);
-        dc = std::make_unique<TForm_DataCon>();
+        k.StringDatenbank = dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        testdb::copyEmptyDatabase(k.StringDatenbank);
+        dc = std::make_unique<TForm_DataCon>(k);
         Form_DataCon = dc.get();
         dc->Datenbankeinrichten_Schluessellesen();
         zeilen = umbuchungsBestand(paare, 3);

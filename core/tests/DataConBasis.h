@@ -14,6 +14,7 @@
 // and the data module after its database start-up.
 class DataConTest : public ::testing::Test {
 protected:
+    Kontext k;
     QTemporaryDir ordner;
     ui::ScriptedMessages meldungen;
     std::unique_ptr<TForm_DataCon> dc;
@@ -22,21 +23,21 @@ protected:
 
     void vorbereiten(testdb::TestDatabase::Form form)
     {
-        KontextZuruecksetzen();
+        k = Kontext{};
         ASSERT_TRUE(ordner.isValid());
         qputenv("QOR_XQ_DATA_DIR", ordner.path().toLocal8Bit());
-        StringDatenbank = ordner.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(form == testdb::TestDatabase::Form::Empty ? testdb::copyEmptyDatabase(StringDatenbank)
-                                                              : testdb::copyOldDatabase(StringDatenbank));
+        k.StringDatenbank = ordner.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        ASSERT_TRUE(form == testdb::TestDatabase::Form::Empty ? testdb::copyEmptyDatabase(k.StringDatenbank)
+                                                              : testdb::copyOldDatabase(k.StringDatenbank));
     }
 
     // The database part of the start-up.
     void starten()
     {
-        dc = std::make_unique<TForm_DataCon>();
+        dc = std::make_unique<TForm_DataCon>(k);
         Form_DataCon = dc.get();
         dc->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(BooleanDatenbanktreiberNachinstallieren) << meldungen->lastText().toStdString();
+        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren) << meldungen->lastText().toStdString();
     }
 
     void beenden()
@@ -82,6 +83,27 @@ protected:
         dc->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->setString(QStringLiteral("2"));
         ASSERT_TRUE(q.post()) << q.lastError().toStdString();
     }
+
+    void buchung(int key, const char* verein, int jahr, const char* datum, int fin, int gegen, const char* betrag,
+                 const char* text = "Umbuchung", const char* fingegen = "NULL", const char* fest = "NULL")
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, "
+                                       "BEMERKUNG, FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FINGEGENKTO, FESTGESCHRIEBEN_VON) "
+                                       "VALUES (%1, '%2', %3, %1, '%4', '%5', %6, %7, %8, %9, %10)")
+                            .arg(key).arg(QLatin1String(verein)).arg(jahr).arg(QLatin1String(datum))
+                            .arg(QString::fromUtf8(text)).arg(fin).arg(gegen).arg(QLatin1String(betrag))
+                            .arg(QLatin1String(fingegen)).arg(QLatin1String(fest))));
+    }
+
+    void konto(int key, int jahr, int nummer, const char* name, const char* monat = "")
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
+                                       "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, GEAENDERT_VON) "
+                                       "VALUES (%1, '123456', %2, %3, '%4', 'A', '2', '%5')")
+                            .arg(key).arg(jahr).arg(nummer).arg(QString::fromUtf8(name)).arg(QString::fromUtf8(monat))));
+    }
+
+    QString datum(int key) { return wert(QStringLiteral("SELECT DATUM FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(key)); }
 
     void kontenplanOeffnen()
     {

@@ -19,10 +19,10 @@ protected:
     {
         DataConTest::SetUp();
         starten();
-        StringAktVereinsNummer = QStringLiteral("123456");
-        StringBenutzerName = QStringLiteral("Kassenwart");
-        StringWirtschaftsJahrMonat = QStringLiteral("April");
-        IntegerAktJahr = 2017;
+        k.StringAktVereinsNummer = QStringLiteral("123456");
+        k.StringBenutzerName = QStringLiteral("Kassenwart");
+        k.StringWirtschaftsJahrMonat = QStringLiteral("April");
+        k.IntegerAktJahr = 2017;
     }
 
     std::vector<AuditZeile> audit()
@@ -34,7 +34,7 @@ protected:
                                           "JAHR, FELDNAME1, FELDNAME2 FROM QORXQ_AUDITLOG ORDER BY SCHLUESSEL")));
         for (q.first(); !q.eof(); q.next()) {
             EXPECT_EQ(q.field(QStringLiteral("TABELLENNAME")).asString(), QStringLiteral("KONTENPLAN_LIVE"));
-            EXPECT_EQ(q.field(QStringLiteral("VEREINNUMMER")).asString(), StringAktVereinsNummer);
+            EXPECT_EQ(q.field(QStringLiteral("VEREINNUMMER")).asString(), k.StringAktVereinsNummer);
             EXPECT_EQ(q.field(QStringLiteral("FELDNAME1")).asString(), QStringLiteral("Kontonummer"));
             EXPECT_EQ(q.field(QStringLiteral("FELDNAME2")).asString(), QStringLiteral("Kontenbezeichnung"));
             out.push_back({q.fieldAt(0).asInteger(), q.fieldAt(1).asString(), q.fieldAt(2).asString(), q.fieldAt(3).asString()});
@@ -51,7 +51,7 @@ TEST_F(DataModule, ThreeChartChangesGiveThreeLogRowsInOrderWithConsecutiveKeys)
     kontoAnhaengen(2017, 410, QStringLiteral("Porto"));
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
     ASSERT_EQ(audit().size(), 2u);
-    const int ersterSchluessel = IntegerSchluesselAUDITLOG;
+    const int ersterSchluessel = k.IntegerSchluesselAUDITLOG;
 
     // add one, rename another, delete a third, in this order
     kontenplanOeffnen();
@@ -63,7 +63,7 @@ TEST_F(DataModule, ThreeChartChangesGiveThreeLogRowsInOrderWithConsecutiveKeys)
     ASSERT_TRUE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {qint64(410)}));
     dc->Query_KONTENPLAN_LIVE.remove();
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
-    EXPECT_FALSE(BooleanAuditLogSchreiben);
+    EXPECT_FALSE(k.BooleanAuditLogSchreiben);
 
     const auto log = audit();
     ASSERT_EQ(log.size(), 5u);
@@ -78,7 +78,7 @@ TEST_F(DataModule, ThreeChartChangesGiveThreeLogRowsInOrderWithConsecutiveKeys)
         EXPECT_EQ(log[2 + i].konto, std::get<1>(erwartet[i]));
         EXPECT_EQ(log[2 + i].name, std::get<2>(erwartet[i]));
     }
-    EXPECT_EQ(IntegerSchluesselAUDITLOG, ersterSchluessel + 3);
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, ersterSchluessel + 3);
     // and the chart itself holds the changes
     EXPECT_EQ(wert(QStringLiteral("SELECT KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE KONTONUMMER = 400")),
               QStringLiteral("Hallenmiete"));
@@ -113,7 +113,7 @@ TEST_F(DataModule, StatusMonthAndARenameSetBackWriteNoLogRow)
 
 TEST_F(DataModule, InsertHandlersStampNewRows)
 {
-    const int key = IntegerSchluesselBuchungen;
+    const int key = k.IntegerSchluesselBuchungen;
     db::Query& b = dc->Query_BUCHUNGEN;
     b.close();
     ASSERT_TRUE(b.open(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")));
@@ -156,7 +156,7 @@ TEST_F(DataModule, AFailedChartApplyWritesNeitherChartNorLog)
     kontoAnhaengen(2017, 500, QStringLiteral("Erste"));
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
     const auto logVorher = audit().size();
-    const int auditKey = IntegerSchluesselAUDITLOG;
+    const int auditKey = k.IntegerSchluesselAUDITLOG;
 
     // the second row takes a key that the table has already: its write fails
     kontenplanOeffnen();
@@ -170,7 +170,7 @@ TEST_F(DataModule, AFailedChartApplyWritesNeitherChartNorLog)
     EXPECT_FALSE(dc->KontenplanMitAuditSpeichern());
     EXPECT_EQ(meldungen->shown.size(), 1u);
     EXPECT_EQ(audit().size(), logVorher);
-    EXPECT_EQ(IntegerSchluesselAUDITLOG, auditKey);
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, auditKey);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE KONTONUMMER IN (510, 520)")), 0);
     EXPECT_FALSE(dc->Query_KONTENPLAN_LIVE.updatesPending());
 }

@@ -1,47 +1,17 @@
 #include "DataConBasis.h"
 
-#include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Wirtschaftsjahr.h"
 
-#include <QComboBox>
 #include <map>
 
 class Dienste : public DataConTest {
 protected:
-    std::unique_ptr<TForm_System_Wirtschaftsjahr> wj;
-
     void SetUp() override
     {
         DataConTest::SetUp();
         starten();
-        wj = std::make_unique<TForm_System_Wirtschaftsjahr>();
-        Form_System_Wirtschaftsjahr = wj.get();
-        StringAktVereinsNummer = QStringLiteral("123456");
-        IntegerAktJahr = 2024;
-    }
-    void TearDown() override
-    {
-        Form_System_Wirtschaftsjahr = nullptr;
-        wj.reset();
-        DataConTest::TearDown();
-    }
-
-    void buchung(int key, const char* verein, int jahr, const char* datum, int fin, int gegen, const char* betrag,
-                 const char* text = "Umbuchung", const char* fingegen = "NULL", const char* fest = "NULL")
-    {
-        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, "
-                                       "BEMERKUNG, FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FINGEGENKTO, FESTGESCHRIEBEN_VON) "
-                                       "VALUES (%1, '%2', %3, %1, '%4', '%5', %6, %7, %8, %9, %10)")
-                            .arg(key).arg(QLatin1String(verein)).arg(jahr).arg(QLatin1String(datum))
-                            .arg(QString::fromUtf8(text)).arg(fin).arg(gegen).arg(QLatin1String(betrag))
-                            .arg(QLatin1String(fingegen)).arg(QLatin1String(fest))));
-    }
-
-    void konto(int key, int jahr, int nummer, const char* name, const char* monat = "")
-    {
-        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, "
-                                       "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, GEAENDERT_VON) "
-                                       "VALUES (%1, '123456', %2, %3, '%4', 'A', '2', '%5')")
-                            .arg(key).arg(jahr).arg(nummer).arg(QString::fromUtf8(name)).arg(QString::fromUtf8(monat))));
+        k.StringAktVereinsNummer = QStringLiteral("123456");
+        k.IntegerAktJahr = 2024;
     }
 
     std::map<int, int> paarung()
@@ -56,7 +26,6 @@ protected:
         return out;
     }
 
-    QString datum(int key) { return wert(QStringLiteral("SELECT DATUM FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(key)); }
 };
 
 TEST_F(Dienste, TransferRepairRebuildsThePairingOverAllClubs)
@@ -119,10 +88,10 @@ TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)
         ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, GELADEN, AKT_JAHR, "
                                        "AKT_FINKO, AKT_SORT) VALUES ('%1', '', '0', 'X', 2020, 100, 'SCHLUESSEL')")
                             .arg(QLatin1String(nr))));
-    StringAktVereinsNummer = QStringLiteral("222222");
-    IntegerAktJahr = 2024;
-    IntegerAktFinKto = 104;
-    StringAktSort = QStringLiteral("BELEGNUMMER, DATUM, SCHLUESSEL");
+    k.StringAktVereinsNummer = QStringLiteral("222222");
+    k.IntegerAktJahr = 2024;
+    k.IntegerAktFinKto = 104;
+    k.StringAktSort = QStringLiteral("BELEGNUMMER, DATUM, SCHLUESSEL");
     dc->StammdatenZurueckschreiben();
     auto zeile = [this](const char* nr) {
         return wert(QStringLiteral("SELECT COALESCE(GELADEN, '') || '|' || AKT_JAHR || '|' || AKT_FINKO || '|' || AKT_SORT FROM "
@@ -137,82 +106,26 @@ TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)
 TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
 {
     // no chart rows: January, nothing written
-    wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 1, 1));
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2024, 12, 31));
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 12, 31));
 
     // converted data with an empty month: the first computation writes January into every row
     konto(1, 2024, 100, "Kasse");
     konto(2, 2024, 200, "Beiträge");
-    wj->JahresAnfang_JahresEnde_Setzen();
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'Januar'")), 2);
 
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'")));
-    wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 4, 1));
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2025, 3, 31));
-    EXPECT_EQ(wj->DatumErmittlen(QStringLiteral("15"), QStringLiteral("3")), QDate(2025, 3, 15));
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2025, 3, 31));
+    EXPECT_EQ(wirtschaftsjahr::DatumErmittlen(k, QStringLiteral("15"), QStringLiteral("3")), QDate(2025, 3, 15));
 
     // a name that is no month leaves the bounds
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'Lenzing'")));
-    wj->JahresAnfang_JahresEnde_Setzen();
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2024, 4, 1));
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
-}
-
-TEST_F(Dienste, ChangingTheStartMonthRedatesTheYear)
-{
-    konto(1, 2024, 100, "Kasse", "Januar");
-    konto(2, 2024, 200, "Beiträge", "Januar");
-    buchung(1, "123456", 2024, "2024-01-01", 100, 999, "100", "Kontoeröffnung");
-    buchung(2, "123456", 2024, "2024-02-15", 100, 200, "10", "Beitrag");
-    buchung(3, "123456", 2024, "2024-05-10", 100, 200, "10", "Beitrag");
-    buchung(4, "123456", 2023, "2023-02-15", 100, 200, "10", "Vorjahr");
-    wj->JahresAnfang_JahresEnde_Setzen();
-    wj->FormCreate();
-    wj->ComboBoxVereinsartJahr->setCurrentText(QStringLiteral("April"));
-    wj->CornerButtonOKClick();
-    ASSERT_EQ(meldungen->shown.size(), 1u);
-    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Das Wirtschaftsjahr wurde erfolgreich geändert.")));
-    EXPECT_EQ(datum(1), QStringLiteral("01.04.2024"));
-    EXPECT_EQ(datum(2), QStringLiteral("15.02.2025"));
-    EXPECT_EQ(datum(3), QStringLiteral("10.05.2024"));
-    EXPECT_EQ(datum(4), QStringLiteral("15.02.2023"));
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'April'")), 2);
-    EXPECT_EQ(WirtschaftsJahresende, QDate(2025, 3, 31));
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEAENDERT_VON IS NOT NULL")), 0);
-
-    // the empty entry stores nothing usable: the year goes back to the calendar year
-    wj->ComboBoxVereinsartJahr->setCurrentIndex(12);
-    wj->CornerButtonOKClick();
-    EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
-    EXPECT_EQ(datum(2), QStringLiteral("15.02.2024"));
-    EXPECT_EQ(datum(1), QStringLiteral("01.01.2024"));
-}
-
-TEST_F(Dienste, ChangingTheStartMonthIsRefusedBeforeAnythingIsWritten)
-{
-    struct Case { const char* name; const char* datum; const char* angezeigt; const char* fest; const char* monat; const char* teil; };
-    const Case cases[] = {
-        {"a locked booking, even a reversed one", "2024-05-10", "10.05.2024", "'Kassenwart'", "April", "festgeschriebene"},
-        {"29 February has no place in the new year", "2024-02-29", "29.02.2024", "NULL", "April", "29.02.2024"},
-    };
-    int key = 1;
-    for (const auto& c : cases) {
-        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN")));
-        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE")));
-        konto(key++, 2024, 100, "Kasse", "Januar");
-        buchung(key++, "123456", 2024, c.datum, 100, 200, "10", "Beitrag", "NULL", c.fest);
-        ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET STORNOSCHLUESSEL = 1")));
-        wj->JahresAnfang_JahresEnde_Setzen();
-        meldungen->clear();
-        wj->ComboBoxVereinsartJahr->setCurrentText(QString::fromUtf8(c.monat));
-        wj->CornerButtonOKClick();
-        ASSERT_EQ(meldungen->shown.size(), 1u) << c.name;
-        EXPECT_TRUE(meldungen->lastText().contains(QString::fromUtf8(c.teil))) << c.name;
-        EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'Januar'")), 1) << c.name;
-        EXPECT_EQ(wert(QStringLiteral("SELECT DATUM FROM QORXQ_BUCHUNGEN")), QString::fromLatin1(c.angezeigt)) << c.name;
-        EXPECT_EQ(StringWirtschaftsJahrMonat, QStringLiteral("Januar")) << c.name;
-    }
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
+    EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
 }

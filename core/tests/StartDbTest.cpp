@@ -26,51 +26,51 @@ TEST_F(DataConTest, FirstStartMovesTheShippedDatabaseIntoPlace)
     if (start::zaehleProzesse(QStringLiteral("QOR_XQ")) > 0)
         GTEST_SKIP() << "the program runs on this machine; the start-up would stop as a second instance";
     const QString inst = ordner.filePath(QStringLiteral("QOR_XQ_X_INST.IB"));
-    ASSERT_TRUE(QFile::rename(StringDatenbank, inst));
-    dc = std::make_unique<TForm_DataCon>();
+    ASSERT_TRUE(QFile::rename(k.StringDatenbank, inst));
+    dc = std::make_unique<TForm_DataCon>(k);
     Form_DataCon = dc.get();
     dc->FormCreate();
-    EXPECT_FALSE(BooleanAndereInstanzLaeuft);
-    EXPECT_FALSE(BooleanDatenbanktreiberNachinstallieren);
-    EXPECT_EQ(StringDatenbank, ordner.filePath(QStringLiteral("QOR_XQ_X.IB")));
-    EXPECT_TRUE(QFile::exists(StringDatenbank));
+    EXPECT_FALSE(k.BooleanAndereInstanzLaeuft);
+    EXPECT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
+    EXPECT_EQ(k.StringDatenbank, ordner.filePath(QStringLiteral("QOR_XQ_X.IB")));
+    EXPECT_TRUE(QFile::exists(k.StringDatenbank));
     EXPECT_FALSE(QFile::exists(inst));
-    EXPECT_EQ(StringBerichtsPfad, ordner.path() + QStringLiteral("/Berichte/"));
-    EXPECT_EQ(IntegerSchluesselBuchungen, 1);
-    EXPECT_EQ(IntegerSchluesselKONTENPLAN_LIVE, 1);
-    EXPECT_EQ(IntegerSchluesselAUDITLOG, 1);
+    EXPECT_EQ(k.StringBerichtsPfad, ordner.path() + QStringLiteral("/Berichte/"));
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, 1);
+    EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, 1);
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, 1);
     QFile ini(ordner.filePath(QStringLiteral("Kassenlotse.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), QByteArray("VERSION=3570\r\nDBCHARSET=UTF8\r\nBACKUP=ON\r\n"));
-    EXPECT_EQ(StringVorgerigeVersion, QStringLiteral("0"));
+    EXPECT_EQ(k.StringVorgerigeVersion, QStringLiteral("0"));
 }
 
 TEST_F(DataConTest, AnExistingDatabaseStaysAndTheShippedOneGoes)
 {
     const QString inst = ordner.filePath(QStringLiteral("QOR_XQ_X_INST.IB"));
     ASSERT_TRUE(testdb::copyEmptyDatabase(inst));
-    QFile(StringDatenbank).open(QIODevice::Append); // same file, touched
-    const QByteArray vorher = hash(StringDatenbank);
-    dc = std::make_unique<TForm_DataCon>();
+    QFile(k.StringDatenbank).open(QIODevice::Append); // same file, touched
+    const QByteArray vorher = hash(k.StringDatenbank);
+    dc = std::make_unique<TForm_DataCon>(k);
     Form_DataCon = dc.get();
     dc->PfadelesenWIN();
     EXPECT_FALSE(QFile::exists(inst));
-    EXPECT_EQ(hash(StringDatenbank), vorher);
+    EXPECT_EQ(hash(k.StringDatenbank), vorher);
 }
 
 TEST_F(DataConTest, WithoutADatabaseTheUserIsToldWhichFileAndWhy)
 {
-    QFile::remove(StringDatenbank);
-    dc = std::make_unique<TForm_DataCon>();
+    QFile::remove(k.StringDatenbank);
+    dc = std::make_unique<TForm_DataCon>(k);
     Form_DataCon = dc.get();
     dc->PfadelesenWIN();
     // nothing in the data folder: the database is expected beside the program
-    EXPECT_EQ(StringDatenbank, paths::programFolder() + QStringLiteral("QOR_XQ_X.IB"));
-    StringDatenbank = ordner.filePath(QStringLiteral("fehlt/QOR_XQ_X.IB"));
+    EXPECT_EQ(k.StringDatenbank, paths::programFolder() + QStringLiteral("QOR_XQ_X.IB"));
+    k.StringDatenbank = ordner.filePath(QStringLiteral("fehlt/QOR_XQ_X.IB"));
     dc->Datenbankeinrichten_Schluessellesen();
-    EXPECT_TRUE(BooleanDatenbanktreiberNachinstallieren);
+    EXPECT_TRUE(k.BooleanDatenbanktreiberNachinstallieren);
     ASSERT_EQ(meldungen->shown.size(), 1u);
-    EXPECT_TRUE(meldungen->lastText().contains(StringDatenbank));
+    EXPECT_TRUE(meldungen->lastText().contains(k.StringDatenbank));
     EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Die Datenbank ")));
     EXPECT_FALSE(dc->FDConnection_QORXQ.isOpen());
 }
@@ -155,9 +155,9 @@ TEST_F(DataConTest, KeyCountersFollowTheHighestKeys)
     ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_AUDITLOG (SCHLUESSEL) VALUES (3)")));
     beenden();
     starten();
-    EXPECT_EQ(IntegerSchluesselBuchungen, 42);
-    EXPECT_EQ(IntegerSchluesselKONTENPLAN_LIVE, 1);
-    EXPECT_EQ(IntegerSchluesselAUDITLOG, 4);
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, 42);
+    EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, 1);
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, 4);
     EXPECT_TRUE(dc->Query_BUCHUNGEN.indexesActive());
 }
 
@@ -218,21 +218,21 @@ TEST_F(AlteDatenbank, AFailedConversionPutsTheOldFileBack)
     {
         // an index on a money column makes dropping it fail halfway through the conversion
         db::Connection c;
-        ASSERT_TRUE(c.open({StringDatenbank}));
+        ASSERT_TRUE(c.open({k.StringDatenbank}));
         db::Query q(c);
         ASSERT_TRUE(q.execSQL(QStringLiteral("CREATE INDEX IDX_TOT ON QORXQ_BUCHUNGEN (TOT_LINE)")));
     }
-    dc = std::make_unique<TForm_DataCon>();
+    dc = std::make_unique<TForm_DataCon>(k);
     Form_DataCon = dc.get();
     dc->Datenbankeinrichten_Schluessellesen();
-    EXPECT_TRUE(BooleanDatenbanktreiberNachinstallieren);
+    EXPECT_TRUE(k.BooleanDatenbanktreiberNachinstallieren);
     ASSERT_FALSE(meldungen->shown.empty());
     EXPECT_TRUE(meldungen->lastText().contains(QStringLiteral("zurückversetzt")));
     EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("QOR_XQ_X_VOR_UMSTELLUNG.IB"))));
 
     // the file is the one from before the conversion: every money column as it was
     db::Connection c;
-    ASSERT_TRUE(c.open({StringDatenbank}));
+    ASSERT_TRUE(c.open({k.StringDatenbank}));
     for (const QString& col : tabellen::geldspaltenBuchungen()) {
         const auto info = c.columnInfo(QStringLiteral("QORXQ_BUCHUNGEN"), col);
         ASSERT_TRUE(info.has_value()) << col.toStdString();

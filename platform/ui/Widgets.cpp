@@ -1,6 +1,8 @@
 #include "platform/ui/Widgets.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -91,6 +93,40 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
     if (width > 0)
         b->setFixedWidth(width);
     return b;
+}
+
+void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align)
+{
+    w->setFixedSize(width, height);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+
+    QLabel* bar = ui::plainLabel(QStringLiteral("QOR Kassenlotse"), w, QStringLiteral("TextTitel"));
+    bar->setFont(ui::arial(16));
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setAutoFillBackground(true);
+    QPalette bp = bar->palette();
+    bp.setColor(QPalette::Window, ui::DarkRed);
+    bp.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(bp);
+    bar->setGeometry(width - 242, 0, 242, 34);
+
+    QLabel* label = ui::plainLabel(text, w, textName);
+    label->setFont(ui::arial(18));
+    QPalette lp = label->palette();
+    lp.setColor(QPalette::WindowText, ui::DarkRed);
+    label->setPalette(lp);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setGeometry(12, 38, width - 24, height - 44);
+}
+
+void zentrieren(QWidget* w, const QWidget* ueber)
+{
+    QRect area = ueber && ueber->isVisible() && ueber->width() > 10 ? ueber->frameGeometry()
+                                                                   : QGuiApplication::primaryScreen()->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 } // namespace ui

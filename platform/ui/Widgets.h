@@ -47,6 +47,12 @@ struct DialogFrame {
 };
 DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, QMargins margins, int spacing = 4);
 
+// A small borderless notice window: white, the dark red bar "QOR Kassenlotse" at the top
+// right and the dark red text (Arial 18) below it.
+void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align);
+// Centres w on the window ueber when it is shown, otherwise on the screen.
+void zentrieren(QWidget* w, const QWidget* ueber);
+
 // The flat buttons of the dialogs ("CornerButton").
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
 

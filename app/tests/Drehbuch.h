@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
-#include "core/Unit_Master.h"
 
 #include <deque>
 #include <functional>
@@ -15,12 +15,12 @@ using Antworten = std::map<QString, std::vector<QString>>;
 // token as it was, like a dialog that writes none) and is recorded in the order of showing.
 class Drehbuch {
 public:
-    explicit Drehbuch(const Antworten& antworten)
+    Drehbuch(Kontext& k, const Antworten& antworten)
     {
         for (const auto& [dialog, tokens] : antworten) {
             m_offen[dialog] = {tokens.begin(), tokens.end()};
             const QString name = dialog;
-            dialoge::eintragen(name, [this, name] {
+            dialoge::eintragen(name, [this, name, &k] {
                 gezeigt.push_back(name);
                 if (const auto a = m_aktion.find(name); a != m_aktion.end())
                     a->second();
@@ -30,7 +30,7 @@ public:
                     return false;
                 }
                 if (!offen.front().isNull())
-                    StringAbbruchSteuerung = offen.front();
+                    k.StringAbbruchSteuerung = offen.front();
                 offen.pop_front();
                 return true;
             });

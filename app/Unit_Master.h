@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
-#include <map>
 
 class QLabel;
 class QPushButton;
@@ -14,85 +13,8 @@ class TForm_Buchung_Frame_Haupt;
 class TForm_Journal_Frame_Haupt;
 class TForm_System_Frame_Verwalten;
 class TFrame_System_Frame_System;
-
-// Mode of the opening-balance dialog ("Eröffnung", "Ändern", "Stornierung"); kept here until
-// that dialog exists and declares it.
-extern QString StringStatusEroeffnen;
-
-// The instance names of the modal dialogs, as the dialog seam knows them.
-namespace Fenster {
-inline const QString Form_System_Registrier = QStringLiteral("Form_System_Registrier");
-inline const QString Form_System_Update = QStringLiteral("Form_System_Update");
-inline const QString Form_System_Verein_wechseln = QStringLiteral("Form_System_Verein_wechseln");
-inline const QString Form_System_Pass_aendern = QStringLiteral("Form_System_Pass_aendern");
-inline const QString Form_Buchung_Konto_Eroeffnen = QStringLiteral("Form_Buchung_Konto_Eroeffnen");
-inline const QString Form_Buchung_Konto_Anpassen = QStringLiteral("Form_Buchung_Konto_Anpassen");
-inline const QString Form_Buchung_FinKto_Wechsel = QStringLiteral("Form_Buchung_FinKto_Wechsel");
-inline const QString Form_Buchung_Konto_Auswaehlen = QStringLiteral("Form_Buchung_Konto_Auswaehlen");
-inline const QString Form_Journal_Drucken_Frei_1 = QStringLiteral("Form_Journal_Drucken_Frei_1");
-inline const QString Form_System_Neues_Jahr = QStringLiteral("Form_System_Neues_Jahr");
-inline const QString Form_System_Jahr_wechseln = QStringLiteral("Form_System_Jahr_wechseln");
-inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
-} // namespace Fenster
-
-// Every modal dialog of the loops is shown through here, by its instance name. A dialog that
-// is not entered (not built yet, or not created) answers as if it had been shown and closed
-// at once: with the default token it writes when it is shown.
-namespace dialoge {
-
-// Shows the dialog; false when it could not be shown.
-using Anzeige = std::function<bool()>;
-
-void zeigeModal(const QString& instanz);
-void eintragen(const QString& instanz, Anzeige anzeige); // an empty one removes the entry
-bool vorhanden(const QString& instanz);
-// The token a dialog leaves when it is closed without a choice; empty for dialogs that leave none.
-QString standardAntwort(const QString& instanz);
-
-// The title of a dialog that the loops set before and after showing it.
-void titelEintragen(const QString& instanz, std::function<void(const QString&)> setzen);
-void titelSetzen(const QString& instanz, const QString& titel);
-
-// Keeps the entries as they are and puts them back when it ends (for tests that script dialogs).
-class Ersetzung {
-public:
-    Ersetzung();
-    ~Ersetzung();
-    Ersetzung(const Ersetzung&) = delete;
-    Ersetzung& operator=(const Ersetzung&) = delete;
-
-private:
-    std::map<QString, Anzeige> m_anzeigen;
-    std::map<QString, std::function<void(const QString&)>> m_titel;
-};
-
-} // namespace dialoge
-
-// The loops over StringAbbruchSteuerung. Each shows its dialogs until one of its final tokens
-// is set; a pass in which no dialog answered with a token of the loop ends it as cancelled.
-namespace schleifen {
-
-// Seeded by the caller; ends on "System_Verein_wechslen_Verein_laden" or "..._Abbrechen".
-void Vereinsschleife();
-// Seeds "FinKto_Wechsel_Finanzkonto_Auswählen"; ends on "FinKto_Wechsel_Kto_Bebuchen" or
-// "FinKto_Wechsel_Abbrechen". nachKontenplan runs after every visit of the chart dialog.
-void Finanzkontoschleife(const std::function<void()>& nachKontenplan = {});
-
-// The booking frame's steps around the dialogs of the counter-account loop.
-struct Gegenkontoschritte {
-    std::function<void(bool)> gitterAktiv;  // the grid link off before the opening dialog, on after it
-    std::function<void()> vorKontenplan;    // before the chart dialog
-    std::function<void()> nachKontenplan;   // after the chart dialog
-};
-// Seeds "Konto_Auswälen"; ends on "Konto_Auswaelen_Kto_Übernahme", "Konto_Auswaelen_Abbrechen"
-// or "Kontenplan verwalten beenden".
-void Gegenkontoschleife(const Gegenkontoschritte& schritte = {});
-// Seeds "Kontenplan verwalten"; ends on "Kontenplan verwalten beenden".
-void Kontenplanschleife(const std::function<void()>& nachKontenplan = {});
-// Seeded by the caller; ends on "Jahr Aufrufen" or "Jahr Abbrechen".
-void Jahresschleife();
-
-} // namespace schleifen
+class TForm_DataCon;
+struct Kontext;
 
 // Width of the booking grid in a booking frame of the given width.
 constexpr int Buchungsgitterbreite(int breite, bool vierBereiche)
@@ -144,7 +66,7 @@ private:
 class TForm_Master : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_Master(QWidget* parent = nullptr);
+    TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
     ~TForm_Master() override;
 
     void FormCreate();
@@ -276,6 +198,8 @@ private:
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void schliessen();
 
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
     bool m_gestartet = false;
     bool m_geschlossen = false;
     QMetaObject::Connection m_festgeschriebenHaken;

@@ -1,7 +1,8 @@
+#include "app/Schleifen.h"
+#include "app/tests/Drehbuch.h"
+#include "app/Unit_Master.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
-#include "core/Unit_Master.h"
-#include "core/tests/Drehbuch.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -23,12 +24,12 @@ void pruefe(const std::vector<Fall>& faelle, Lauf lauf)
 {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        KontextZuruecksetzen();
-        StringAbbruchSteuerung = f.saat;
-        Drehbuch buch(f.antworten);
-        lauf();
+        Kontext k;
+        k.StringAbbruchSteuerung = f.saat;
+        Drehbuch buch(k, f.antworten);
+        lauf(k);
         EXPECT_EQ(buch.gezeigt, f.erwartet);
-        EXPECT_EQ(StringAbbruchSteuerung, f.ende);
+        EXPECT_EQ(k.StringAbbruchSteuerung, f.ende);
         EXPECT_TRUE(buch.alleVerbraucht());
     }
 }
@@ -67,7 +68,7 @@ TEST(Vereinsschleife, JederTokenFuehrtZumRichtigenDialog)
              Token::System_Verein_wechslen_Abbrechen},
             {"a club choice that does not exist answers with its cancel", Token::System_Verein_wechseln, {}, {},
              Token::System_Verein_wechslen_Abbrechen}},
-           [] { schleifen::Vereinsschleife(); });
+           [](Kontext& k) { schleifen::Vereinsschleife(k); });
 }
 
 TEST(Finanzkontoschleife, JederTokenFuehrtZumRichtigenDialog)
@@ -104,13 +105,13 @@ TEST(Finanzkontoschleife, JederTokenFuehrtZumRichtigenDialog)
              {Form_Buchung_FinKto_Wechsel, Form_Buchung_Konto_Eroeffnen, Form_Buchung_FinKto_Wechsel},
              Token::FinKto_Wechsel_Kto_Bebuchen},
             {"a chooser that does not exist answers with its cancel", QString(), {}, {}, Token::FinKto_Wechsel_Abbrechen}},
-           [&] { schleifen::Finanzkontoschleife([&] { ++kontenplanBesuche; }); });
+           [&](Kontext& k) { schleifen::Finanzkontoschleife(k, [&] { ++kontenplanBesuche; }); });
     EXPECT_EQ(kontenplanBesuche, 2);
 }
 
 TEST(Finanzkontoschleife, TitelUndEroeffnungsmodusWaehrendDerDialoge)
 {
-    KontextZuruecksetzen();
+    Kontext k;
     QString titel = QStringLiteral("Finanzkonto wechseln");
     QString titelBeimZeigen, modusBeimZeigen;
     dialoge::Ersetzung ersetzung;
@@ -118,15 +119,15 @@ TEST(Finanzkontoschleife, TitelUndEroeffnungsmodusWaehrendDerDialoge)
     int wahl = 0;
     dialoge::eintragen(Form_Buchung_FinKto_Wechsel, [&] {
         titelBeimZeigen = titel;
-        StringAbbruchSteuerung = ++wahl == 1 ? Token::FinKto_Wechsel_Kto_Eroeffnen : Token::FinKto_Wechsel_Kto_Bebuchen;
+        k.StringAbbruchSteuerung = ++wahl == 1 ? Token::FinKto_Wechsel_Kto_Eroeffnen : Token::FinKto_Wechsel_Kto_Bebuchen;
         return true;
     });
     dialoge::eintragen(Form_Buchung_Konto_Eroeffnen, [&] {
-        modusBeimZeigen = StringStatusEroeffnen;
-        StringAbbruchSteuerung = Token::Konto_Eroeffnen_Abbrechen;
+        modusBeimZeigen = k.StringStatusEroeffnen;
+        k.StringAbbruchSteuerung = Token::Konto_Eroeffnen_Abbrechen;
         return true;
     });
-    schleifen::Finanzkontoschleife();
+    schleifen::Finanzkontoschleife(k);
     EXPECT_EQ(titelBeimZeigen, QStringLiteral("Finanzkonto auswählen"));
     EXPECT_EQ(titel, QStringLiteral("Finanzkonto wechseln"));
     EXPECT_EQ(modusBeimZeigen, QStringLiteral("Eröffnung"));
@@ -168,7 +169,7 @@ TEST(Gegenkontoschleife, JederTokenFuehrtZumRichtigenDialog)
              {Form_Buchung_Konto_Auswaehlen, Form_Buchung_Konto_Anpassen, Form_Journal_Drucken_Frei_1, Form_Buchung_Konto_Auswaehlen},
              Token::Konto_Auswaelen_Abbrechen},
             {"a picker that does not exist answers with its cancel", QString(), {}, {}, Token::Konto_Auswaelen_Abbrechen}},
-           [&] { schleifen::Gegenkontoschleife(s); });
+           [&](Kontext& k) { schleifen::Gegenkontoschleife(k, s); });
     const std::vector<QString> erwartet = {QStringLiteral("Gitter aus"), QStringLiteral("Gitter an"),
                                            QStringLiteral("vor Kontenplan"), QStringLiteral("nach Kontenplan"),
                                            QStringLiteral("vor Kontenplan"), QStringLiteral("nach Kontenplan")};
@@ -187,7 +188,7 @@ TEST(Kontenplanschleife, VorschauOeffnetDenKontenplanWieder)
              {Form_Buchung_Konto_Anpassen, Form_Journal_Drucken_Frei_1, Form_Buchung_Konto_Anpassen},
              Token::Kontenplan_verwalten_beenden},
             {"a chart dialog that does not exist ends the loop", QString(), {}, {}, Token::Kontenplan_verwalten_beenden}},
-           [&] { schleifen::Kontenplanschleife([&] { ++nachKontenplan; }); });
+           [&](Kontext& k) { schleifen::Kontenplanschleife(k, [&] { ++nachKontenplan; }); });
     EXPECT_EQ(nachKontenplan, 4);
 }
 
@@ -206,7 +207,7 @@ TEST(Jahresschleife, JederTokenFuehrtZumRichtigenDialog)
              {Form_System_Jahr_wechseln}, Token::Jahr_Abbrechen},
             {"year dialogs that do not exist answer with their cancel", Token::Neues_Jahr_anlegen, {}, {},
              Token::Jahr_Abbrechen}},
-           [] { schleifen::Jahresschleife(); });
+           [](Kontext& k) { schleifen::Jahresschleife(k); });
 }
 
 static_assert(Buchungsgitterbreite(1191, true) == 1180 && Buchungsgitterbreite(1190, true) == 1185);

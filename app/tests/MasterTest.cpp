@@ -1,13 +1,13 @@
+#include "app/tests/Drehbuch.h"
+#include "app/Unit_Master.h"
+#include "app/Unit_System_Frame_System.h"
+#include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Frame_System.h"
-#include "core/Unit_System_Frame_Verwalten.h"
-#include "core/Unit_System_Starten.h"
-#include "core/tests/Drehbuch.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 #include "tests/support/TestDatabase.h"
@@ -32,17 +32,17 @@ class MasterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KontextZuruecksetzen();
+        k = Kontext{};
         ASSERT_TRUE(m_dir.isValid());
         qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
-        StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(testdb::copyEmptyDatabase(StringDatenbank));
-        Form_DataCon = new TForm_DataCon();
+        k.StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
+        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
+        Form_DataCon = new TForm_DataCon(k);
         Form_DataCon->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(BooleanDatenbanktreiberNachinstallieren);
-        StringVorgerigeVersion = QStringLiteral("3570");
-        ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr();
-        master = new TForm_Master();
+        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
+        k.StringVorgerigeVersion = QStringLiteral("3570");
+        ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
+        master = new TForm_Master(*Form_DataCon, k);
         Form_System_Geduld = new TForm_System_Geduld(master);
         beendet = 0;
         QObject::connect(master, &TForm_Master::beendet, [this] { ++beendet; });
@@ -127,14 +127,14 @@ protected:
     }
 
     // What the club choice leaves in the working context when it loads a club.
-    static void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
+    void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
     {
-        StringAktVereinsNummer = nummer;
-        StringAktVereinsname = name;
-        StringAktSort = Sortierungen::Standard;
-        IntegerAktJahr = jahr;
-        IntegerAktFinKto = finko;
-        StringBenutzerName = QStringLiteral("Erika Kassenwart");
+        k.StringAktVereinsNummer = nummer;
+        k.StringAktVereinsname = name;
+        k.StringAktSort = Sortierungen::Standard;
+        k.IntegerAktJahr = jahr;
+        k.IntegerAktFinKto = finko;
+        k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
     }
 
     // A club with bookings in 2023 on account 101, loaded as the start does it.
@@ -161,6 +161,7 @@ protected:
         return aktiv;
     }
 
+    Kontext k;
     QTemporaryDir m_dir;
     int m_schluessel = 1;
     TForm_Master* master = nullptr;
@@ -172,11 +173,11 @@ protected:
 TEST_F(MasterTest, ErsterStartOhneVereinOeffnetDieVereinsanlage_AbbruchBeendetSofort)
 {
     ui::ScriptedMessages meldungen;
-    Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
+    Drehbuch buch(k, Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
     master->FormShow();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Registrier});
     EXPECT_EQ(beendet, 1);
-    EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+    EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
     EXPECT_TRUE(meldungen->texts().isEmpty());
 }
 
@@ -197,9 +198,9 @@ TEST_F(MasterTest, StartNachAlterVersionPaartUmbuchungenNeuUndEntferntDoppelteKo
                              {QStringLiteral("B"), Money::fromCents(k == 1 ? -5000 : 5000)}}));
         kontenplan(QStringLiteral("12345"), 2024, QStringLiteral("2"));
         kontenplan(QStringLiteral("12345"), 2024, QStringLiteral("2"));
-        StringVorgerigeVersion = QString::fromLatin1(f.vorher);
+        k.StringVorgerigeVersion = QString::fromLatin1(f.vorher);
         ui::ScriptedMessages meldungen;
-        Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
+        Drehbuch buch(k, Antworten{{Form_System_Registrier, {Token::System_Registrier_Abgebrochen}}});
         master->FormShow();
         db::Query& h = Form_DataCon->Query_Help;
         h.close();
@@ -251,15 +252,15 @@ TEST_F(MasterTest, StartsequenzJeNachUpdateUndVereinswahl)
         kontenplan(QStringLiteral("10001"), 2023, QStringLiteral("2"));
         buchung(QStringLiteral("10001"), 2023, 101);
         ui::ScriptedMessages meldungen;
-        Drehbuch buch(f.antworten);
-        buch.beimZeigen(Form_System_Verein_wechseln, [] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101); });
+        Drehbuch buch(k, f.antworten);
+        buch.beimZeigen(Form_System_Verein_wechseln, [this] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101); });
         if (f.update)
             master->Updatepruefen = [&f] { return f.update; };
         master->FormShow();
         EXPECT_EQ(buch.gezeigt, f.gezeigt);
         EXPECT_EQ(meldungen->texts(), f.meldungen);
         EXPECT_EQ(beendet, f.endet ? 1 : 0);
-        EXPECT_EQ(BooleanFestschreibenProgrammEnde, !f.endet);
+        EXPECT_EQ(k.BooleanFestschreibenProgrammEnde, !f.endet);
         if (!f.endet) {
             EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
             EXPECT_EQ(master->RectTabMain->height(), 154);
@@ -288,17 +289,17 @@ TEST_F(MasterTest, StartOhneDatenbankOderAlsZweiteInstanzEndetOhneDatenZuBeruehr
         TearDown();
         SetUp();
         verein(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101, QStringLiteral("X"));
-        BooleanAndereInstanzLaeuft = f.zweiteInstanz;
-        BooleanDatenbanktreiberNachinstallieren = !f.zweiteInstanz;
+        k.BooleanAndereInstanzLaeuft = f.zweiteInstanz;
+        k.BooleanDatenbanktreiberNachinstallieren = !f.zweiteInstanz;
         ui::ScriptedMessages meldungen;
-        Drehbuch buch(Antworten{});
+        Drehbuch buch(k, Antworten{});
         master->FormShow();
         EXPECT_TRUE(buch.gezeigt.empty());
         EXPECT_EQ(meldungen->texts(), f.meldungen);
         EXPECT_EQ(beendet, 1);
-        EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+        EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
         // No end processing: the marker of the club loaded last is still there.
-        BooleanDatenbanktreiberNachinstallieren = false;
+        k.BooleanDatenbanktreiberNachinstallieren = false;
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
     }
 }
@@ -310,14 +311,14 @@ TEST_F(MasterTest, KontowahlBeimStartAbgebrochenBeendetMitMeldung)
     kontenplan(QStringLiteral("10001"), 2023, QStringLiteral("2"));
     buchung(QStringLiteral("10001"), 2023, 0);
     ui::ScriptedMessages meldungen;
-    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
                    {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
-    buch.beimZeigen(Form_System_Verein_wechseln, [] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 0); });
+    buch.beimZeigen(Form_System_Verein_wechseln, [this] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 0); });
     master->FormShow();
     EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Verein_wechseln, Form_Buchung_FinKto_Wechsel}));
     EXPECT_EQ(meldungen->texts(), QStringList{abgebrochen});
     EXPECT_EQ(beendet, 1);
-    EXPECT_FALSE(BooleanFestschreibenProgrammEnde);
+    EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
 }
 
 TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
@@ -347,9 +348,9 @@ TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
         }
         waehlen(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
         master->JahrundFinanzkontoPruefen();
-        EXPECT_EQ(IntegerAktJahr, f.erwartet);
-        EXPECT_EQ(WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
-        EXPECT_EQ(IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
+        EXPECT_EQ(k.IntegerAktJahr, f.erwartet);
+        EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
+        EXPECT_EQ(k.IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
     }
 }
 
@@ -368,12 +369,12 @@ TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
     };
     for (const Fall& f : {Fall{0, 101, "Girokonto"}, Fall{104, 104, "Barkasse"}}) {
         SCOPED_TRACE(f.gespeichert);
-        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {}}});
+        Drehbuch buch(k, Antworten{{Form_Buchung_FinKto_Wechsel, {}}});
         waehlen(nr, QStringLiteral("Turnverein"), 2023, f.gespeichert);
         master->Verein_aufrufen();
         EXPECT_TRUE(buch.gezeigt.empty());
-        EXPECT_EQ(IntegerAktFinKto, f.erwartet);
-        EXPECT_EQ(StringAktFinKtoBez, QString::fromUtf8(f.bezeichnung));
+        EXPECT_EQ(k.IntegerAktFinKto, f.erwartet);
+        EXPECT_EQ(k.StringAktFinKtoBez, QString::fromUtf8(f.bezeichnung));
         EXPECT_EQ(aktiverReiter(), 1);
         EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
         EXPECT_FALSE(Form_System_Geduld->isVisible());
@@ -386,11 +387,11 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
     verein(nr, QStringLiteral("Heidegilde"), 0, 0);
     kontenplan(nr, QDate::currentDate().year(), QStringLiteral("4"));
     waehlen(nr, QStringLiteral("Heidegilde"), 0, 0);
-    BooelanVierBereiche = false;
+    k.BooelanVierBereiche = false;
     master->Verein_aufrufen();
 
-    EXPECT_EQ(IntegerAktJahr, QDate::currentDate().year());
-    EXPECT_TRUE(BooelanVierBereiche);
+    EXPECT_EQ(k.IntegerAktJahr, QDate::currentDate().year());
+    EXPECT_TRUE(k.BooelanVierBereiche);
     EXPECT_TRUE(zeigt(master->Rect_Start));
     EXPECT_TRUE(master->RectTabMain->isHidden());
     for (QWidget* f : std::initializer_list<QWidget*>{master->FFrame_Buchung_Frame_Haupt, master->FFrame_Journal_Frame_Haupt,
@@ -399,7 +400,7 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
 
     {
         SCOPED_TRACE("chooser cancelled: the panel stays");
-        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
+        Drehbuch buch(k, Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
         master->CornerButton_StartFiKo->click();
         EXPECT_EQ(buch.gezeigt.size(), 1u);
         EXPECT_TRUE(master->RectTabMain->isHidden());
@@ -407,7 +408,7 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
     }
     {
         SCOPED_TRACE("account opened and taken: tab 1 over the panel");
-        Drehbuch buch(Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Eroeffnen, Token::FinKto_Wechsel_Kto_Bebuchen}},
+        Drehbuch buch(k, Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Eroeffnen, Token::FinKto_Wechsel_Kto_Bebuchen}},
                        {Form_Buchung_Konto_Eroeffnen, {Token::Konto_Eroeffnen_Abbrechen}}});
         master->CornerButton_StartFiKo->click();
         EXPECT_EQ(buch.gezeigt.size(), 3u);
@@ -426,12 +427,12 @@ TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherun
     verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
     std::vector<QString> ablauf;
     master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
-    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
     master->SpeedButtonVereinWechseln->click();
 
     EXPECT_EQ(ablauf, (std::vector<QString>{QStringLiteral("Backup"), Form_System_Verein_wechseln}));
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("10001"));
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("10001"));
     EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
     EXPECT_EQ(aktiverReiter(), 1);
     // The working context was saved before the choice.
@@ -446,18 +447,18 @@ TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVe
     verein(b, QStringLiteral("Schützenverein"), 2021, 0);
     kontenplan(b, 2021, QStringLiteral("4"));
     buchung(b, 2021, 0);
-    Drehbuch buch(Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
                    {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { waehlen(b, QStringLiteral("Schützenverein"), 2021, 0); });
     master->SpeedButtonVereinWechseln->click();
 
     EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Verein_wechseln, Form_Buchung_FinKto_Wechsel}));
-    EXPECT_EQ(StringAktVereinsNummer, QStringLiteral("10001"));
-    EXPECT_EQ(StringAktVereinsname, QStringLiteral("Turnverein"));
-    EXPECT_EQ(IntegerAktJahr, 2023);
-    EXPECT_EQ(IntegerAktFinKto, 101);
-    EXPECT_FALSE(BooelanVierBereiche);
-    EXPECT_EQ(WirtschaftsJahresbegin, QDate(2023, 1, 1));
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("10001"));
+    EXPECT_EQ(k.StringAktVereinsname, QStringLiteral("Turnverein"));
+    EXPECT_EQ(k.IntegerAktJahr, 2023);
+    EXPECT_EQ(k.IntegerAktFinKto, 101);
+    EXPECT_FALSE(k.BooelanVierBereiche);
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 1, 1));
     EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
     EXPECT_TRUE(zeigt(master->RectTabMain));
     EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
@@ -470,7 +471,7 @@ TEST_F(MasterTest, NeuerVereinOhneBuchungenNenntSichImFenstertitel)
     vereinGeladen();
     const QString b = QStringLiteral("10002");
     // The creation makes the new club current; the choice is then left.
-    Drehbuch buch(Antworten{{Form_System_Registrier, {Token::System_Registrier_Erfolgreich}},
+    Drehbuch buch(k, Antworten{{Form_System_Registrier, {Token::System_Registrier_Erfolgreich}},
                    {Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Registrier, [&] {
         verein(b, QStringLiteral("Schützenverein"), 2025, 0);
@@ -490,22 +491,22 @@ TEST_F(MasterTest, JahresschleifeLaedtNurBeiJahrAufrufen)
     {
         SCOPED_TRACE("year switch left: tab 3 stays");
         master->MenuControl(3);
-        Drehbuch buch(Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Abbrechen}}, {Form_Buchung_FinKto_Wechsel, {}}});
+        Drehbuch buch(k, Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Abbrechen}}, {Form_Buchung_FinKto_Wechsel, {}}});
         master->SpeedButtonBuchungsjahrWechseln->click();
         EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Jahr_wechseln});
         EXPECT_EQ(aktiverReiter(), 3);
-        EXPECT_EQ(IntegerAktJahr, 2023);
+        EXPECT_EQ(k.IntegerAktJahr, 2023);
     }
     {
         SCOPED_TRACE("new year created and opened: the account is chosen on tab 1");
-        Drehbuch buch(Antworten{{Form_System_Neues_Jahr, {Token::Jahr_wechseln}},
+        Drehbuch buch(k, Antworten{{Form_System_Neues_Jahr, {Token::Jahr_wechseln}},
                        {Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
                        {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
-        buch.beimZeigen(Form_System_Jahr_wechseln, [] { IntegerAktJahr = 2024; });
+        buch.beimZeigen(Form_System_Jahr_wechseln, [this] { k.IntegerAktJahr = 2024; });
         master->SpeedButtonBuchungsjahrNeu->click();
         EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Neues_Jahr, Form_System_Jahr_wechseln, Form_Buchung_FinKto_Wechsel}));
         EXPECT_EQ(aktiverReiter(), 1);
-        EXPECT_TRUE(BooelanVierBereiche);
+        EXPECT_TRUE(k.BooelanVierBereiche);
     }
 }
 
@@ -528,18 +529,19 @@ public:
 TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
 {
     vereinGeladen();
-    auto* rahmen = new ZaehlRahmen(master->Rect_Klient);
+    auto* rahmen = new ZaehlRahmen(*Form_DataCon, k, master->Rect_Klient);
+    rahmen->Finanzkontoschleife = master->FFrame_Buchung_Frame_Haupt->Finanzkontoschleife;
     master->FFrame_Buchung_Frame_Haupt = rahmen;
 
-    StringAbbruchSteuerung = Token::Jahr_Aufrufen;
+    k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;
     master->MenuControl(1);
     EXPECT_EQ(rahmen->neuGeladen, 0);
-    EXPECT_TRUE(StringAbbruchSteuerung.isEmpty());
+    EXPECT_TRUE(k.StringAbbruchSteuerung.isEmpty());
     master->MenuControl(1);
     EXPECT_EQ(rahmen->neuGeladen, 1);
 
     master->MenuControl(3);
-    Drehbuch buch(Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
+    Drehbuch buch(k, Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
                             {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
     master->SpeedButtonBuchungsjahrWechseln->click();
     EXPECT_EQ(rahmen->neuGeladen, 2);
@@ -548,7 +550,7 @@ TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
 
 TEST_F(MasterTest, WirtschaftsjahrKnopfZeigtDenDialog)
 {
-    Drehbuch buch(Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
+    Drehbuch buch(k, Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
     master->SpeedButton_Wirtschaftsjahr->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});
 }
@@ -562,7 +564,7 @@ TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
                                           master->FFrame_System_Frame_Verwalten, master->FFrame_System_Frame_System};
     for (int tab : {2, 3, 4, 1}) {
         SCOPED_TRACE(tab);
-        StringAbbruchSteuerung = Token::Jahr_Aufrufen;
+        k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;
         master->ButtonSetzenBuchenBeginnen();
         EXPECT_EQ(master->MenuControl(tab), 0);
         EXPECT_EQ(aktiverReiter(), tab);
@@ -574,7 +576,7 @@ TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
         // Leaving or entering a tab puts tab 1's toolbar back to display mode.
         EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
         EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
-        EXPECT_EQ(StringAbbruchSteuerung.isEmpty(), tab == 1);
+        EXPECT_EQ(k.StringAbbruchSteuerung.isEmpty(), tab == 1);
     }
     const QPalette aktiv = master->RectTabButtonBuchungen->palette();
     const QPalette inaktiv = master->RectTabButtonJournale->palette();
@@ -594,7 +596,7 @@ TEST_F(MasterTest, GitterbreiteAnDenGrenzen)
     for (const Fall& f : {Fall{true, 1191, 1180}, Fall{true, 1190, 1185}, Fall{false, 1011, 1000}, Fall{false, 1010, 1005},
                           Fall{true, 1500, 1180}, Fall{false, 900, 895}}) {
         SCOPED_TRACE(f.rahmen);
-        BooelanVierBereiche = f.vier;
+        k.BooelanVierBereiche = f.vier;
         master->FFrame_Buchung_Frame_Haupt->RectBase->resize(f.rahmen, 400);
         master->FormResize();
         EXPECT_EQ(master->FFrame_Buchung_Frame_Haupt->StringGridBuch->width(), f.gitter);

@@ -1,4 +1,4 @@
-#include "core/Unit_System_Frame_Hilfe.h"
+#include "app/Unit_System_Frame_Hilfe.h"
 
 #include "platform/ui/Widgets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Unit_System_Frame_Hilfe.h"
+#include "app/Unit_System_Frame_Hilfe.h"
 
 // The help panel of the tab "DATENSICHERUNG UND SYSTEMFUNKTIONEN".
 class TFrame_System_Frame_System : public THilfeFrame {

@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/GridLink.h"
+#include "platform/ui_db/GridLink.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "platform/ui/GridLink.h"
+#include "platform/ui_db/GridLink.h"
 
 #include "platform/ui/Widgets.h"
 

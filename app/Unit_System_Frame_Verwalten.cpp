@@ -1,4 +1,4 @@
-#include "core/Unit_System_Frame_Verwalten.h"
+#include "app/Unit_System_Frame_Verwalten.h"
 
 TForm_System_Frame_Verwalten::TForm_System_Frame_Verwalten(QWidget* parent)
     : THilfeFrame(

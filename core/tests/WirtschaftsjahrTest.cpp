@@ -1,4 +1,4 @@
-#include "clubs/Wirtschaftsjahr.h"
+#include "core/Wirtschaftsjahr.h"
 
 #include <gtest/gtest.h>
 

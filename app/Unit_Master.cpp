@@ -1,19 +1,22 @@
-#include "core/Unit_Master.h"
+#include "app/Unit_Master.h"
 
+#include "app/Schleifen.h"
+#include "app/Unit_System_Frame_System.h"
+#include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_System_Frame_System.h"
-#include "core/Unit_System_Frame_Verwalten.h"
-#include "core/Unit_System_Starten.h"
-#include "platform/ui/GridLink.h"
+#include "core/Unit_System_Geduld.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 
 #include <QApplication>
@@ -156,8 +159,10 @@ void TSpeedButton::paintEvent(QPaintEvent*)
 }
 
 
-TForm_Master::TForm_Master(QWidget* parent)
+TForm_Master::TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_dc(dc)
+    , m_k(k)
 {
     setObjectName(QStringLiteral("Form_Master"));
     setWindowTitle(QStringLiteral("QOR Kassenlotse"));
@@ -195,16 +200,19 @@ void TForm_Master::FormCreate()
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center());
 
-    FFrame_Journal_Frame_Haupt = new TForm_Journal_Frame_Haupt(Rect_Klient);
+    FFrame_Journal_Frame_Haupt = new TForm_Journal_Frame_Haupt(m_dc, m_k, Rect_Klient);
     FFrame_System_Frame_System = new TFrame_System_Frame_System(Rect_Klient);
     FFrame_System_Frame_Verwalten = new TForm_System_Frame_Verwalten(Rect_Klient);
-    FFrame_Buchung_Frame_Haupt = new TForm_Buchung_Frame_Haupt(Rect_Klient);
+    FFrame_Buchung_Frame_Haupt = new TForm_Buchung_Frame_Haupt(m_dc, m_k, Rect_Klient);
     for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
                                                      FFrame_System_Frame_Verwalten, FFrame_Buchung_Frame_Haupt})
         f->setVisible(false);
     FFrame_Buchung_Frame_Haupt->RectBase->installEventFilter(this);
+    FFrame_Buchung_Frame_Haupt->Finanzkontoschleife = [this] {
+        schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+    };
 
-    BooleanFestschreibenProgrammEnde = true;
+    m_k.BooleanFestschreibenProgrammEnde = true;
 }
 
 void TForm_Master::bandBauen()
@@ -488,12 +496,6 @@ void geduldSchliessen()
         Form_System_Geduld->close();
 }
 
-void jahresgrenzen()
-{
-    if (Form_System_Wirtschaftsjahr)
-        Form_System_Wirtschaftsjahr->JahresAnfang_JahresEnde_Setzen();
-}
-
 // The part of the working context that belongs to the loaded club.
 struct Vereinskontext {
     QString nummer, name, finKtoBez, sort, monat;
@@ -501,23 +503,23 @@ struct Vereinskontext {
     bool vier = false;
     QDate beginn, ende;
 
-    static Vereinskontext sichern()
+    static Vereinskontext sichern(const Kontext& k)
     {
-        return {StringAktVereinsNummer, StringAktVereinsname, StringAktFinKtoBez, StringAktSort, StringWirtschaftsJahrMonat,
-                IntegerAktJahr, IntegerAktFinKto, BooelanVierBereiche, WirtschaftsJahresbegin, WirtschaftsJahresende};
+        return {k.StringAktVereinsNummer, k.StringAktVereinsname, k.StringAktFinKtoBez, k.StringAktSort, k.StringWirtschaftsJahrMonat,
+                k.IntegerAktJahr, k.IntegerAktFinKto, k.BooelanVierBereiche, k.WirtschaftsJahresbegin, k.WirtschaftsJahresende};
     }
-    void zurueck() const
+    void zurueck(Kontext& k) const
     {
-        StringAktVereinsNummer = nummer;
-        StringAktVereinsname = name;
-        StringAktFinKtoBez = finKtoBez;
-        StringAktSort = sort;
-        StringWirtschaftsJahrMonat = monat;
-        IntegerAktJahr = jahr;
-        IntegerAktFinKto = finKto;
-        BooelanVierBereiche = vier;
-        WirtschaftsJahresbegin = beginn;
-        WirtschaftsJahresende = ende;
+        k.StringAktVereinsNummer = nummer;
+        k.StringAktVereinsname = name;
+        k.StringAktFinKtoBez = finKtoBez;
+        k.StringAktSort = sort;
+        k.StringWirtschaftsJahrMonat = monat;
+        k.IntegerAktJahr = jahr;
+        k.IntegerAktFinKto = finKto;
+        k.BooelanVierBereiche = vier;
+        k.WirtschaftsJahresbegin = beginn;
+        k.WirtschaftsJahresende = ende;
     }
 };
 
@@ -562,10 +564,10 @@ int TForm_Master::MenuControl(int StringTab)
         buchung->PrepareScreen();
         buchung->BindSourceDB_BuchungenAktiv(true);
         // After a year switch the year loop reloads the view itself.
-        if (StringAbbruchSteuerung != Token::Jahr_Aufrufen)
+        if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
             buchung->FinanzkontoWechseln();
-        jahresgrenzen();
-        StringAbbruchSteuerung.clear();
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+        m_k.StringAbbruchSteuerung.clear();
         // The number of areas may have changed with the club or year.
         FormResize();
         break;
@@ -578,7 +580,7 @@ int TForm_Master::MenuControl(int StringTab)
         FFrame_Journal_Frame_Haupt->BuchungsdateiVervollstaendigen();
         FFrame_Journal_Frame_Haupt->ConnectData();
         FFrame_Journal_Frame_Haupt->Aufruf_Leer();
-        jahresgrenzen();
+        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         geduldSchliessen();
         break;
     case 3:
@@ -606,7 +608,7 @@ void TForm_Master::FormResize()
 {
     if (!FFrame_Buchung_Frame_Haupt)
         return;
-    const int breite = Buchungsgitterbreite(FFrame_Buchung_Frame_Haupt->RectBase->width(), BooelanVierBereiche);
+    const int breite = Buchungsgitterbreite(FFrame_Buchung_Frame_Haupt->RectBase->width(), m_k.BooelanVierBereiche);
     FFrame_Buchung_Frame_Haupt->StringGridBuch->setFixedWidth(qMax(0, breite));
 }
 
@@ -682,11 +684,11 @@ void TForm_Master::showEvent(QShowEvent* e)
 void TForm_Master::FormShow()
 {
     m_gestartet = true;
-    if (!BooleanAndereInstanzLaeuft && !BooleanDatenbanktreiberNachinstallieren) {
+    if (!m_k.BooleanAndereInstanzLaeuft && !m_k.BooleanDatenbanktreiberNachinstallieren) {
         QCoreApplication::processEvents();
-        if (StringVorgerigeVersion.toInt() < 3400)
-            Form_DataCon->Finanzkontenumbuchungenkorregieren();
-        Form_DataCon->DoppelanalgenKontenplanLiveLoeschen();
+        if (m_k.StringVorgerigeVersion.toInt() < 3400)
+            m_dc.Finanzkontenumbuchungenkorregieren();
+        m_dc.DoppelanalgenKontenplanLiveLoeschen();
 
         TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
         buchung->DisconnectFields();
@@ -694,29 +696,29 @@ void TForm_Master::FormShow()
             buchung->LinkGridTo1Buchungen->setActive(false);
         if (buchung->LinkControlToFieldFestgeschrieben)
             buchung->LinkControlToFieldFestgeschrieben->setActive(false);
-        Form_DataCon->Query_BUCHUNGEN.setIndexesActive(false);
+        m_dc.Query_BUCHUNGEN.setIndexesActive(false);
         buchung->setVisible(false);
         RectTabMain->setVisible(false);
 
-        StringBenutzerName.clear();
+        m_k.StringBenutzerName.clear();
 
-        db::Query& stamm = Form_DataCon->Query_VEREIN_STAMM;
+        db::Query& stamm = m_dc.Query_VEREIN_STAMM;
         stamm.close();
         stamm.setSQL(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
         stamm.open();
         stamm.first();
-        if (stamm.isEmpty() || Form_DataCon->Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
-            dialoge::zeigeModal(Fenster::Form_System_Registrier);
+        if (stamm.isEmpty() || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
+            dialoge::zeigeModal(m_k, Fenster::Form_System_Registrier);
         else
-            StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+            m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
 
-        if (StringAbbruchSteuerung == Token::System_Registrier_Erfolgreich) {
+        if (m_k.StringAbbruchSteuerung == Token::System_Registrier_Erfolgreich) {
             QCoreApplication::processEvents();
             if (Updatepruefen) {
                 switch (Updatepruefen()) {
                 case 1:
                     geduldSchliessen();
-                    dialoge::zeigeModal(Fenster::Form_System_Update);
+                    dialoge::zeigeModal(m_k, Fenster::Form_System_Update);
                     break;
                 case 3:
                     ui::message(QStringLiteral(
@@ -730,10 +732,10 @@ void TForm_Master::FormShow()
                     break;
                 }
             }
-            if (StringAbbruchSteuerung != Token::System_Update_Programm_Beenden) {
-                StringAbbruchSteuerung = Token::System_Verein_wechseln;
-                schleifen::Vereinsschleife();
-                if (StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
+            if (m_k.StringAbbruchSteuerung != Token::System_Update_Programm_Beenden) {
+                m_k.StringAbbruchSteuerung = Token::System_Verein_wechseln;
+                schleifen::Vereinsschleife(m_k);
+                if (m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Verein_laden) {
                     resize(900, 700);
                     if (const QScreen* sc = screen())
                         move(sc->availableGeometry().center() - QPoint(450, 350));
@@ -749,45 +751,45 @@ void TForm_Master::FormShow()
             }
         }
 
-        if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen
-            || StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen)
+        if (m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen
+            || m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen)
             ui::message(QStringLiteral("Die Funktion wurde abgebrochen. \r\rDas Programm wird daher geschlossen. "));
 
-        if (StringAbbruchSteuerung == Token::System_Registrier_Abgebrochen
-            || StringAbbruchSteuerung == Token::System_Update_Programm_Beenden
-            || StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen
-            || StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
-            BooleanFestschreibenProgrammEnde = false;
+        if (m_k.StringAbbruchSteuerung == Token::System_Registrier_Abgebrochen
+            || m_k.StringAbbruchSteuerung == Token::System_Update_Programm_Beenden
+            || m_k.StringAbbruchSteuerung == Token::System_Verein_wechslen_Abbrechen
+            || m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
+            m_k.BooleanFestschreibenProgrammEnde = false;
             schliessen();
         }
     }
 
-    if (BooleanAndereInstanzLaeuft) {
+    if (m_k.BooleanAndereInstanzLaeuft) {
         ui::message(QStringLiteral("Das Progranmm läuft bereits auf Ihrem Rechner. Dieser Programmaufruf wird daher beendet."));
-        BooleanFestschreibenProgrammEnde = false;
+        m_k.BooleanFestschreibenProgrammEnde = false;
         schliessen();
     }
-    if (BooleanDatenbanktreiberNachinstallieren) {
-        BooleanFestschreibenProgrammEnde = false;
+    if (m_k.BooleanDatenbanktreiberNachinstallieren) {
+        m_k.BooleanFestschreibenProgrammEnde = false;
         schliessen();
     }
 }
 
 void TForm_Master::kontenplanLesen(bool mitKonto)
 {
-    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
+    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
     q.close();
     q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
                             "ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
     q.open();
     q.first();
-    BooelanVierBereiche = !q.isEmpty() && Form_DataCon->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
+    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
     if (mitKonto) {
         for (; !q.eof(); q.next()) {
-            if (Form_DataCon->Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == IntegerAktFinKto) {
-                StringAktFinKtoBez = Form_DataCon->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
+            if (m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == m_k.IntegerAktFinKto) {
+                m_k.StringAktFinKtoBez = m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
                 break;
             }
         }
@@ -813,67 +815,67 @@ void TForm_Master::Verein_aufrufen()
         // A caption that names a club names the club of the working context, never the one
         // shown before.
         if (windowTitle() != QLatin1String("QOR Kassenlotse"))
-            setWindowTitle(Fenstertitel(StringAktVersion, StringAktVereinsname));
+            setWindowTitle(Fenstertitel(m_k.StringAktVersion, m_k.StringAktVereinsname));
         return;
     }
     RectTabMain->setVisible(true);
     Rect_Start->setVisible(false);
 
-    if (IntegerAktFinKto < 100)
-        schleifen::Finanzkontoschleife([this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
-    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen)
+    if (m_k.IntegerAktFinKto < 100)
+        schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+    if (m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen)
         return;
 
     geduldZeigen();
     QCoreApplication::processEvents();
     RectTabMain->setVisible(true);
-    setWindowTitle(Fenstertitel(StringAktVersion, StringAktVereinsname));
+    setWindowTitle(Fenstertitel(m_k.StringAktVersion, m_k.StringAktVereinsname));
     kontenplanLesen(true);
     MenuControl(1);
-    Form_DataCon->KontenbezeichnungenNachtragen();
+    m_dc.KontenbezeichnungenNachtragen();
     FFrame_Buchung_Frame_Haupt->setVisible(true);
 }
 
 void TForm_Master::JahrundFinanzkontoPruefen()
 {
-    db::Query& jahre = Form_DataCon->Query_BUCHUNGEN_JAHR;
+    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
     jahre.close();
     jahre.setSQL(QStringLiteral(
         "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
     jahre.open();
     bool vorhanden = false;
     for (jahre.first(); !jahre.eof(); jahre.next())
-        if (Form_DataCon->Query_BUCHUNGEN_JAHRJAHR->asInteger() == IntegerAktJahr)
+        if (m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger() == m_k.IntegerAktJahr)
             vorhanden = true;
     if (!vorhanden) {
         if (!jahre.isEmpty()) {
             jahre.first();
-            const int neuestes = Form_DataCon->Query_BUCHUNGEN_JAHRJAHR->asInteger();
+            const int neuestes = m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger();
             if (neuestes > 1900)
-                IntegerAktJahr = neuestes;
-            jahresgrenzen();
+                m_k.IntegerAktJahr = neuestes;
+            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         }
-        if (IntegerAktJahr < 1900) {
-            IntegerAktJahr = QDate::currentDate().year();
-            jahresgrenzen();
+        if (m_k.IntegerAktJahr < 1900) {
+            m_k.IntegerAktJahr = QDate::currentDate().year();
+            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
         }
     }
     jahre.close();
-    jahresgrenzen();
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
 
-    if (IntegerAktFinKto < 100) {
-        db::Query& h = Form_DataCon->Query_Help;
+    if (m_k.IntegerAktFinKto < 100) {
+        db::Query& h = m_dc.Query_Help;
         h.close();
         h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                 "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
-        h.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
-        h.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+        h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
+        h.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
         if (h.open() && !h.isEmpty()) {
             h.first();
             const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
             if (konto > 99)
-                IntegerAktFinKto = konto;
+                m_k.IntegerAktFinKto = konto;
         }
         h.close();
     }
@@ -881,11 +883,11 @@ void TForm_Master::JahrundFinanzkontoPruefen()
 
 bool TForm_Master::Pruef_Verein_Eroeffnet()
 {
-    db::Query& jahre = Form_DataCon->Query_BUCHUNGEN_JAHR;
+    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
     jahre.close();
     jahre.setSQL(QStringLiteral(
         "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
+    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
     jahre.open();
     jahre.last();
     const bool eroeffnet = jahre.recordCount() > 0;
@@ -896,8 +898,8 @@ bool TForm_Master::Pruef_Verein_Eroeffnet()
 
 void TForm_Master::CornerButton_StartFiKoClick()
 {
-    schleifen::Finanzkontoschleife();
-    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Kto_Bebuchen) {
+    schleifen::Finanzkontoschleife(m_k);
+    if (m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Kto_Bebuchen) {
         RectTabMain->setVisible(true);
         MenuControl(1);
         FFrame_Buchung_Frame_Haupt->setVisible(true);
@@ -910,18 +912,18 @@ void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
 {
-    Form_DataCon->StammdatenZurueckschreiben();
+    m_dc.StammdatenZurueckschreiben();
     if (mitBackup && Backup)
         Backup();
-    const Vereinskontext vorher = Vereinskontext::sichern();
-    StringAbbruchSteuerung = saat;
-    schleifen::Vereinsschleife();
+    const Vereinskontext vorher = Vereinskontext::sichern(m_k);
+    m_k.StringAbbruchSteuerung = saat;
+    schleifen::Vereinsschleife(m_k);
     Verein_aufrufen();
     // A cancelled account choice leaves the screen as it was: the club shown before comes back
     // into the working context and onto the screen.
-    if (StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
-        vorher.zurueck();
-        StringAbbruchSteuerung.clear();
+    if (m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen) {
+        vorher.zurueck(m_k);
+        m_k.StringAbbruchSteuerung.clear();
         Verein_aufrufen();
     }
 }
@@ -935,36 +937,36 @@ void TForm_Master::SpeedButtonNeuerVereinClick()
 
 void TForm_Master::SpeedButtonBuchungsjahrNeuClick()
 {
-    StringAbbruchSteuerung = Token::Neues_Jahr_anlegen;
+    m_k.StringAbbruchSteuerung = Token::Neues_Jahr_anlegen;
     JahreAnlagenWechselnAufruf();
 }
 
 void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
 {
-    StringAbbruchSteuerung = Token::Jahr_wechseln;
+    m_k.StringAbbruchSteuerung = Token::Jahr_wechseln;
     JahreAnlagenWechselnAufruf();
 }
 
 void TForm_Master::JahreAnlagenWechselnAufruf()
 {
-    schleifen::Jahresschleife();
-    if (StringAbbruchSteuerung != Token::Jahr_Aufrufen)
+    schleifen::Jahresschleife(m_k);
+    if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
         return;
-    db::Query& q = Form_DataCon->Query_KONTENPLAN_LIVE;
+    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
     q.close();
     q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
                             "AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(IntegerAktJahr));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
     q.open();
     q.first();
-    BooelanVierBereiche = !q.isEmpty() && Form_DataCon->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
+    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
     q.close();
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
 
-void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(Fenster::Form_System_Wirtschaftsjahr); }
+void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Wirtschaftsjahr); }
 
 
 void TForm_Master::SpeedButtonBuchungenBeendenClick() { schliessen(); }
@@ -984,11 +986,11 @@ void TForm_Master::closeEvent(QCloseEvent* e)
 void TForm_Master::FormClose()
 {
     // A failed database start or a second instance ends without touching any data.
-    if (BooleanDatenbanktreiberNachinstallieren || BooleanAndereInstanzLaeuft)
+    if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft)
         return;
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
-    Form_DataCon->StammdatenZurueckschreiben();
+    m_dc.StammdatenZurueckschreiben();
     if (Backup) {
         try {
             Backup();

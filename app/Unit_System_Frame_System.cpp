@@ -1,4 +1,4 @@
-#include "core/Unit_System_Frame_System.h"
+#include "app/Unit_System_Frame_System.h"
 
 TFrame_System_Frame_System::TFrame_System_Frame_System(QWidget* parent)
     : THilfeFrame(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Unit_System_Frame_Hilfe.h"
+#include "app/Unit_System_Frame_Hilfe.h"
 
 // The help panel of the tab "BUCHUNGSJAHRE UND VEREINE VERWALTEN" (a frame despite its name).
 class TForm_System_Frame_Verwalten : public THilfeFrame {

@@ -1,10 +1,13 @@
+#include "app/Unit_Master.h"
+#include "app/Unit_System_Aenderungsprotokoll.h"
+#include "app/Unit_System_Starten.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
-#include "core/Unit_Master.h"
-#include "core/Unit_System_Starten.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -24,16 +27,21 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     QThread::msleep(10);
 
-    // Every window once, in this order; the dialogs centre on the main window.
-    Form_Master = new TForm_Master;
-    Form_DataCon = new TForm_DataCon;
+    // The one working context of the program.
+    Kontext kontext;
+
+    // Every window once, in this order; the dialogs centre on the main window. The data
+    // module's object comes first so that the windows can hold it; its start-up runs after
+    // the main window's creation.
+    Form_DataCon = new TForm_DataCon(kontext);
+    Form_Master = new TForm_Master(*Form_DataCon, kontext);
     Form_DataCon->FormCreate();
     Form_System_Geduld = new TForm_System_Geduld(Form_Master);
-    Form_System_Registrier = new TForm_System_Registrier(Form_Master);
-    Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(Form_Master);
-    Form_System_Pass_aendern = new TForm_System_Pass_aendern(Form_Master);
+    Form_System_Registrier = new TForm_System_Registrier(*Form_DataCon, kontext, Form_Master);
+    Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
+    Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
-    Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(Form_Master);
+    Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
     Form_Master->show();

@@ -1,0 +1,113 @@
+#include "core/Wirtschaftsjahr.h"
+
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+
+namespace wirtschaftsjahr {
+
+const QStringList& monatsnamen()
+{
+    static const QStringList names = {
+        QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"),
+        QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
+        QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember"),
+    };
+    return names;
+}
+
+int monatNummer(const QString& name)
+{
+    const int i = monatsnamen().indexOf(name);
+    return i < 0 ? 0 : i + 1;
+}
+
+std::optional<Grenzen> grenzen(const QString& monat, int jahr)
+{
+    const int m = monatNummer(monat);
+    if (m == 0)
+        return std::nullopt;
+    const QDate beginn(jahr, m, 1);
+    // one day before the same day a year later: 28 or 29 February for a March start
+    return Grenzen{beginn, beginn.addYears(1).addDays(-1)};
+}
+
+QDate ungueltig() { return QDate(1901, 1, 1); }
+
+static int zahl(const QString& t)
+{
+    if (t.isEmpty() || t.size() > 2)
+        return -1;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return t.toInt();
+}
+
+QDate datumErmitteln(const QString& tag, const QString& monat, const QDate& beginn, int jahr)
+{
+    const int d = zahl(tag);
+    const int m = zahl(monat);
+    if (d < 0 || m < 0 || !beginn.isValid())
+        return ungueltig();
+    const int bM = beginn.month();
+    const int bD = beginn.day();
+    int j = jahr;
+    if (m < bM || (m == bM && d < bD))
+        j = jahr + 1;
+    const QDate result(j, m, d);
+    return result.isValid() ? result : ungueltig();
+}
+
+static void ladeKontenplan(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
+                            "ORDER BY KONTONUMMER"));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    q.open();
+    q.first();
+}
+
+void JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k)
+{
+    ladeKontenplan(dc, k);
+    db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    const QString monat = q.isEmpty() ? QString() : dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->asString();
+    if (!monat.isEmpty()) {
+        k.StringWirtschaftsJahrMonat = monat;
+    } else {
+        Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(dc, k, QStringLiteral("Januar"));
+        k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
+    }
+    dc.Query_KONTENPLAN_LIVE.close();
+    if (const auto g = grenzen(k.StringWirtschaftsJahrMonat, k.IntegerAktJahr)) {
+        k.WirtschaftsJahresbegin = g->beginn;
+        k.WirtschaftsJahresende = g->ende;
+    }
+}
+
+bool Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext& k, const QString& StringMonat)
+{
+    ladeKontenplan(dc, k);
+    db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(StringMonat);
+        q.post();
+    }
+    const bool ok = dc.KontenplanSpeichern();
+    q.close();
+    if (ok)
+        k.StringWirtschaftsJahrMonat = StringMonat;
+    return ok;
+}
+
+QDate DatumErmittlen(const Kontext& k, const QString& StringTag, const QString& StringMonat)
+{
+    return datumErmitteln(StringTag, StringMonat, k.WirtschaftsJahresbegin, k.IntegerAktJahr);
+}
+
+} // namespace wirtschaftsjahr
