@@ -107,6 +107,10 @@ private:
     {
         QByteArray& puffer = m_puffer[s];
         puffer += s->readAll();
+        if (puffer.startsWith('\x16')) { // a TLS handshake on the plain server
+            s->abort();
+            return;
+        }
         const qsizetype ende = puffer.indexOf("\r\n\r\n");
         if (ende < 0)
             return;
@@ -136,7 +140,7 @@ private:
             return;
         QByteArray kopf;
         if (!a.benutzer.isEmpty() && anfrage.autorisierung != "Basic " + (a.benutzer + ':' + a.passwort).toBase64()) {
-            a = HttpTestServer::Antwort{401, "nein", {}, {}, -1, false, "WWW-Authenticate: Basic realm=\"XQ\"\r\n"};
+            a = HttpTestServer::Antwort(401, "nein").kopf("WWW-Authenticate: Basic realm=\"XQ\"");
         }
         kopf = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Length: " + QByteArray::number(a.inhalt.size())
                + "\r\nConnection: close\r\n" + a.kopfzeilen + "\r\n";

@@ -13,13 +13,27 @@ class QThread;
 class HttpTestServer {
 public:
     struct Antwort {
-        int status = 200;
+        Antwort(int status = 200, const QByteArray& inhalt = {})
+            : status(status)
+            , inhalt(inhalt)
+        {
+        }
+        // basic authentication with benutzer:passwort required, 401 otherwise
+        Antwort& anmeldung(const QByteArray& b, const QByteArray& p) { benutzer = b; passwort = p; return *this; }
+        // sends that much of the body, then nothing more
+        Antwort& stocken(qint64 nach) { stockenNach = nach; return *this; }
+        // reads the request and never answers
+        Antwort& still() { schweigen = true; return *this; }
+        // a further header line
+        Antwort& kopf(const QByteArray& zeile) { kopfzeilen += zeile + "\r\n"; return *this; }
+
+        int status;
         QByteArray inhalt;
-        QByteArray benutzer;        // not empty: basic authentication with benutzer:passwort required
+        QByteArray benutzer;
         QByteArray passwort;
-        qint64 stockenNach = -1;    // 0 or more: sends that much of the body, then nothing more
-        bool schweigen = false;     // reads the request and never answers
-        QByteArray kopfzeilen;      // further header lines, each ending in CR LF
+        qint64 stockenNach = -1;
+        bool schweigen = false;
+        QByteArray kopfzeilen;
     };
     struct Anfrage {
         QByteArray pfad;

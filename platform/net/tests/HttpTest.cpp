@@ -18,7 +18,7 @@ TEST(HttpTest, TextNurBeiZweihunderterAntwortUmleitungenWerdenNichtVerfolgt)
     server.setze("/ziel", {200, "richtig"});
     server.setze("/ok", {200, "Zeile 1\r\nZeile 2\r\n"});
     server.setze("/leer", {200, ""});
-    server.setze("/umleitung", {302, "weiter", {}, {}, -1, false, "Location: /ziel\r\n"});
+    server.setze("/umleitung", HttpTestServer::Antwort(302, "weiter").kopf("Location: /ziel"));
     server.setze("/kaputt", {500, "Fehlerseite"});
     struct Fall {
         const char* pfad;
@@ -47,7 +47,7 @@ TEST(HttpTest, TextNurBeiZweihunderterAntwortUmleitungenWerdenNichtVerfolgt)
 TEST(HttpTest, BasisanmeldungMitDerErstenAnfrageAbgewieseneZugangsdatenSindEinZugangsfehler)
 {
     HttpTestServer server;
-    server.setze("/geheim", {200, "3571", "nutzer", "pa:ss\xe4"});
+    server.setze("/geheim", HttpTestServer::Antwort(200, "3571").anmeldung("nutzer", "pa:ss\xe4"));
     const net::Text gut = net::textHolen(server.basis() + QStringLiteral("/geheim"), net::Anmeldung{"nutzer", "pa:ss\xe4"}, kurz);
     EXPECT_TRUE(gut.ergebnis.ok());
     EXPECT_EQ(gut.inhalt, "3571");
@@ -100,7 +100,7 @@ TEST(HttpTest, SelbstSigniertesZertifikatWirdAbgelehnt)
 TEST(HttpTest, ZeitgrenzeUndGroessengrenzeDerTexte)
 {
     HttpTestServer server;
-    server.setze("/still", {200, "", {}, {}, -1, true});
+    server.setze("/still", HttpTestServer::Antwort().still());
     server.setze("/gross", {200, QByteArray(2000, 'x')});
     QElapsedTimer uhr;
     uhr.start();
@@ -119,7 +119,7 @@ TEST(HttpTest, DateiMitFortschrittUndAbbruch)
     for (int i = 0; i < inhalt.size(); ++i)
         inhalt[i] = char(i * 7);
     server.setze("/ganz", {200, inhalt});
-    server.setze("/stockt", {200, inhalt, {}, {}, 64 * 1024});
+    server.setze("/stockt", HttpTestServer::Antwort(200, inhalt).stocken(64 * 1024));
 
     {
         QBuffer ziel;
