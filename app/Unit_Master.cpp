@@ -14,6 +14,8 @@
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
 #include "core/Wirtschaftsjahr.h"
+#include "datasafety/Unit_System_Update.h"
+#include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/GridLink.h"
@@ -400,6 +402,7 @@ void TForm_Master::bandBauen()
     connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+    connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
 }
 
 void TForm_Master::willkommenBauen()
@@ -476,6 +479,7 @@ dialoge::Anzeige modal(T* const* instanz)
 void TForm_Master::dialogeEintragen()
 {
     dialoge::eintragen(Fenster::Form_System_Registrier, modal(&Form_System_Registrier));
+    dialoge::eintragen(Fenster::Form_System_Update, modal(&Form_System_Update));
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
@@ -970,6 +974,35 @@ void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(m_k,
 
 
 void TForm_Master::SpeedButtonBuchungenBeendenClick() { schliessen(); }
+
+void TForm_Master::SpeedButtonUpdateClick()
+{
+    switch (Updatepruefen ? Updatepruefen() : 0) {
+    case 1:
+        geduldSchliessen();
+        dialoge::zeigeModal(m_k, Fenster::Form_System_Update);
+        if (m_k.StringAbbruchSteuerung == Token::System_Update_Programm_Beenden) {
+            m_k.BooleanFestschreibenProgrammEnde = false;
+            schliessen();
+        }
+        break;
+    case 2:
+        ui::message(QStringLiteral("Es wurde eine Updateprüfung durchgeführt.\r\rEs liegt kein neues Update für den QOR "
+                                   "Kassenlotse vor."));
+        break;
+    case 3: {
+        QString text = QStringLiteral("Es konnte keine Internetverbindung zur Updateprüfung hergestellt werden.");
+        if (const QString satz = update::downloadbereichSatz(update::Einrichtung::lesen()); !satz.isEmpty())
+            text += QStringLiteral("\r\r") + satz;
+        ui::message(text);
+        break;
+    }
+    default:
+        ui::message(QStringLiteral("Für die Updateprüfung ist keine Updatequelle eingerichtet. Die Updateprüfung ist "
+                                   "daher ausgeschaltet."));
+        break;
+    }
+}
 
 void TForm_Master::schliessen() { close(); }
 

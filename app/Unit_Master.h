@@ -95,6 +95,7 @@ public:
     void SpeedButtonNeuerVereinClick();
     void SpeedButtonVereinWechselnClick();
     void SpeedButtonBuchungenBeendenClick();
+    void SpeedButtonUpdateClick();
 
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
@@ -110,7 +111,8 @@ public:
     bool Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int key);
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
-    // offered, 2 none, 3 the check failed. Backup: the automatic rolling backup.
+    // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
+    // automatic rolling backup.
     std::function<int()> Updatepruefen;
     std::function<void()> Backup;
 

@@ -8,6 +8,8 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "datasafety/Unit_System_Update.h"
+#include "datasafety/Update.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -38,11 +40,14 @@ int main(int argc, char** argv)
     Form_DataCon->FormCreate();
     Form_System_Geduld = new TForm_System_Geduld(Form_Master);
     Form_System_Registrier = new TForm_System_Registrier(*Form_DataCon, kontext, Form_Master);
+    Form_System_Update = new TForm_System_Update(kontext, Form_Master);
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 
+    // Without the settings of the update service there is no check at all.
+    Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
     Form_Master->show();
     const int ergebnis = app.exec();

@@ -555,6 +555,62 @@ TEST_F(MasterTest, WirtschaftsjahrKnopfZeigtDenDialog)
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});
 }
 
+TEST_F(MasterTest, UpdateKnopfJeNachErgebnisDerPruefung)
+{
+    const QString satz = QStringLiteral(
+        "Sie können das Update auch im Downloadbereich unserer Internetseite herunterladen: https://www.example.org/download");
+    const QString keinNetz = QStringLiteral("Es konnte keine Internetverbindung zur Updateprüfung hergestellt werden.");
+    struct Fall {
+        const char* name;
+        int update;
+        bool downloadbereich;
+        Antworten antworten;
+        QStringList meldungen;
+        bool endet;
+    };
+    const Fall faelle[] = {
+        {"no update service set up", 0, false, {},
+         {QStringLiteral("Für die Updateprüfung ist keine Updatequelle eingerichtet. Die Updateprüfung ist daher "
+                         "ausgeschaltet.")},
+         false},
+        {"no newer version", 2, false, {},
+         {QStringLiteral("Es wurde eine Updateprüfung durchgeführt.\r\rEs liegt kein neues Update für den QOR Kassenlotse vor.")},
+         false},
+        {"no connection", 3, false, {}, {keinNetz}, false},
+        {"no connection, with the download area", 3, true, {}, {keinNetz + QStringLiteral("\r\r") + satz}, false},
+        {"update offered and declined", 1, false, {{Form_System_Update, {QString()}}}, {}, false},
+        {"update offered and started: the program ends", 1, false,
+         {{Form_System_Update, {Token::System_Update_Programm_Beenden}}}, {}, true},
+    };
+    QTemporaryDir home;
+    const QByteArray alterHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        vereinGeladen();
+        if (f.downloadbereich)
+            qputenv("QOR_XQ_DOWNLOADBEREICH", "https://www.example.org/download");
+        else
+            qunsetenv("QOR_XQ_DOWNLOADBEREICH");
+        master->Updatepruefen = [&f] { return f.update; };
+        Form_System_Geduld->zeigen();
+        ui::ScriptedMessages meldungen;
+        Drehbuch buch(k, f.antworten);
+        master->SpeedButtonUpdate->click();
+        EXPECT_EQ(meldungen->texts(), f.meldungen);
+        EXPECT_EQ(buch.gezeigt.size(), f.antworten.size());
+        EXPECT_EQ(beendet, f.endet ? 1 : 0);
+        EXPECT_EQ(k.BooleanFestschreibenProgrammEnde, !f.endet);
+        if (f.update == 1) {
+            EXPECT_FALSE(Form_System_Geduld->isVisible());
+        }
+    }
+    qunsetenv("QOR_XQ_DOWNLOADBEREICH");
+    qputenv("HOME", alterHome);
+}
+
 TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
 {
     vereinGeladen();
