@@ -213,6 +213,11 @@ void TForm_Master::FormCreate()
     FFrame_Buchung_Frame_Haupt->Finanzkontoschleife = [this] {
         schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
     };
+    FFrame_Buchung_Frame_Haupt->Gegenkontoschleife = [this] {
+        TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
+        schleifen::Gegenkontoschleife(m_k, {[f](bool an) { f->GegenkontoGitterAktiv(an); }, [f] { f->VorKontenplan(); },
+                                            [f] { f->NachKontenplan(); }});
+    };
 
     m_k.BooleanFestschreibenProgrammEnde = true;
 }

@@ -1,0 +1,350 @@
+#include "bookings/Kontoansicht.h"
+
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+#include "platform/base/Formate.h"
+#include "platform/db/Connection.h"
+
+#include <climits>
+
+namespace kontoansicht {
+namespace {
+
+const QString Ansicht = QStringLiteral(
+    "SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
+    "AND FINANZKONTONUMMER = :FINANZKONTONUMMER AND STORNOSCHLUESSEL IS NULL");
+
+void ansichtParameter(db::Query& q, const Kontext& k)
+{
+    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    q.setParam(QStringLiteral("FINANZKONTONUMMER"), qint64(k.IntegerAktFinKto));
+}
+
+Ergebnis ladefehler(const Kontext& k, const db::Query& q)
+{
+    return Ergebnis::Fehler(QStringLiteral("Die Buchungen des Finanzkontos %1 konnten nicht geladen werden.\r\r%2")
+                                .arg(k.IntegerAktFinKto)
+                                .arg(q.lastError()));
+}
+
+// Listeners of the query hear nothing while many rows change; they hear one change at the end.
+class Stille {
+public:
+    explicit Stille(db::Query& q) : m_q(q) { m_q.disableControls(); }
+    ~Stille() { m_q.enableControls(); }
+    Stille(const Stille&) = delete;
+    Stille& operator=(const Stille&) = delete;
+
+private:
+    db::Query& m_q;
+};
+
+// The name of an account in the chart of the club and year; empty when it has no row.
+QString kontenbezeichnung(TForm_DataCon& dc, const Kontext& k, int konto)
+{
+    db::Query& h = dc.Query_Help;
+    h.close();
+    h.setSQL(QStringLiteral("SELECT KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                            "AND JAHR = :JAHR AND KONTONUMMER = :KONTONUMMER"));
+    h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    h.setParam(QStringLiteral("KONTONUMMER"), qint64(konto));
+    QString name;
+    if (h.open() && !h.isEmpty())
+        name = h.fieldAt(0).asString();
+    h.close();
+    return name;
+}
+
+// Opens the account with an opening booking of 0: its chart row "eröffnet" and the booking,
+// both or neither.
+Ergebnis mitNullEroeffnen(TForm_DataCon& dc, Kontext& k, int konto, const QString& name)
+{
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    db::Query& h = dc.Query_Help;
+    h.close();
+    h.setSQL(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'eröffnet' WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                            "AND JAHR = :JAHR AND KONTONUMMER = :KONTONUMMER"));
+    h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    h.setParam(QStringLiteral("KONTONUMMER"), qint64(konto));
+    const bool status = h.execSQL();
+    QString grund = status ? QString() : h.lastError();
+    h.close();
+
+    db::Query& q = dc.Query_BUCHUNGEN;
+    if (status) {
+        const int vorher = k.IntegerAktFinKto;
+        k.IntegerAktFinKto = konto;
+        q.close();
+        q.setSQL(Ansicht);
+        ansichtParameter(q, k);
+        k.IntegerAktFinKto = vorher;
+        if (!q.open()) {
+            grund = q.lastError();
+        } else {
+            q.append();
+            dc.Query_BUCHUNGENBELEGNUMMER->setInteger(qint64(konto) * 1000 + 1);
+            dc.Query_BUCHUNGENDATUM->setDate(k.WirtschaftsJahresbegin);
+            dc.Query_BUCHUNGENBETRAG->setMoney(Money());
+            dc.Query_BUCHUNGENBEMERKUNG->setString(QStringLiteral("Kontoeröffnung Konto: ") + QString::number(konto));
+            dc.Query_BUCHUNGENFINANZKONTONUMMER->setInteger(konto);
+            dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG->setString(name);
+            dc.Query_BUCHUNGENGEGENKONTONUMMER->setInteger(999);
+            dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->setString(QStringLiteral("Kontoeröffnung"));
+            for (db::Field* f : {dc.Query_BUCHUNGENI_ANTEIL, dc.Query_BUCHUNGENW_ANTEIL, dc.Query_BUCHUNGENZ_ANTEIL,
+                                 dc.Query_BUCHUNGENV_ANTEIL})
+                f->setInteger(0);
+            for (db::Field* f : {dc.Query_BUCHUNGENI_BETRAG, dc.Query_BUCHUNGENW_BETRAG, dc.Query_BUCHUNGENZ_BETRAG,
+                                 dc.Query_BUCHUNGENV_BETRAG})
+                f->setMoney(Money());
+            if (!q.post() || q.applyUpdates(0) != 0)
+                grund = q.lastError();
+        }
+    }
+    if (grund.isEmpty() && !tx.commit())
+        grund = tx.error();
+    if (!grund.isEmpty()) {
+        tx.rollback();
+        q.close();
+        return Ergebnis::Fehler(QStringLiteral("Das Finanzkonto %1 konnte nicht eröffnet werden.\r\r%2").arg(konto).arg(grund));
+    }
+    k.IntegerAktFinKto = konto;
+    k.StringAktFinKtoBez = name;
+    return {};
+}
+
+} // namespace
+
+QString sortklausel(const QString& StringAktSort)
+{
+    for (const QString& s : {Sortierungen::Datum, Sortierungen::Beleg, Sortierungen::Schluessel})
+        if (StringAktSort == s)
+            return s;
+    return Sortierungen::Schluessel;
+}
+
+Sortindex sortindex(const QString& StringAktSort)
+{
+    const QString s = sortklausel(StringAktSort);
+    if (s == Sortierungen::Beleg)
+        return {QStringLiteral("BELEGNUMMER"), QStringLiteral("BELEGNUMMER;DATUM;SCHLUESSEL"),
+                QStringLiteral("Buchungen sortiert nach Belegnummer")};
+    if (s == Sortierungen::Datum)
+        return {QStringLiteral("DATUM"), QStringLiteral("DATUM;BELEGNUMMER;SCHLUESSEL"),
+                QStringLiteral("Buchungen sortiert nach Buchungsdatum")};
+    return {QStringLiteral("SCHLUESSEL"), QStringLiteral("SCHLUESSEL"),
+            QStringLiteral("Buchungen sortiert nach Erfassungsreihenfolge")};
+}
+
+Ergebnis kontoansichtLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    q.close();
+    q.setIndexesActive(false);
+    q.setSQL(Ansicht + QStringLiteral(" ORDER BY ") + sortklausel(k.StringAktSort));
+    ansichtParameter(q, k);
+    if (!q.open())
+        return ladefehler(k, q);
+    q.first();
+    return {};
+}
+
+Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
+{
+    db::Query& h = dc.Query_Help;
+    h.close();
+    h.setSQL(QStringLiteral("SELECT FIRST 1 FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN "
+                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STORNOSCHLUESSEL IS NULL "
+                            "AND FINANZKONTONUMMER BETWEEN 100 AND 199 ORDER BY FINANZKONTONUMMER"));
+    h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    if (!h.open())
+        return Ergebnis::Fehler(QStringLiteral("Die Finanzkonten des Buchungsjahres konnten nicht gelesen werden.\r\r")
+                                + h.lastError());
+    const bool gebucht = !h.isEmpty();
+    const int gebuchtesKonto = gebucht ? h.fieldAt(0).asInteger() : 0;
+    const QString gebuchterName = gebucht ? h.fieldAt(1).asString() : QString();
+    h.close();
+
+    if (gebucht) {
+        k.IntegerAktFinKto = gebuchtesKonto;
+        const QString name = kontenbezeichnung(dc, k, gebuchtesKonto);
+        k.StringAktFinKtoBez = name.isEmpty() ? gebuchterName : name;
+    } else {
+        h.setSQL(QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
+                                "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER BETWEEN 100 AND 199 "
+                                "ORDER BY KONTONUMMER"));
+        h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+        h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+        if (!h.open())
+            return Ergebnis::Fehler(QStringLiteral("Der Kontenplan des Buchungsjahres konnte nicht gelesen werden.\r\r")
+                                    + h.lastError());
+        if (h.isEmpty()) {
+            h.close();
+            return Ergebnis::Fehler(QStringLiteral("Im Buchungsjahr %1 gibt es kein Finanzkonto (Kontonummer 100 bis 199).\r\r"
+                                                   "Bitte legen Sie im Kontenplan ein Finanzkonto an und eröffnen Sie es.")
+                                        .arg(k.IntegerAktJahr));
+        }
+        const int konto = h.fieldAt(0).asInteger();
+        const QString name = h.fieldAt(1).asString();
+        h.close();
+        if (Ergebnis e = mitNullEroeffnen(dc, k, konto, name); !e)
+            return e;
+    }
+    return kontoansichtLaden(dc, k);
+}
+
+Ergebnis laufendeSalden(TForm_DataCon& dc, Kontext& k)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    db::Field& betrag = *dc.Query_BUCHUNGENBETRAG;
+    db::Field& saldo = *dc.Query_BUCHUNGENTOT_LINE;
+    Money summe;
+    {
+        const Stille still(q);
+        for (q.first(); !q.eof(); q.next()) {
+            summe += betrag.asMoney();
+            if (saldo.isNull() || saldo.asMoney() != summe) {
+                q.edit();
+                saldo.setMoney(summe);
+                if (!q.post()) {
+                    q.cancel();
+                    q.cancelUpdates();
+                    return Ergebnis::Fehler(QStringLiteral("Die laufenden Salden konnten nicht berechnet werden.\r\r")
+                                            + q.lastError());
+                }
+            }
+        }
+    }
+    k.FloatFinKoTot = summe;
+    if (q.updatesPending() && q.applyUpdates(0) != 0)
+        return Ergebnis::Fehler(QStringLiteral("Die laufenden Salden des Finanzkontos %1 konnten nicht gespeichert werden.\r\r%2")
+                                    .arg(k.IntegerAktFinKto)
+                                    .arg(q.lastError()));
+    return {};
+}
+
+void sortindexSetzen(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    q.setIndexName(sortindex(k.StringAktSort).name);
+    q.setIndexesActive(true);
+}
+
+Ergebnis FinanzkontoWechseln(TForm_DataCon& dc, Kontext& k)
+{
+    k.FloatFinKoTot = Money();
+    Ergebnis e = kontoansichtLaden(dc, k);
+    if (e && dc.Query_BUCHUNGEN.isEmpty())
+        e = kontoRueckfall(dc, k);
+    if (e)
+        e = laufendeSalden(dc, k);
+    sortindexSetzen(dc, k);
+    dc.Query_BUCHUNGEN.last();
+    return e;
+}
+
+QString mitVorzeichen(Money betrag)
+{
+    return betrag.cents() < 0 ? betrag.toString(true) : QLatin1Char('+') + betrag.toString(true);
+}
+
+QString mitTausenderpunkt(Money betrag) { return betrag.toString(true); }
+
+QString textSaldoGesamt(Money saldo) { return QStringLiteral("Gesamtsaldo über alle Buchungen: ") + saldo.toString(true); }
+
+QString textBuchungsjahr(const Kontext& k)
+{
+    return QStringLiteral("Buchungsjahr: %1  (%2 - %3)")
+        .arg(k.IntegerAktJahr)
+        .arg(formats::formatDate(k.WirtschaftsJahresbegin), formats::formatDate(k.WirtschaftsJahresende));
+}
+
+QString textFinKto(const Kontext& k)
+{
+    return QStringLiteral("Finanzkonto: ") + QString::number(k.IntegerAktFinKto) + QLatin1Char(' ') + k.StringAktFinKtoBez;
+}
+
+Belegvorschlag belegvorschlag(const std::vector<Belegzeile>& zeilen)
+{
+    if (zeilen.empty())
+        return {};
+    const auto eigeneReihe = [](const Belegzeile& z) {
+        return QString::number(z.beleg).left(3) == QString::number(z.finanzkonto);
+    };
+    std::size_t i = zeilen.size() - 1;
+    if (zeilen[i].beleg > 100000 && !eigeneReihe(zeilen[i]))
+        while (i > 0 && !eigeneReihe(zeilen[i]))
+            --i;
+    const int beleg = zeilen[i].beleg;
+    return {beleg < INT_MAX ? beleg + 1 : beleg, zeilen[i].datum};
+}
+
+Ergebnis VerbuchungVorbereiten(TForm_DataCon& dc, Kontext& k)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    // The first row of the narrowed list: the 20th from the end, or the first.
+    qint64 schluessel = 0;
+    qint64 beleg = 0;
+    QDate datum(1899, 12, 30);
+    if (q.active() && !q.isEmpty()) {
+        q.setRecNo(std::max(1, q.recordCount() - 19));
+        schluessel = dc.Query_BUCHUNGENSCHLUESSEL->asInteger();
+        beleg = dc.Query_BUCHUNGENBELEGNUMMER->asInteger();
+        if (dc.Query_BUCHUNGENDATUM->asDate().isValid())
+            datum = dc.Query_BUCHUNGENDATUM->asDate();
+    }
+
+    const QString sort = sortklausel(k.StringAktSort);
+    QString grenze;
+    db::Value wert;
+    if (sort == Sortierungen::Beleg) {
+        grenze = QStringLiteral(" AND BELEGNUMMER >= :GRENZE");
+        wert = beleg;
+    } else if (sort == Sortierungen::Datum) {
+        grenze = QStringLiteral(" AND DATUM >= :GRENZE");
+        wert = datum;
+    } else {
+        grenze = QStringLiteral(" AND SCHLUESSEL >= :GRENZE");
+        wert = schluessel;
+    }
+    q.close();
+    q.setSQL(Ansicht + grenze + QStringLiteral(" ORDER BY ") + sort);
+    ansichtParameter(q, k);
+    q.setParam(QStringLiteral("GRENZE"), wert);
+    if (!q.open())
+        return ladefehler(k, q);
+
+    std::vector<Belegzeile> zeilen;
+    zeilen.reserve(std::size_t(q.recordCount()));
+    {
+        const Stille still(q);
+        for (q.first(); !q.eof(); q.next())
+            zeilen.push_back({dc.Query_BUCHUNGENBELEGNUMMER->asInteger(), dc.Query_BUCHUNGENFINANZKONTONUMMER->asInteger(),
+                              dc.Query_BUCHUNGENDATUM->asDate()});
+        q.last();
+    }
+    const Belegvorschlag v = belegvorschlag(zeilen);
+    k.IntegerLetzteBelegnummer = v.beleg;
+    k.DateLetztesBuchungsdatum = v.datum;
+    return {};
+}
+
+Ergebnis gegenkontenLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
+                            "AND KONTONUMMER <> :KONTONUMMER ORDER BY KONTONUMMER"));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    q.setParam(QStringLiteral("KONTONUMMER"), qint64(k.IntegerAktFinKto));
+    if (!q.open())
+        return Ergebnis::Fehler(QStringLiteral("Der Kontenplan konnte nicht geladen werden.\r\r") + q.lastError());
+    q.first();
+    return {};
+}
+
+} // namespace kontoansicht
