@@ -316,7 +316,6 @@ void TForm_Buchung_Frame_Haupt::infobandBauen()
     TextBuchungsjahr = ui::plainLabel(QString(), RectSaldeninfo, QStringLiteral("TextBuchungsjahr"));
     links->addWidget(TextBuchungsjahr);
     band->addLayout(links);
-    band->addStretch(1);
 
     auto* mitte = new QVBoxLayout;
     mitte->setSpacing(2);
@@ -329,10 +328,11 @@ void TForm_Buchung_Frame_Haupt::infobandBauen()
     TextSortierung = ui::plainLabel(QString(), RectSaldeninfo, QStringLiteral("TextSortierung"));
     for (QLabel* l : {TextStatus1, TextStatus2, TextSortierung}) {
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        // the centre takes what the sides leave; a long status must not push them away
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         mitte->addWidget(l);
     }
-    band->addLayout(mitte);
-    band->addStretch(1);
+    band->addLayout(mitte, 1);
 
     auto* rechts = new QVBoxLayout;
     rechts->setSpacing(2);
