@@ -38,13 +38,19 @@ class Spalte:
         self.kopf, self.breite, self.zeile = kopf, breite, zeile
         self.rechts, self.mitte = rechts, mitte
         self.x = 0
+        self.einzug = 0
 
 
 def anordnen(spalten, breite):
     x = 0
+    vorher = None
     for s in spalten:
         s.x = x
         x += s.breite
+        # A text right after a right-aligned number keeps some room from it.
+        if vorher and vorher.rechts and not (s.rechts or s.mitte):
+            s.einzug = 2
+        vorher = s
     assert abs(x - breite) < 0.01, (x, breite, [s.kopf for s in spalten])
     return {s.kopf: s for s in spalten}
 
@@ -83,7 +89,7 @@ class Vorlage:
             art.setdefault('align', 'right')
         elif s.mitte:
             art.setdefault('align', 'center')
-        self.text(s.x, y, s.breite, h, inhalt, tiefe, **art)
+        self.text(s.x + s.einzug, y, s.breite - s.einzug, h, inhalt, tiefe, **art)
 
     # --- the bands every template has ----------------------------------------------------
 
@@ -108,7 +114,9 @@ class Vorlage:
                 art['align'] = 'right'
             elif s.mitte:
                 art['align'] = 'center'
-            self.text(s.x, 0, s.breite, 6, s.kopf, **art)
+            if s.einzug:
+                self.text(s.x, 0, s.einzug, 6, '', fill=DUNKELROT)
+            self.text(s.x + s.einzug, 0, s.breite - s.einzug, 6, s.kopf, **art)
 
     def seitenfuss(self, berichtsname):
         self.z('pagefooter height=9')
@@ -176,7 +184,8 @@ def kontenplan():
     # In the order of the account numbers the area codes come in runs (F, I, ..., A, S).
     v.z('groupheader name=Bereich key="Kontenplan.VEREINSBEREICH_KURZ" height=8'
         ' outline="[Kontenplan.VEREINSBEREICH_LANG]"', 1)
-    v.text(0, 1.5, v.breite, 6, '[Kontenplan.VEREINSBEREICH_LANG]', 2, bold=True, color=DUNKELROT, fill=HELLROT)
+    v.text(0, 1.5, v.breite, 6, 'Bereich [Kontenplan.VEREINSBEREICH_KURZ]: [Kontenplan.VEREINSBEREICH_LANG]', 2,
+           bold=True, color=DUNKELROT, fill=HELLROT)
     v.z('detail height=5', 1)
     for c in sp:
         v.zelle(c, 0, 5, c.zeile)
@@ -298,9 +307,9 @@ def guv(anzahl):
 
 def vermoegen():
     v = Vorlage('Abschluss_Vermoegen.fr3', False)
-    sp = [Spalte('Konto', 14, '', rechts=True), Spalte('Bezeichnung', 46), Spalte('Anfangsbestand', 22, rechts=True),
-          Spalte('Einnahmen', 22, rechts=True), Spalte('Ausgaben', 22, rechts=True), Spalte('Umbuchungen', 22, rechts=True),
-          Spalte('Veränderung', 20, rechts=True), Spalte('Endbestand', 22, rechts=True)]
+    sp = [Spalte('Konto', 14, '', rechts=True), Spalte('Bezeichnung', 36), Spalte('Anfangsbestand', 25, rechts=True),
+          Spalte('Einnahmen', 22, rechts=True), Spalte('Ausgaben', 22, rechts=True), Spalte('Umbuchungen', 24, rechts=True),
+          Spalte('Veränderung', 23, rechts=True), Spalte('Endbestand', 24, rechts=True)]
     s = anordnen(sp, v.breite)
     v.titel('Vermögensaufstellung', ['Anfangsbestand, Veränderung und Endbestand jedes Finanzkontos'],
             ['Buchungsjahr [Vereinsdaten.AKT_JAHR]', 'Finanzkonten (Kasse, Bank, Sparbuch)'])
@@ -402,7 +411,7 @@ def journal_sach(stufe, umfang):
 def salden_sach(stufe):
     quer = stufe != '0'
     v = Vorlage('Salden_Sach_%s_Gesamt.fr3' % stufe, quer)
-    breiten = {'0': (15, 73, 14, 29, 29, 30, 0), '2': (15, 116, 16, 26, 26, 26, 26), '4': (15, 72, 14, 25, 25, 26, 25)}[stufe]
+    breiten = {'0': (15, 69, 18, 29, 29, 30, 0), '2': (15, 114, 18, 26, 26, 26, 26), '4': (15, 68, 18, 25, 25, 26, 25)}[stufe]
     sp = [Spalte('Konto', breiten[0], rechts=True), Spalte('Bezeichnung', breiten[1]), Spalte('Buchungen', breiten[2], rechts=True),
           Spalte('Einnahmen', breiten[3], rechts=True), Spalte('Ausgaben', breiten[4], rechts=True),
           Spalte('Saldo', breiten[5], rechts=True)]
@@ -501,8 +510,8 @@ def journal_finanz(stufe, umfang, salden):
 def salden_finanz(stufe):
     quer = stufe != '0'
     v = Vorlage('Salden_Finanz_%s_Gesamt.fr3' % stufe, quer)
-    breiten = {'0': (14, 52, 24, 25, 25, 25, 25, 0), '2': (14, 75, 27, 27, 27, 27, 28, 26),
-               '4': (14, 51, 24, 24, 24, 24, 24, 23)}[stufe]
+    breiten = {'0': (14, 48, 26, 25, 25, 26, 26, 0), '2': (14, 75, 27, 27, 27, 27, 28, 26),
+               '4': (14, 47, 26, 24, 24, 25, 25, 23)}[stufe]
     sp = [Spalte('Konto', breiten[0], rechts=True), Spalte('Bezeichnung', breiten[1]),
           Spalte('Anfangsbestand', breiten[2], rechts=True), Spalte('Einnahmen', breiten[3], rechts=True),
           Spalte('Ausgaben', breiten[4], rechts=True), Spalte('Umbuchungen', breiten[5], rechts=True),

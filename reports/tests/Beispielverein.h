@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -31,6 +32,16 @@ struct Konto {
     QString name;
     QString kurz;
 };
+
+inline QString bereichLang(const QString& kurz)
+{
+    static const std::map<QString, QString> lang = {
+        {QStringLiteral("F"), QStringLiteral("Finanzkonto")}, {QStringLiteral("I"), QStringLiteral("Einnahmen ideell")},
+        {QStringLiteral("W"), QStringLiteral("Einnahmen wirtschaftlich")}, {QStringLiteral("V"), QStringLiteral("Einnahmen Vermögensverw.")},
+        {QStringLiteral("Z"), QStringLiteral("Einnahmen Zweckbetrieb")}, {QStringLiteral("A"), QStringLiteral("Ausgaben zuteilbar")},
+        {QStringLiteral("S"), QStringLiteral("Sonderkonto")}};
+    return lang.at(kurz);
+}
 
 // The chart of a club on two or on four areas (numbers by the area rule of the chart templates).
 inline std::vector<Konto> kontenplan(bool vier)
@@ -265,9 +276,11 @@ public:
         int key = 1;
         for (const Konto& k : kontenplan(vier)) {
             sql(QStringLiteral("INSERT INTO QORXQ_KONTENPLAN_LIVE (SCHLUESSEL, VEREINSNUMMER, JAHR, KONTONUMMER, KONTENBEZEICHNUNG, "
-                               "VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, STATUS, GEAENDERT_VON) VALUES (%1, '%2', %3, %4, '%5', '%6', '%7', %8, 'Januar')")
-                    .arg(key++).arg(kVerein).arg(kJahr).arg(k.nummer).arg(k.name, k.kurz, vier ? QStringLiteral("4") : QStringLiteral("2"),
-                                                                          k.kurz == QLatin1String("F") ? QStringLiteral("'eröffnet'") : QStringLiteral("NULL")));
+                               "VEREINSBEREICH_KURZ, VEREINSBEREICH_LANG, ANZAHL_BEREICHE, STATUS, GEAENDERT_VON) "
+                               "VALUES (%1, '%2', %3, %4, '%5', '%6', '%7', '%8', %9, 'Januar')")
+                    .arg(key++).arg(kVerein).arg(kJahr).arg(k.nummer)
+                    .arg(k.name, k.kurz, bereichLang(k.kurz), vier ? QStringLiteral("4") : QStringLiteral("2"),
+                         k.kurz == QLatin1String("F") ? QStringLiteral("'eröffnet'") : QStringLiteral("NULL")));
         }
     }
 
