@@ -15,10 +15,10 @@ namespace {
 
 using Parameter = std::vector<std::pair<QString, db::Value>>;
 
-const QString kClubYear = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
-const QString kNotReversed = QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
-const QString kPeriod = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
-const QString kLedger = QStringLiteral(" AND GEGENKONTONUMMER >= 200 AND GEGENKONTONUMMER <= 998");
+const QString kVereinJahr = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
+const QString kNichtStorniert = QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
+const QString kZeitraum = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
+const QString kSachkonten = QStringLiteral(" AND GEGENKONTONUMMER >= 200 AND GEGENKONTONUMMER <= 998");
 
 Parameter vereinJahr(const Kontext& k)
 {
@@ -44,13 +44,18 @@ Ergebnis fehler(const QString& was, const QString& grund)
     return e;
 }
 
-// Closes the query, puts the statement with its parameters, opens it and goes to the first row.
-Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
+void anweisung(db::Query& q, const QString& sql, const Parameter& p)
 {
     q.close();
     q.setSQL(sql);
     for (const auto& [name, wert] : p)
         q.setParam(name, wert);
+}
+
+// Closes the query, puts the statement with its parameters, opens it and goes to the first row.
+Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
+{
+    anweisung(q, sql, p);
     if (!q.open())
         return fehler(was, q.lastError());
     q.first();
@@ -60,7 +65,7 @@ Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QStri
 Ergebnis buchungenLaden(TForm_DataCon& dc, const QString& bedingung, const QString& ordnung, const Parameter& p)
 {
     dc.Query_BUCHUNGEN.setIndexesActive(false);
-    QString sql = QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kClubYear + bedingung;
+    QString sql = QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr + bedingung;
     if (!ordnung.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordnung;
     return laden(dc.Query_BUCHUNGEN, sql, p, QStringLiteral("Die Buchungen für den Bericht können nicht gelesen werden."));
@@ -68,10 +73,7 @@ Ergebnis buchungenLaden(TForm_DataCon& dc, const QString& bedingung, const QStri
 
 Ergebnis ausfuehren(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
 {
-    q.close();
-    q.setSQL(sql);
-    for (const auto& [name, wert] : p)
-        q.setParam(name, wert);
+    anweisung(q, sql, p);
     if (!q.execSQL())
         return fehler(was, q.lastError());
     return {};
@@ -107,7 +109,7 @@ QString ableitungsAnweisung()
     }
     // Rows that already hold their values are not written again.
     return QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET ") + setzen.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-        + kClubYear + QStringLiteral(" AND (") + geaendert.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        + kVereinJahr + QStringLiteral(" AND (") + geaendert.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 struct Salden {
@@ -124,7 +126,7 @@ Ergebnis periodensalden(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z, 
     QString sql = QStringLiteral(
                       "SELECT FINANZKONTONUMMER, SUM(CASE WHEN DATUM < :VON THEN BETRAG END) AS EROEFFNUNG, "
                       "SUM(CASE WHEN DATUM <= :BIS THEN BETRAG END) AS SCHLUSS FROM QORXQ_BUCHUNGEN WHERE ")
-        + kClubYear + kNotReversed;
+        + kVereinJahr + kNichtStorniert;
     if (konto) {
         sql += QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
         p.emplace_back(QStringLiteral("KONTO"), qint64(*konto));
@@ -143,7 +145,7 @@ Ergebnis periodensalden(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z, 
     h.close();
 
     const QString schreiben = QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET TOT_LINE = :EROEFFNUNG, TOT_TOTAL = :SCHLUSS WHERE ")
-        + kClubYear + kNotReversed + kPeriod + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
+        + kVereinJahr + kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
     db::Transaction tx(dc.FDConnection_QORXQ);
     for (const Salden& s : salden) {
         Parameter w = mitZeitraum(k, z);
@@ -189,7 +191,7 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
         !e)
         return e;
     dc.Query_Help.close();
-    if (Ergebnis e = laden(dc.Query_BUCHUNGEN, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kClubYear, vereinJahr(k),
+    if (Ergebnis e = laden(dc.Query_BUCHUNGEN, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr, vereinJahr(k),
                            QStringLiteral("Die Buchungen für die Berichte können nicht gelesen werden."));
         !e)
         return e;
@@ -207,7 +209,7 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
 Ergebnis KontenplanLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_KONTENPLAN_LIVE,
-                 QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + kClubYear + QStringLiteral(" ORDER BY KONTONUMMER"),
+                 QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + kVereinJahr + QStringLiteral(" ORDER BY KONTONUMMER"),
                  vereinJahr(k), QStringLiteral("Der Kontenplan für den Bericht kann nicht gelesen werden."));
 }
 
@@ -219,18 +221,18 @@ Ergebnis HauptbuchLaden(TForm_DataCon& dc, const Kontext& k)
 
 Ergebnis GuVLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    return buchungenLaden(dc, kNotReversed, sortierung(k), vereinJahr(k));
+    return buchungenLaden(dc, kNichtStorniert, sortierung(k), vereinJahr(k));
 }
 
 Ergebnis VermoegenLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    return buchungenLaden(dc, kNotReversed, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), vereinJahr(k));
+    return buchungenLaden(dc, kNichtStorniert, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), vereinJahr(k));
 }
 
 Ergebnis FinanzkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_BUCHUNGEN_FINKTO,
-                 QStringLiteral("SELECT DISTINCT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kClubYear
+                 QStringLiteral("SELECT DISTINCT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
                      + QStringLiteral(" ORDER BY FINANZKONTONUMMER"),
                  vereinJahr(k), QStringLiteral("Die Finanzkonten des Jahres können nicht gelesen werden."));
 }
@@ -248,7 +250,7 @@ Ergebnis FinanzJournalAlleKonten(TForm_DataCon& dc, Kontext& k, const Zeitraum& 
             return abbrechen(k, e);
     }
     dc.Query_BUCHUNGEN_FINKTO.close();
-    if (Ergebnis e = buchungenLaden(dc, kNotReversed + kPeriod, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
         return abbrechen(k, e);
     const QString token = mitDetails ? (spaeter ? Token::Journal_Finanz_X_Gesamt_mit_Salden : Token::Journal_Finanz_X_Gesamt)
                                      : (spaeter ? Token::Journal_Finanz_0_Gesamt_mit_Salden : Token::Journal_Finanz_0_Gesamt);
@@ -264,7 +266,7 @@ Ergebnis FinanzJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, in
     }
     Parameter p = mitZeitraum(k, z);
     p.emplace_back(QStringLiteral("KONTO"), qint64(konto));
-    if (Ergebnis e = buchungenLaden(dc, kNotReversed + kPeriod + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO"), sortierung(k), p); !e)
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO"), sortierung(k), p); !e)
         return abbrechen(k, e);
     dc.Query_BUCHUNGEN_FINKTO.close();
     const QString token = mitDetails ? (spaeter ? Token::Journal_Finanz_X_Einzel_mit_Salden : Token::Journal_Finanz_X_Einzel)
@@ -275,7 +277,7 @@ Ergebnis FinanzJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, in
 Ergebnis FinanzSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool mitDetails)
 {
     const Zeitraum z {k.WirtschaftsJahresbegin, bis};
-    if (Ergebnis e = buchungenLaden(dc, kNotReversed + kPeriod, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
         return abbrechen(k, e);
     return abschliessen(dc, k, z, mitDetails ? Token::Salden_Finanz_X_Gesamt : Token::Salden_Finanz_0_Gesamt);
 }
@@ -283,14 +285,14 @@ Ergebnis FinanzSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool
 Ergebnis SachkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_BUCHUNGEN_SACHKONTO,
-                 QStringLiteral("SELECT DISTINCT GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kClubYear
-                     + kLedger + kNotReversed + QStringLiteral(" ORDER BY GEGENKONTONUMMER"),
+                 QStringLiteral("SELECT DISTINCT GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
+                     + kSachkonten + kNichtStorniert + QStringLiteral(" ORDER BY GEGENKONTONUMMER"),
                  vereinJahr(k), QStringLiteral("Die Sachkonten des Jahres können nicht gelesen werden."));
 }
 
 Ergebnis SachJournalAlleKonten(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, bool mitDetails)
 {
-    if (Ergebnis e = buchungenLaden(dc, kLedger + kNotReversed + kPeriod, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+    if (Ergebnis e = buchungenLaden(dc, kSachkonten + kNichtStorniert + kZeitraum, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
         return abbrechen(k, e);
     dc.Query_BUCHUNGEN_SACHKONTO.close();
     return abschliessen(dc, k, z, mitDetails ? Token::Journal_Sach_X_Gesamt : Token::Journal_Sach_0_Gesamt);
@@ -300,7 +302,7 @@ Ergebnis SachJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, int 
 {
     Parameter p = mitZeitraum(k, z);
     p.emplace_back(QStringLiteral("KONTO"), qint64(konto));
-    if (Ergebnis e = buchungenLaden(dc, QStringLiteral(" AND GEGENKONTONUMMER = :KONTO") + kNotReversed + kPeriod, sortierung(k), p); !e)
+    if (Ergebnis e = buchungenLaden(dc, QStringLiteral(" AND GEGENKONTONUMMER = :KONTO") + kNichtStorniert + kZeitraum, sortierung(k), p); !e)
         return abbrechen(k, e);
     dc.Query_BUCHUNGEN_SACHKONTO.close();
     return abschliessen(dc, k, z, mitDetails ? Token::Journal_Sach_X_Einzel : Token::Journal_Sach_0_Einzel);
@@ -309,7 +311,7 @@ Ergebnis SachJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, int 
 Ergebnis SachSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool mitDetails)
 {
     const Zeitraum z {k.WirtschaftsJahresbegin, bis};
-    if (Ergebnis e = buchungenLaden(dc, kLedger + kNotReversed + kPeriod, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+    if (Ergebnis e = buchungenLaden(dc, kSachkonten + kNichtStorniert + kZeitraum, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
         return abbrechen(k, e);
     return abschliessen(dc, k, z, mitDetails ? Token::Salden_Sach_X_Gesamt : Token::Salden_Sach_0_Gesamt);
 }
