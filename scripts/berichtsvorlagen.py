@@ -61,7 +61,7 @@ class Vorlage:
         self.quer = quer
         self.breite = 277 if quer else 190
         self.zeilen = [
-            '# ' + name + ': eine Berichtsvorlage des Kassenlotsen (Format: platform/report/Template.h).',
+            '# ' + name + ': Berichtsvorlage des Kassenlotsen.',
             'report version=1',
             'page orientation=%s left=10 top=10 right=10 bottom=10' % ('landscape' if quer else 'portrait'),
             'font family="Arial" size=8',
