@@ -57,8 +57,9 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
 // transfer partner are deleted (never a locked row); locked, it is reversed with its partner
 // (Buchung_Stornieren); then the new booking is added. All of it in one transaction. Success
 // advances IntegerLetzteBelegnummer by one and sets DateLetztesBuchungsdatum and
-// FloatFinKoTot; a failure leaves them (keys taken stay consumed). After a change
-// Query_BUCHUNGEN holds only the rows the change read, as stored: the caller reloads the view.
+// FloatFinKoTot; a failure leaves them (keys taken stay consumed). A new booking leaves
+// Query_BUCHUNGEN on its last appended row; after a change it holds only the rows the change
+// read, as stored, and the caller reloads the view.
 Ergebnis BuchungSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b);
 
 // Reverses the booking with the key of the current club and year, and its transfer partner:

@@ -343,29 +343,44 @@ TEST_F(Aenderung, LockedTransferGivesFourNewRows)
 
 TEST_F(Aenderung, FailureKeepsTheOldBookingAsItWas)
 {
-    for (const db::Value& fest : {db::Value(), db::Value(QStringLiteral("Anna"))}) {
-        SCOPED_TRACE(db::isNull(fest) ? "unlocked" : "locked");
+    struct Fall {
+        const char* was;
+        bool umbuchung;
+        db::Value fest;
+        int belegt; // the key taken: the new booking's, after the reversal copies' when locked
+    };
+    const Fall faelle[] = {
+        {"unlocked", false, {}, kErsterSchluessel},
+        {"locked", false, QStringLiteral("Anna"), kErsterSchluessel + 1},
+        {"unlocked transfer", true, {}, kErsterSchluessel},
+        {"locked transfer", true, QStringLiteral("Anna"), kErsterSchluessel + 2},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
         ausfuehren(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN"), {});
-        zeile({.schluessel = 10, .betrag = "-7,00", .fest = fest});
-        // the new booking's key is taken (after the reversal copy's, when locked)
+        if (f.umbuchung)
+            umbuchung(10, 100, 110, "-7,00", f.fest);
+        else
+            zeile({.schluessel = 10, .betrag = "-7,00", .fest = f.fest});
+        zeile({.schluessel = f.belegt, .fin = 120, .betrag = "1,00"});
+        const std::vector<int> vorher = schluessel();
         k.IntegerSchluesselBuchungen = kErsterSchluessel;
-        zeile({.schluessel = kErsterSchluessel + (db::isNull(fest) ? 0 : 1), .fin = 110, .betrag = "1,00"});
         k.FloatFinKoTot = Money();
         k.IntegerLetzteBelegnummer = 5;
 
         const Ergebnis r = aendern(10, eingabe());
         ASSERT_FALSE(r.ok());
         EXPECT_TRUE(r.meldung().startsWith(QStringLiteral("Die Buchung wurde nicht gespeichert"))) << r.meldung().toStdString();
-        const auto alt = saetze(QStringLiteral("SCHLUESSEL = 10"));
-        ASSERT_EQ(alt.size(), 1u);
-        EXPECT_TRUE(db::isNull(alt[0].storno));
-        EXPECT_EQ(alt[0].betrag, -geld("7,00"));
-        EXPECT_EQ(schluessel().size(), 2u);
+        EXPECT_EQ(schluessel(), vorher);
+        for (const Satz& s : saetze(QStringLiteral("SCHLUESSEL < 1000")))
+            EXPECT_TRUE(db::isNull(s.storno));
+        EXPECT_EQ(saldo(100), -geld("7,00"));
         EXPECT_EQ(k.IntegerLetzteBelegnummer, 5);
+        EXPECT_TRUE(k.FloatFinKoTot.isZero());
         // what the bookings query holds is what is stored
         EXPECT_FALSE(dc->Query_BUCHUNGEN.updatesPending());
         if (dc->Query_BUCHUNGEN.active()) {
-            EXPECT_EQ(dc->Query_BUCHUNGEN.recordCount(), 1);
+            EXPECT_EQ(dc->Query_BUCHUNGEN.recordCount(), f.umbuchung ? 2 : 1);
         }
     }
 }
@@ -448,6 +463,18 @@ TEST_F(Storno, TransferPartnerIsReversedTooAndAnEmptyUserLocksAsSystem)
     EXPECT_EQ(std::get<qint64>(alle[5].storno), 10);
     EXPECT_EQ(saldo(100), -geld("5,00"));
     EXPECT_EQ(saldo(110), geld("5,00"));
+}
+
+TEST_F(Storno, AFailedPartnerReversalLeavesTheFirstRowUnreversedToo)
+{
+    umbuchung(10, 100, 110, "-20,00", QStringLiteral("Anna"));
+    zeile({.schluessel = kErsterSchluessel + 1, .fin = 120, .betrag = "1,00"}); // the partner copy's key
+    const Ergebnis r = buchen::Buchung_Stornieren(*dc, k, 10);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.meldung().startsWith(QStringLiteral("Die Buchung wurde nicht storniert; es wurde nichts davon geschrieben.\r\rGrund: ")));
+    EXPECT_EQ(schluessel(), (std::vector<int>{10, 11, kErsterSchluessel + 1}));
+    EXPECT_EQ(saldo(100), -geld("20,00"));
+    EXPECT_EQ(saldo(110), geld("20,00"));
 }
 
 TEST_F(Storno, AReversedBookingIsNotReversedAgain)
