@@ -34,10 +34,12 @@ const QList<std::pair<QString, Feldtyp>> kBuchungsFelder = {
 };
 
 // Numbers the old program wrote: account and voucher numbers fit a 32-bit integer, amounts
-// and shares are far below this bound.
+// are far below this bound, shares are percentages.
 constexpr double kGroessteZahl = 2147483647.0;
+constexpr double kGroessterAnteil = 100000.0;
 
 bool plausibel(double x) { return std::isfinite(x) && std::fabs(x) <= kGroessteZahl; }
+bool anteilPlausibel(double x) { return std::isfinite(x) && std::fabs(x) <= kGroessterAnteil; }
 
 bool defekt(Reparaturzustand& z, const QString& grund)
 {
@@ -281,13 +283,16 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre)
                 x.Finkoref = zahl(b.Finkoref);
                 x.Finkto = zahl(b.Finkto);
                 x.Finktobez = TableBuchungen.text(b.Finktobez);
-                for (double wert : {x.Belegnr, x.Betrag, x.Gegenkonto, x.Iant, x.Want, x.Zant, x.Vant, x.Finkoref, x.Finkto})
-                    if (!plausibel(wert)) {
-                        defekt(z, QStringLiteral("Satz %1 der Tabelle %2 enthält eine ungültige Zahl.")
-                                      .arg(TableBuchungen.position() + 1)
-                                      .arg(buchungsDatei(jahr, konto)));
-                        return fertig();
-                    }
+                bool zahlenOk = anteilPlausibel(x.Iant) && anteilPlausibel(x.Want) && anteilPlausibel(x.Zant)
+                    && anteilPlausibel(x.Vant);
+                for (double wert : {x.Belegnr, x.Betrag, x.Gegenkonto, x.Finkoref, x.Finkto})
+                    zahlenOk = zahlenOk && plausibel(wert);
+                if (!zahlenOk) {
+                    defekt(z, QStringLiteral("Satz %1 der Tabelle %2 enthält eine ungültige Zahl.")
+                                  .arg(TableBuchungen.position() + 1)
+                                  .arg(buchungsDatei(jahr, konto)));
+                    return fertig();
+                }
                 j.buchungen << x;
             }
         }

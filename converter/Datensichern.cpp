@@ -66,7 +66,8 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
         for (const AltKonto& k : alt.kontenplan) {
             KontenplanZeile z;
             z.KONTONUMMER = ganzzahl(k.Ktonr);
-            z.KONTENBEZEICHNUNG = k.Ktobez;
+            // The main program needs a name; an old row without one is named like an added account.
+            z.KONTENBEZEICHNUNG = k.Ktobez.isEmpty() ? kKontoNichtDefiniert : k.Ktobez;
             const Vereinsbereich bereich = bereichVon(z.KONTONUMMER, vier);
             z.VEREINSBEREICH_LANG = bereich.lang;
             z.VEREINSBEREICH_KURZ = bereich.kurz;
@@ -110,8 +111,21 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
 bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                   const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr)
 {
-    return sicherungSchreiben(QDir(RueckmeldePfad).filePath(kDateiname),
-                              konvertierteSicherung(alt, VereinsNummer, VereinsName, uhr), fehler);
+    const Sicherungsinhalt inhalt = konvertierteSicherung(alt, VereinsNummer, VereinsName, uhr);
+    const auto zeilen = sicherungszeilen(inhalt, fehler);
+    if (!zeilen)
+        return false;
+    // "in Ordnung" promises a file the main program restores: every year is read back first.
+    for (const Sicherungsjahr& j : inhalt.jahre) {
+        const GelesenesJahr g = leseJahr(*zeilen, VereinsNummer, j.jahr);
+        if (g.status != Lesestatus::Ok) {
+            if (fehler)
+                *fehler = QStringLiteral("Die alten Tabellen enthalten Angaben, die die neue Sicherung nicht aufnehmen kann.\r\r")
+                    + g.meldung;
+            return false;
+        }
+    }
+    return sicherungSchreiben(QDir(RueckmeldePfad).filePath(kDateiname), inhalt, fehler);
 }
 
 } // namespace konvertierung

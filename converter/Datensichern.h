@@ -27,7 +27,8 @@ sicherung::Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const Q
                                                   const QString& VereinsName, const Uhr& uhr = {});
 
 // Writes RueckmeldePfad + "XQ_DATENSICHERUNG.XQ" anew (through a temporary file, so that a
-// failure leaves no half file). False with a German reason.
+// failure leaves no half file), once the main program's reader accepts every year of it.
+// False with a German reason.
 bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                   const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr = {});
 

@@ -213,6 +213,11 @@ TEST_F(AltbestandTest, ErgebnisKommtUnveraendertAusDemKindprozess)
     EXPECT_EQ(kind.alsBytes(), direkt.alsBytes());
     EXPECT_EQ(kind.IntegerVereinsbereiche, 4);
 
+    // Past the time limit the backup counts as defective.
+    const Altbestand zuSpaet = altbestandImKindprozess(ordner(), {QStringLiteral("05"), QStringLiteral("06")}, 1ms);
+    EXPECT_TRUE(zuSpaet.BooleanDateienKaputt);
+    EXPECT_TRUE(zuSpaet.jahre.isEmpty());
+
     EXPECT_EQ(Altbestand::ausBytes(direkt.alsBytes().chopped(1)), std::nullopt);
     EXPECT_EQ(Altbestand::ausBytes(QByteArray("Unsinn")), std::nullopt);
 }

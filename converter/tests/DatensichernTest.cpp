@@ -196,3 +196,25 @@ TEST(KonvertierteSicherung, OhneJahreNurStammdatenUndEndzeilen)
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_TRUE(QDir(leer.path()).isEmpty());
 }
+
+TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
+{
+    Altbestand a;
+    a.jahre = {AltJahr{QStringLiteral("05"), {}}};
+    a.kontenplan = {AltKonto{101, QString(), QStringLiteral("eröffnet")}};
+    QTemporaryDir dir;
+    const QString o = dir.path() + QLatin1Char('/');
+    QString fehler;
+    ASSERT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), o, &fehler, uhr)) << fehler.toStdString();
+    const GelesenesJahr g = leseJahrAusDatei(o + kDateiname, kNummer, 2005);
+    ASSERT_EQ(g.status, Lesestatus::Ok) << g.meldung.toStdString();
+    EXPECT_EQ(g.daten->jahr.kontenplan.at(0).KONTENBEZEICHNUNG, QStringLiteral("Kontenname nicht definiert"))
+        << "a chart row without a name";
+
+    // A status longer than the main program keeps: no file, and the reason.
+    QTemporaryDir leer;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QStringLiteral("zwanzig Zeichen lang")}};
+    EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("STATUS"))) << fehler.toStdString();
+    EXPECT_TRUE(QDir(leer.path()).isEmpty());
+}
