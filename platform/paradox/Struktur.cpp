@@ -55,6 +55,13 @@ QString strukturfehler(const QByteArray& d, Kopf* kopfAus)
     const qsizetype feldinfo = k.version >= 5 ? kDatenkopf : kGrundkopf;
     if (k.kopflaenge < feldinfo + 2 * k.felder || k.kopflaenge > d.size())
         return QStringLiteral("Die Kopflänge der Tabelle ist ungültig.");
+    // pxlib decrypts the blocks of an encrypted table with the key from the header; the old
+    // tables carry no password, and a damaged key would make it read garbage block chains.
+    qint64 schluessel = quint32(le32(d, 0x25));
+    if (schluessel == 0xFF00FF00 && feldinfo == kDatenkopf)
+        schluessel = quint32(le32(d, 0x5c));
+    if (schluessel != 0)
+        return QStringLiteral("Die Tabelle ist verschlüsselt oder ihr Kopf ist beschädigt.");
     if (d.size() != qint64(k.kopflaenge) + qint64(k.bloecke) * k.blockgroesse)
         return QStringLiteral("Die Datei ist %1 Bytes lang, ihr Kopf verlangt %2 Bytes; sie ist abgeschnitten oder beschädigt.")
             .arg(d.size())
@@ -88,8 +95,9 @@ QString strukturfehler(const QByteArray& d, Kopf* kopfAus)
             besucht[block] = true;
             const qsizetype at = qsizetype(k.kopflaenge) + qsizetype(block - 1) * k.blockgroesse;
             const int naechster = le16(d, at);
-            const int belegt = qint16(le16(d, at + 4));
-            if (belegt < -k.satzlaenge || belegt % k.satzlaenge != 0 || belegt + k.satzlaenge > k.blockgroesse - kBlockkopf)
+            // pxlib reads this count unsigned: a block in the chain holds at least one record.
+            const int belegt = le16(d, at + 4);
+            if (belegt % k.satzlaenge != 0 || belegt + k.satzlaenge > k.blockgroesse - kBlockkopf)
                 return QStringLiteral("Datenblock %1 der Tabelle ist beschädigt.").arg(block);
             gezaehlt += belegt / k.satzlaenge + 1;
             block = naechster;

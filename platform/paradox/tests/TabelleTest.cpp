@@ -197,6 +197,9 @@ TEST_F(TabelleTest, BeschaedigteDateienWerdenVorPxlibAbgewiesen)
         {"unbekannter Feldtyp", mit(0x78, QByteArray(1, '\x7f'))},
         {"Kopf laenger als die Datei", mit(2, QByteArray("\xff\xff", 2))},
         {"unbekannte Version", mit(0x39, QByteArray(1, '\x20'))},
+        {"verschluesselt", mit(0x25, QByteArray("\x00\xff\x00\x32", 4))},
+        {"verschluesselt im Datenkopf", mit(0x5c, QByteArray("\x01\x00\x00\x00", 4))},
+        {"leerer Block in der Kette", mit(kopf + 4, QByteArray("\xcc\xff", 2))},
     };
     for (const Fall& f : faelle) {
         EXPECT_NE(strukturfehler(f.datei), QString()) << f.name;
