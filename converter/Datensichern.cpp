@@ -1,6 +1,7 @@
 #include "converter/Datensichern.h"
 
 #include "core/Vereinsbereich.h"
+#include "platform/base/Win1252.h"
 
 #include <QDir>
 #include <cmath>
@@ -108,13 +109,13 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
     return s;
 }
 
-bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
-                  const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr)
+std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
+                                              QString* fehler, const Uhr& uhr)
 {
     const Sicherungsinhalt inhalt = konvertierteSicherung(alt, VereinsNummer, VereinsName, uhr);
-    const auto zeilen = sicherungszeilen(inhalt, fehler);
+    auto zeilen = sicherungszeilen(inhalt, fehler);
     if (!zeilen)
-        return false;
+        return std::nullopt;
     // "in Ordnung" promises a file the main program restores: every year is read back first.
     for (const Sicherungsjahr& j : inhalt.jahre) {
         const GelesenesJahr g = leseJahr(*zeilen, VereinsNummer, j.jahr);
@@ -122,10 +123,17 @@ bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QSt
             if (fehler)
                 *fehler = QStringLiteral("Die alten Tabellen enthalten Angaben, die die neue Sicherung nicht aufnehmen kann.\r\r")
                     + g.meldung;
-            return false;
+            return std::nullopt;
         }
     }
-    return sicherungSchreiben(QDir(RueckmeldePfad).filePath(kDateiname), inhalt, fehler);
+    return zeilen;
+}
+
+bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
+                  const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr)
+{
+    const auto zeilen = konvertierteZeilen(alt, VereinsNummer, VereinsName, fehler, uhr);
+    return zeilen && textfile::writeLines(QDir(RueckmeldePfad).filePath(kDateiname), *zeilen, true, fehler);
 }
 
 } // namespace konvertierung

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 // The converter's backup file: the club's master record from the run, the old chart as every
 // year's chart, every old booking with its area amounts computed anew, empty change logs.
@@ -25,6 +26,11 @@ Money bereichsbetrag(qint64 betragCent, qint32 anteilHundertstel);
 
 sicherung::Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& VereinsNummer,
                                                   const QString& VereinsName, const Uhr& uhr = {});
+
+// The lines of the backup file, once the main program's reader accepts every year of them;
+// nullopt with a German reason otherwise.
+std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
+                                              QString* fehler, const Uhr& uhr = {});
 
 // Writes RueckmeldePfad + "XQ_DATENSICHERUNG.XQ" anew (through a temporary file, so that a
 // failure leaves no half file), once the main program's reader accepts every year of it.

@@ -7,7 +7,6 @@
 #include "converter/Datensichern.h"
 #include "converter/tests/Altbau.h"
 #include "platform/paradox/Struktur.h"
-#include "platform/base/Win1252.h"
 #include "platform/paradox/Tabelle.h"
 
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using namespace konvertierung;
 
@@ -27,10 +27,17 @@ void pruefe(bool bedingung)
         std::abort();
 }
 
+// Files in memory where there is such a folder: the fuzzer writes thousands of them.
+QTemporaryDir* neuerOrdner()
+{
+    if (QDir(QStringLiteral("/dev/shm")).exists())
+        return new QTemporaryDir(QStringLiteral("/dev/shm/qor_paradox_fuzz_XXXXXX"));
+    return new QTemporaryDir;
+}
+
 struct Umgebung {
-    QTemporaryDir dir, ausgabeDir;
+    std::unique_ptr<QTemporaryDir> dir{neuerOrdner()};
     QString ordner;
-    QString ausgabe;
     QList<std::pair<QString, QByteArray>> gesund;   // file name, content
 };
 
@@ -67,8 +74,7 @@ void tabelleLesen(const QString& pfad, const QByteArray& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     umgebung = new Umgebung;
-    umgebung->ordner = umgebung->dir.path() + QLatin1Char('/');
-    umgebung->ausgabe = umgebung->ausgabeDir.path() + QLatin1Char('/');
+    umgebung->ordner = umgebung->dir->path() + QLatin1Char('/');
     altbau::zweiJahre(umgebung->ordner, true);
     for (const QString& name : {kontenplanDatei(), finanzkontenDatei(QStringLiteral("05")), buchungsDatei(QStringLiteral("05"), 101),
                                 buchungsDatei(QStringLiteral("05"), 102)}) {
@@ -100,12 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pruefe(a.jahre.size() == 1);
         // What the converter writes, the main program's reader accepts.
         QString fehler;
-        if (!Datensichern(a, QStringLiteral("123456"), QStringLiteral("Verein"), umgebung->ausgabe, &fehler)) {
+        const auto zeilen = konvertierteZeilen(a, QStringLiteral("123456"), QStringLiteral("Verein"), &fehler);
+        if (!zeilen) {
             pruefe(!fehler.isEmpty());
             continue;
         }
-        const auto zeilen = textfile::readLines(umgebung->ausgabe + kDateiname);
-        pruefe(zeilen.has_value());
         const sicherung::GelesenesJahr g = sicherung::leseJahr(*zeilen, QStringLiteral("123456"), 2005);
         if (g.status != sicherung::Lesestatus::Ok)
             std::fprintf(stderr, "%s\n", qPrintable(g.meldung));

@@ -76,6 +76,7 @@ void Tabelle::schliessen()
         std::fclose(m_datei);
         m_datei = nullptr;
     }
+    m_inhalt.clear();
     m_felder.clear();
     m_saetze.clear();
     m_positionen.clear();
@@ -111,7 +112,14 @@ bool Tabelle::oeffnen(const QString& pfad, Modus modus)
     if (!struktur.isEmpty())
         return scheitern(QStringLiteral("Die Tabelle %1 ist beschädigt: %2").arg(m_pfad, struktur));
 
-    m_datei = std::fopen(QFile::encodeName(m_pfad).constData(), modus == Modus::Schreiben ? "r+b" : "rb");
+    // A table opened for reading is read from the bytes just checked: pxlib reads its header
+    // byte by byte, with a seek before each read, which is slow on a file.
+    if (modus == Modus::Lesen) {
+        m_inhalt = inhalt;
+        m_datei = m_inhalt.isEmpty() ? nullptr : fmemopen(m_inhalt.data(), size_t(m_inhalt.size()), "rb");
+    } else {
+        m_datei = std::fopen(QFile::encodeName(m_pfad).constData(), "r+b");
+    }
     if (!m_datei)
         return scheitern(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(m_pfad));
     m_doc = PX_new3(pxFehlerMerken, nullptr, nullptr, nullptr, this);

@@ -86,6 +86,7 @@ private:
 
     px_doc* m_doc = nullptr;
     FILE* m_datei = nullptr;
+    QByteArray m_inhalt;        // the file's bytes while it is open for reading
     Modus m_modus = Modus::Lesen;
     QString m_pfad;
     QString m_fehler;
