@@ -1,10 +1,15 @@
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
+#include "bookings/Aufteilung.h"
+#include "bookings/Buchen.h"
 #include "bookings/Kontoansicht.h"
+#include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "core/Wirtschaftsjahr.h"
 #include "platform/base/Formate.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -13,6 +18,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +30,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -33,6 +42,22 @@ const QString HinweisErfassen = QStringLiteral("Klicken Sie auf \"Buchung erfass
 const QString HinweisBeleg = QStringLiteral(
     "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie die Belegnummer um eine Zahl. Mit der "
     "\"Pfeiltaste nach unten\" verringern Sie die Belegnummer um eine Zahl.   ");
+const QString HinweisDatum = QStringLiteral(
+    "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie das Datum um einen Tag. Mit \"Pfeiltaste nach unten\" "
+    "verringern Sie das Datum um einen Tag.   ");
+const QString HinweisGegenkonto = QStringLiteral(
+    "Hinweis: Klicken Sie auf das Kreuz rechts neben dem Eingabefeld für das Konto, um das Konto aus einer Liste auszuwählen.   ");
+const QString HinweisEnter = QStringLiteral(
+    "Hinweis: Zwischen den Eingabefeldern springen Sie am einfachsten mit der Entertaste. Das Programm führt Sie dann "
+    "komplett durch den Buchungsvorgang.   ");
+const QString MeldungDatum = QStringLiteral(
+    "Achtung, das Programm erleichtert für Sie die Datumseingabe.\r\r"
+    "Als Datum müssen Sie zwei Zahlen für den Tag und zwei Zahlen für den Monat eingeben und danach ins nächste Feld "
+    "springen (Tab- oder Entertaste drücken, bzw. mit der Maus auf eine anderes Feld oder einen Button klicken). \r\r"
+    "Beispiel: 0504 für den 5. April oder 0811 für den 8. November\r\r"
+    "Das Programm fügt automatisch das Jahr hinzu und konvertiert diese Angabe dann in ein vollständiges Datum.");
+const QString FrageListe = QStringLiteral("Wollen Sie das Gegenkonto aus einer Liste auswählen?");
+const QString MeldungGrau = QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden.");
 
 void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
 {
@@ -526,6 +551,37 @@ void TForm_Buchung_Frame_Haupt::gitterAnordnen()
 
 bool TForm_Buchung_Frame_Haupt::eventFilter(QObject* watched, QEvent* e)
 {
+    auto* feld = qobject_cast<QLineEdit*>(watched);
+    if (feld && feld->parentWidget() && isAncestorOf(feld)) {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+            // Another window coming up or going is no move between the fields.
+            const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+            if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+                return QWidget::eventFilter(watched, e);
+        }
+        if (t == QEvent::FocusIn) {
+            if (feld == EditBeleg)
+                EditBelegEnter(feld);
+            else if (feld == EditDatum)
+                EditDatumEnter(feld);
+            else if (feld == EditGegenkonto)
+                EditGegenkontoEnter(feld);
+        } else if (t == QEvent::FocusOut) {
+            if (feld == EditBeleg || feld == EditDatum || feld == EditBetrag)
+                EditBelegExit(feld);
+            else if (feld == EditGegenkonto)
+                EditGegenkontoExit(feld);
+            else if (feld == EditIdeellAnteil || feld == EditWirtschaftlichAnteil || feld == EditZweckAnteil
+                     || feld == EditVermoegenAnteil)
+                EditIdeellAnteilExit(feld);
+        } else if (t == QEvent::KeyPress) {
+            const bool gebunden = feld == EditBeleg || feld == EditDatum || feld == EditBetrag || feld == EditGegenkonto
+                                  || feld == EditBemerkung || feld == EditIdeellAnteil || feld == EditZweckAnteil;
+            if (gebunden && EditBelegKeyDown(feld, static_cast<QKeyEvent*>(e)->key()))
+                return true;
+        }
+    }
     if (watched == RectTop && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
         anordnen();
     if (watched == RectGridBase && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
@@ -828,4 +884,337 @@ void TForm_Buchung_Frame_Haupt::NachKontenplan()
     melden(e);
 }
 
-void TForm_Buchung_Frame_Haupt::AnteilAktualisieren() {}
+namespace {
+
+int ganzzahl(const QLineEdit* e)
+{
+    bool ok = false;
+    const int n = e->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+bool TForm_Buchung_Frame_Haupt::istGrau(const QLineEdit* e) { return e->palette().color(QPalette::Text) == Grau; }
+
+void TForm_Buchung_Frame_Haupt::anteileFaerben(bool grau)
+{
+    for (QLineEdit* e : {EditIdeellAnteil, EditWirtschaftlichAnteil, EditZweckAnteil, EditVermoegenAnteil}) {
+        textfarbe(e, grau ? Grau : QColor(Qt::black));
+        e->setReadOnly(grau);
+        if (grau)
+            e->setText(QStringLiteral("0"));
+    }
+}
+
+void TForm_Buchung_Frame_Haupt::gegenkontoLeeren()
+{
+    EditGegenkonto->setText(QStringLiteral("0"));
+    EditKontenbezeichnung->clear();
+}
+
+void TForm_Buchung_Frame_Haupt::fokusZurueck(QLineEdit* e) { e->setFocus(Qt::OtherFocusReason); }
+
+void TForm_Buchung_Frame_Haupt::AnteilAktualisieren()
+{
+    if (!Eingabemodus())
+        return;
+    const aufteilung::Anteile a{ganzzahl(EditIdeellAnteil), ganzzahl(EditWirtschaftlichAnteil), ganzzahl(EditZweckAnteil),
+                                ganzzahl(EditVermoegenAnteil)};
+    if (const auto rest = aufteilung::NochZuVerteilen(a)) {
+        TextVerteilung->setText(QStringLiteral("Noch zu verteilen: %1 %").arg(*rest));
+        TextVerteilung->setVisible(true);
+    } else {
+        TextVerteilung->setVisible(false);
+    }
+    // An emptied or unreadable amount shows the areas at 0; the save refuses it.
+    const Money betrag = Money::parseEingabe(EditBetrag->text()).value_or(Money());
+    const aufteilung::Aufteilung auf = aufteilung::Anzeigen(betrag, a);
+    const std::pair<aufteilung::Bereich, std::pair<QLabel*, Money>> panels[] = {
+        {aufteilung::Bereich::I, {TextIdeellBetrag2, auf.betraege.I}},
+        {aufteilung::Bereich::W, {TextWirtschaftlichBetrag2, auf.betraege.W}},
+        {aufteilung::Bereich::Z, {TextZweckBetrag2, auf.betraege.Z}},
+        {aufteilung::Bereich::V, {TextVermogenBetrag2, auf.betraege.V}},
+    };
+    for (const auto& [bereich, panel] : panels)
+        panel.first->setText(auf.restBei == bereich ? panel.second.toKurzform() : panel.second.toString(true));
+}
+
+void TForm_Buchung_Frame_Haupt::EditBelegEnter(QObject*)
+{
+    if (Eingabemodus())
+        TextStatus->setText(HinweisBeleg);
+}
+
+void TForm_Buchung_Frame_Haupt::EditDatumEnter(QObject*)
+{
+    if (!Eingabemodus())
+        return;
+    const QString t = EditDatum->text();
+    if (t.size() == 10 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.'))
+        EditDatum->setText(t.left(2) + t.mid(3, 2));
+    TextStatus->setText(HinweisDatum);
+}
+
+void TForm_Buchung_Frame_Haupt::EditGegenkontoEnter(QObject*)
+{
+    if (Eingabemodus())
+        TextStatus->setText(HinweisGegenkonto);
+}
+
+void TForm_Buchung_Frame_Haupt::EditBelegExit(QObject* sender)
+{
+    if (Eingabemodus()) {
+        if (sender == EditDatum && !EditDatum->text().isEmpty()) {
+            const QString t = EditDatum->text();
+            const QDate d = wirtschaftsjahr::DatumErmittlen(m_k, t.left(2), t.mid(2, 2));
+            if (d == wirtschaftsjahr::ungueltig() || !d.isValid()) {
+                ui::message(MeldungDatum);
+                EditDatum->clear();
+                return;
+            }
+            EditDatum->setText(formats::formatDate(d));
+        }
+        if (sender == EditBeleg && !EditBeleg->text().isEmpty()) {
+            bool ok = false;
+            const qlonglong n = EditBeleg->text().toLongLong(&ok);
+            if (!ok || n > INT_MAX || n < -qlonglong(INT_MAX)) {
+                ui::message(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben, die zwischen zwischen 1 und "
+                                           "999.999 liegen."));
+                EditBeleg->setText(QStringLiteral("0"));
+                return;
+            }
+            EditBeleg->setText(QString::number(n < 0 ? -n : n));
+        }
+        if (sender == EditBetrag && !EditBetrag->text().isEmpty()) {
+            const auto betrag = Money::parseEingabe(EditBetrag->text());
+            if (!betrag) {
+                ui::message(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben."));
+                EditBetrag->setText(QStringLiteral("0"));
+                return;
+            }
+            EditBetrag->setText(betrag->toString(false));
+        }
+        EditIdeellAnteilExit(sender);
+    }
+    TextStatus->setText(HinweisEnter);
+}
+
+void TForm_Buchung_Frame_Haupt::EditIdeellAnteilExit(QObject*)
+{
+    if (!Eingabemodus())
+        return;
+    for (QLineEdit* e : {EditIdeellAnteil, EditWirtschaftlichAnteil, EditVermoegenAnteil, EditZweckAnteil}) {
+        bool ok = false;
+        const int n = e->text().trimmed().toInt(&ok);
+        if (ok && (n < 0 || n > 100)) {
+            ui::message(QStringLiteral("Sie haben einen falschen Betrag eingegeben. Der Betrag muss zwischen 0 und 100 liegen."));
+            e->setText(QStringLiteral("0"));
+        } else if (!ok) {
+            ui::message(QStringLiteral("Sie haben einen falschen Betrag eingegeben. Es können nur ganze Zahlen (ohne Komma) mit "
+                                       "einem Wert zwischen 0 und 100 eingetragen werden."));
+            e->setText(QStringLiteral("0"));
+        }
+    }
+    AnteilAktualisieren();
+}
+
+void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
+{
+    if (!Eingabemodus())
+        return;
+    StringBereich = QStringLiteral("A");
+    QString text = EditGegenkonto->text();
+    if (text.size() > 3) {
+        text = text.right(3);
+        EditGegenkonto->setText(text);
+    }
+    // Yes: the list to choose from; either way the field is cleared and the check ends.
+    const auto frage = [this](const QString& f) {
+        const bool liste = ui::question(f);
+        gegenkontoLeeren();
+        if (liste)
+            Button1GegenkontoClick(EditGegenkonto);
+    };
+    const QString zitiert = QLatin1Char('"') + text + QLatin1Char('"');
+    bool zahl = false;
+    const int konto = text.toInt(&zahl);
+    if (!zahl) {
+        frage(zitiert + QStringLiteral(" ist kein gültiges Konto. \r\r") + FrageListe);
+        return;
+    }
+    if (konto == m_k.IntegerAktFinKto) {
+        frage(QStringLiteral("Sie können auf dieses Konto keine Buchung durchführen, da es sich um das aktuell geöffnete "
+                             "Finanzkonto handelt. \r\r")
+              + FrageListe);
+        return;
+    }
+    db::Query& plan = m_dc.Query_KONTENPLAN_LIVE;
+    if (!plan.active()) {
+        // the chart was reloaded for something else meanwhile
+        if (const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k); !e) {
+            ui::message(e.meldung());
+            gegenkontoLeeren();
+            return;
+        }
+    }
+    const bool gefunden = plan.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(konto))});
+    if (gefunden) {
+        if (m_dc.Query_KONTENPLAN_LIVESTATUS->asString().trimmed() == QStringLiteral("nicht eröffnet")) {
+            const bool liste = ui::question(zitiert + QStringLiteral(" ist ein Finanzkonto welches noch nicht eröffnet ist.\r\r"
+                                                                     "Wollen Sie das Gegenkonto aus einer Liste auswählen ? \r\r"
+                                                                     "In dieser Liste können Sie das gewünschte Finanzkonto "
+                                                                     "ggf. auch eröffnen."));
+            gegenkontoLeeren();
+            if (liste)
+                Button1GegenkontoClick(EditGegenkonto);
+            else
+                fokusZurueck(EditGegenkonto);
+            return;
+        }
+        EditKontenbezeichnung->setText(m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString());
+        StringBereich = m_dc.Query_KONTENPLAN_LIVEVEREINSBEREICH_KURZ->asString();
+    }
+    if (!gefunden && konto != 0) {
+        frage(zitiert + QStringLiteral(" ist kein gültiges Konto.\r\r") + FrageListe);
+        return;
+    }
+    if (konto == 999) {
+        frage(QStringLiteral("Das Konto 999 kann nicht manuell bebucht werden.\r\r") + FrageListe);
+        return;
+    }
+
+    if (StringBereich == QLatin1String("F")) {
+        anteileFaerben(true);
+    } else {
+        anteileFaerben(false);
+        const auto setzen = [this](int i, int w, int z, int v) {
+            EditIdeellAnteil->setText(QString::number(i));
+            EditWirtschaftlichAnteil->setText(QString::number(w));
+            EditZweckAnteil->setText(QString::number(z));
+            EditVermoegenAnteil->setText(QString::number(v));
+        };
+        if (StringBereich == QLatin1String("I"))
+            setzen(100, 0, 0, 0);
+        else if (StringBereich == QLatin1String("W"))
+            setzen(0, 100, 0, 0);
+        else if (StringBereich == QLatin1String("Z"))
+            setzen(0, 0, 100, 0);
+        else if (StringBereich == QLatin1String("V"))
+            setzen(0, 0, 0, 100);
+    }
+    AnteilAktualisieren();
+    TextStatus->setText(HinweisEnter);
+}
+
+bool TForm_Buchung_Frame_Haupt::EditBelegKeyDown(QObject* sender, int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QLineEdit* weiter = nullptr;
+        if (sender == EditBeleg)
+            weiter = EditDatum;
+        else if (sender == EditDatum)
+            weiter = EditBetrag;
+        else if (sender == EditBetrag)
+            weiter = EditGegenkonto;
+        else if (sender == EditGegenkonto)
+            weiter = EditBemerkung;
+        else if (sender == EditBemerkung)
+            weiter = EditIdeellAnteil;
+        else if (sender == EditIdeellAnteil)
+            weiter = EditWirtschaftlichAnteil;
+        else if (sender == EditZweckAnteil && m_vierBereiche)
+            weiter = EditVermoegenAnteil;
+        if (!weiter)
+            return false;
+        weiter->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+                          || key == Qt::Key_AltGr;
+    if ((sender == EditIdeellAnteil || sender == EditZweckAnteil) && istGrau(static_cast<QLineEdit*>(sender)) && !modifier) {
+        ui::message(MeldungGrau);
+        return true;
+    }
+    if (!Eingabemodus() || (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    const int schritt = key == Qt::Key_Up ? 1 : -1;
+    if (sender == EditBeleg) {
+        bool ok = false;
+        const qlonglong n = EditBeleg->text().toLongLong(&ok);
+        // without a number there is nothing to count on
+        if (ok)
+            EditBeleg->setText(QString::number(std::clamp<qlonglong>(n + schritt, 0, INT_MAX)));
+        return true;
+    }
+    if (sender == EditDatum && !EditDatum->text().isEmpty()) {
+        const QString t = EditDatum->text();
+        bool tagOk = false, monatOk = false;
+        const int tag = t.left(2).toInt(&tagOk);
+        const int monat = t.mid(2, 2).toInt(&monatOk);
+        const QDate d = tagOk && monatOk && t.size() == 4 ? QDate(m_k.IntegerAktJahr, monat, tag) : QDate();
+        if (!d.isValid()) {
+            ui::message(MeldungDatum);
+            EditDatum->clear();
+            return true;
+        }
+        EditDatum->setText(d.addDays(schritt).toString(QStringLiteral("ddMM")));
+        return true;
+    }
+    return false;
+}
+
+void TForm_Buchung_Frame_Haupt::BuchungSpeichern(QObject*)
+{
+    AnteilAktualisieren();
+    m_k.StringAbbruchSteuerung = Token::Buchungsbestaetigung_Buchen_Abbrechen;
+    const buchen::Eingabe eingabe{EditBeleg->text(),        EditDatum->text(),        EditBetrag->text(),
+                                  EditGegenkonto->text(),   EditBemerkung->text(),    EditIdeellAnteil->text(),
+                                  EditWirtschaftlichAnteil->text(), EditZweckAnteil->text(), EditVermoegenAnteil->text()};
+    buchen::Buchung buchung;
+    if (const Ergebnis p = buchen::BuchungPruefen(m_dc, m_k, eingabe, buchung); !p) {
+        ui::message(p.meldung());
+        return;
+    }
+
+    if (Form_Buchung_Buchungsbestaetigung) {
+        const QString euro = QStringLiteral(" €");
+        const QString prozent = QStringLiteral(" %");
+        Form_Buchung_Buchungsbestaetigung->fuellen(
+            {EditBeleg->text(), EditDatum->text(), EditBetrag->text() + euro, EditBemerkung->text(), EditGegenkonto->text(),
+             EditKontenbezeichnung->text(), EditIdeellAnteil->text() + prozent, EditWirtschaftlichAnteil->text() + prozent,
+             EditZweckAnteil->text() + prozent, EditVermoegenAnteil->text() + prozent, TextIdeellBetrag2->text() + euro,
+             TextWirtschaftlichBetrag2->text() + euro, TextZweckBetrag2->text() + euro, TextVermogenBetrag2->text() + euro});
+    }
+    dialoge::zeigeModal(m_k, Fenster::Form_Buchung_Buchungsbestaetigung);
+    if (m_k.StringAbbruchSteuerung != Token::Buchungsbestaetigung_Buchen)
+        return;
+    m_k.StringAbbruchSteuerung = Token::Buchungsbestaetigung_Buchen_Abbrechen;
+
+    LinkGridTo1Buchungen->setActive(false);
+    const bool aendern = m_k.StringVerarbeitungsStatus == QStringLiteral("ändern");
+    if (const Ergebnis w = buchen::BuchungSchreiben(m_dc, m_k, buchung); !w) {
+        // the grid shows what the database holds; the entry stays as typed
+        Ergebnis neu;
+        if (aendern) {
+            neu = kontoansicht::kontoansichtLaden(m_dc, m_k);
+            kontoansicht::sortindexSetzen(m_dc, m_k);
+        }
+        LinkGridTo1Buchungen->setActive(m_quelleAktiv);
+        ui::message(w.meldung());
+        melden(neu);
+        return;
+    }
+    TextSaldoGesamt->setText(kontoansicht::textSaldoGesamt(m_k.FloatFinKoTot));
+    if (aendern) {
+        FinanzkontoWechseln();
+        StringGridBuch->setEnabled(true);
+        BindNavigatorBuch->setEnabled(true);
+    } else {
+        // the mirror row belongs to the other account and leaves the grid
+        if (buchung.Umbuchung())
+            VerbuchungVorbereiten();
+        LinkGridTo1Buchungen->setActive(m_quelleAktiv);
+    }
+    m_k.StringAbbruchSteuerung = Token::Buchungsbestaetigung_Buchen;
+}

@@ -51,6 +51,24 @@ public:
     virtual void Button1GegenkontoClick(QObject* sender = nullptr);
     // The area amounts of the typed entry and the share still to distribute.
     void AnteilAktualisieren();
+    // Checks the entry, asks for confirmation and saves it; the outcome is the token in
+    // StringAbbruchSteuerung ("Buchungsbestätigung_Buchen" when saved).
+    virtual void BuchungSpeichern(QObject* sender = nullptr);
+
+    // Handlers of the entry fields; the sender is the field.
+    void EditBelegEnter(QObject* sender);
+    void EditDatumEnter(QObject* sender);
+    void EditGegenkontoEnter(QObject* sender);
+    // Leaving the voucher, date or amount field.
+    void EditBelegExit(QObject* sender);
+    // The counter-account check with its questions and the area presets.
+    void EditGegenkontoExit(QObject* sender);
+    // The check of the four shares.
+    void EditIdeellAnteilExit(QObject* sender);
+    // Enter walk, arrow keys and the grey-share message; true when the key was used.
+    bool EditBelegKeyDown(QObject* sender, int key);
+    // A grey share field is fixed by the counter account.
+    static bool istGrau(const QLineEdit* e);
 
     // The loops belong to the program, which sets these. Finanzkontoschleife runs
     // FinanzkontoWechseln after each visit of the chart dialog; Gegenkontoschleife calls the
@@ -157,7 +175,9 @@ private:
     void gitterbreiteSetzen();
     void gitterAnordnen();
     void letzteZeileZeigen();
-    void bereichAnteilSetzen(QLineEdit* edit, QWidget* panel, int x);
+    void anteileFaerben(bool grau);
+    void gegenkontoLeeren();
+    void fokusZurueck(QLineEdit* e);
     QList<ui::FeldLink*> anzeigeLinks() const;
     QList<QLineEdit*> eingabefelder() const;
 
