@@ -5,6 +5,7 @@
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
 #include "clubs/Unit_System_Jahr_wechseln.h"
 #include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
@@ -402,6 +403,7 @@ void TForm_Master::bandBauen()
         connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
     connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
     connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
+    connect(SpeedButtonEroeffnungAktualisieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonEroeffnungAktualisierenClick);
     connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
@@ -490,6 +492,7 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
     dialoge::eintragen(Fenster::Form_System_Neues_Jahr, modal(&Form_System_Neues_Jahr));
     dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
+    dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
     dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
 }
 
@@ -957,6 +960,11 @@ void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
 {
     m_k.StringAbbruchSteuerung = Token::Jahr_wechseln;
     JahreAnlagenWechselnAufruf();
+}
+
+void TForm_Master::SpeedButtonEroeffnungAktualisierenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Eroefnung_Aktualisieren);
 }
 
 void TForm_Master::JahreAnlagenWechselnAufruf()

@@ -91,6 +91,7 @@ public:
 
     void SpeedButtonBuchungsjahrNeuClick();
     void SpeedButtonBuchungsjahrWechselnClick();
+    void SpeedButtonEroeffnungAktualisierenClick();
     void SpeedButton_WirtschaftsjahrClick();
     void SpeedButtonNeuerVereinClick();
     void SpeedButtonVereinWechselnClick();

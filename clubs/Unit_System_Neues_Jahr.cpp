@@ -1,5 +1,6 @@
 #include "clubs/Unit_System_Neues_Jahr.h"
 
+#include "clubs/Bestandsuebernahme.h"
 #include "clubs/Buchungsjahre.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "core/Kontext.h"
@@ -339,7 +340,19 @@ void TForm_System_Neues_Jahr::CornerButton1Click()
         return;
     }
     m_k.StringAbbruchSteuerung = Token::Jahr_wechseln;
+    // the year stays created whatever the carry-over says
+    if (CheckBoxSalden->isEnabled() && CheckBoxSalden->isChecked())
+        Bestanduebernahme(m_neuesJahr, false);
     geduldSchliessen();
     ui::message(QStringLiteral("Das neue Buchungsjahr wurde angelegt."));
     accept();
+}
+
+void TForm_System_Neues_Jahr::Bestanduebernahme(int IntegerNeuesJahr, bool BooelanAktualisierung)
+{
+    const Ergebnis e = bestand::Bestanduebernahme(m_dc, m_k, IntegerNeuesJahr);
+    if (!e)
+        ui::message(e.meldung());
+    else if (BooelanAktualisierung)
+        ui::message(QStringLiteral("Die Eröffnungswerte wurden erfolgreich aktualisiert."));
 }

@@ -612,8 +612,13 @@ TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGel
     }
 }
 
-TEST_F(MasterTest, WirtschaftsjahrKnopfZeigtDenDialog)
+TEST_F(MasterTest, WirtschaftsjahrUndEroeffnungKnopfZeigenIhrenDialog)
 {
+    {
+        Drehbuch buch(k, Antworten{{Fenster::Form_System_Eroefnung_Aktualisieren, {QString()}}});
+        master->SpeedButtonEroeffnungAktualisieren->click();
+        EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Eroefnung_Aktualisieren});
+    }
     Drehbuch buch(k, Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
     master->SpeedButton_Wirtschaftsjahr->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});

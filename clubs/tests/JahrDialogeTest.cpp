@@ -1,6 +1,7 @@
 #include "clubs/tests/JahrFixture.h"
 
 #include "clubs/Anmeldung.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
 #include "clubs/Unit_System_Jahr_wechseln.h"
 #include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
@@ -194,6 +195,53 @@ TEST_F(NeuesJahr, ACopiedChartIsCreatedBehindThePleaseWaitWindow)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR = 2025")), 2);
 }
 
+TEST_F(NeuesJahr, TheCarryOverOpensTheAccountsWithTheirClosingBalancesInTheNewYear)
+{
+    konto(2023, 101, QStringLiteral("Girokonto"), QStringLiteral("eröffnet"));
+    konto(2023, 102, QStringLiteral("Kasse"), QStringLiteral("eröffnet"));
+    konto(2023, 200, QStringLiteral("Beiträge"));
+    buchen({2023, 101, 999, "1000"});
+    buchen({2023, 101, 200, "-250"});
+    buchen({2023, 102, 999, "300"});
+    buchen({2023, 102, 200, "-300"});
+    k.IntegerAktJahr = 2023;
+    k.IntegerAktFinKto = 101;
+    k.StringWirtschaftsJahrMonat = QStringLiteral("Juli");
+    w->FormShow();
+    w->CornerButtonOKClick();
+    ASSERT_TRUE(w->CheckBoxSalden->isChecked());
+    w->CornerButton1Click();
+
+    EXPECT_EQ(meldungen->texts(), QStringList{kAngelegt});
+    EXPECT_EQ(geduldZaehler.gezeigt, 1);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_wechseln);
+    EXPECT_EQ(k.IntegerAktJahr, 2024);
+    EXPECT_EQ(k.IntegerAktFinKto, 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT CAST(LIST(KONTONUMMER || '=' || STATUS, ' ') AS VARCHAR(200)) FROM (SELECT KONTONUMMER, "
+                                  "STATUS FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR = 2024 AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER)")),
+              QStringLiteral("101=eröffnet 102=nicht eröffnet"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT CAST(LIST(BELEGNUMMER || ' ' || DATUM || ' ' || BETRAG, '; ') AS VARCHAR(200)) "
+                                  "FROM QORXQ_BUCHUNGEN WHERE JAHR = 2024")),
+              QStringLiteral("101001 2024-07-01 750.0000"));
+}
+
+TEST_F(NeuesJahr, ARefusedCarryOverIsShownOverThePleaseWaitWindowAndTheYearStays)
+{
+    jahre({2023});
+    w->FormShow();
+    w->CornerButtonOKClick();
+    std::vector<bool> geduldSichtbar;
+    meldungen->onPrompt = [&](const ui::Prompt&) { geduldSichtbar.push_back(geduld->isVisible()); };
+    w->CornerButton1Click();
+    EXPECT_EQ(meldungen->texts(), (QStringList{QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht "
+                                                              "durchgeführt werden, da im Vorjahr keine Buchungen vorhanden sind."),
+                                               kAngelegt}));
+    EXPECT_EQ(geduldSichtbar, (std::vector<bool>{true, false}));
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 2);
+    EXPECT_EQ(k.IntegerAktJahr, 2024);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_wechseln);
+}
+
 TEST_F(NeuesJahr, AChartFromATemplateNeedsAClubType)
 {
     jahre({2023});
@@ -227,6 +275,47 @@ TEST_F(NeuesJahr, CancelWritesNothing)
     w->CornerButton2Click();
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_Abbrechen);
     EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 0);
+}
+
+class Aktualisieren : public JahrFixture {
+protected:
+    std::unique_ptr<TForm_System_Eroefnung_Aktualisieren> w;
+
+    void SetUp() override
+    {
+        JahrFixture::SetUp();
+        w = std::make_unique<TForm_System_Eroefnung_Aktualisieren>(*dc, k);
+        konto(2023, 101, QStringLiteral("Girokonto"));
+        konto(2024, 101, QStringLiteral("Girokonto"));
+        k.IntegerAktJahr = 2024;
+        w->FormShow();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        JahrFixture::TearDown();
+    }
+};
+
+TEST_F(Aktualisieren, NamesBothYearsAndReportsSuccessOnlyWhenNotRefused)
+{
+    EXPECT_EQ(w->TextVerein->text(), QStringLiteral("123456 TSV Muster"));
+    EXPECT_EQ(w->TextJahrAktuel->text(), QStringLiteral("Aktuelles Jahr: 2024"));
+    EXPECT_EQ(w->TextJahrVorjahr->text(), QStringLiteral("Vorangegangenes Jahr: 2023"));
+
+    w->CornerButtonDurchfuehrenClick();
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht "
+                                                             "durchgeführt werden, da im Vorjahr keine Buchungen vorhanden sind.")});
+    meldungen->clear();
+    const int eroeffnung = buchen({2024, 101, 999, "5"});
+    buchen({2023, 101, 999, "42.5"});
+    w->CornerButtonDurchfuehrenClick();
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Die Eröffnungswerte wurden erfolgreich aktualisiert.")});
+    EXPECT_EQ(wert(QStringLiteral("SELECT BETRAG FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(eroeffnung)), QStringLiteral("42,50"));
+
+    meldungen->clear();
+    w->CornerButtonAbbrechenClick();
+    EXPECT_TRUE(meldungen->shown.empty());
 }
 
 class JahrWechseln : public JahrFixture {

@@ -94,7 +94,7 @@ protected:
                     {QStringLiteral("F"), qint64(b.finKto)},
                     {QStringLiteral("G"), qint64(b.gegenKto)},
                     {QStringLiteral("BETRAG"), QString::fromLatin1(b.betrag)},
-                    {QStringLiteral("FE"), b.festgeschrieben ? db::Value(QString::fromLatin1(b.festgeschrieben)) : db::Value()}});
+                    {QStringLiteral("FE"), b.festgeschrieben ? db::Value(QString::fromUtf8(b.festgeschrieben)) : db::Value()}});
         return s;
     }
 
