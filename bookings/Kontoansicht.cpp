@@ -1,9 +1,9 @@
 #include "bookings/Kontoansicht.h"
 
+#include "core/Eroeffnung.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "platform/base/Formate.h"
-#include "platform/db/Connection.h"
 
 #include <climits>
 
@@ -55,64 +55,6 @@ QString kontenbezeichnung(TForm_DataCon& dc, const Kontext& k, int konto)
         name = h.fieldAt(0).asString();
     h.close();
     return name;
-}
-
-// Opens the account with an opening booking of 0: its chart row "eröffnet" and the booking,
-// both or neither.
-Ergebnis mitNullEroeffnen(TForm_DataCon& dc, Kontext& k, int konto, const QString& name)
-{
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    db::Query& h = dc.Query_Help;
-    h.close();
-    h.setSQL(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'eröffnet' WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                            "AND JAHR = :JAHR AND KONTONUMMER = :KONTONUMMER"));
-    h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
-    h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
-    h.setParam(QStringLiteral("KONTONUMMER"), qint64(konto));
-    const bool status = h.execSQL();
-    QString grund = status ? QString() : h.lastError();
-    h.close();
-
-    db::Query& q = dc.Query_BUCHUNGEN;
-    if (status) {
-        const int vorher = k.IntegerAktFinKto;
-        k.IntegerAktFinKto = konto;
-        q.close();
-        q.setSQL(Ansicht);
-        ansichtParameter(q, k);
-        k.IntegerAktFinKto = vorher;
-        if (!q.open()) {
-            grund = q.lastError();
-        } else {
-            q.append();
-            dc.Query_BUCHUNGENBELEGNUMMER->setInteger(qint64(konto) * 1000 + 1);
-            dc.Query_BUCHUNGENDATUM->setDate(k.WirtschaftsJahresbegin);
-            dc.Query_BUCHUNGENBETRAG->setMoney(Money());
-            dc.Query_BUCHUNGENBEMERKUNG->setString(QStringLiteral("Kontoeröffnung Konto: ") + QString::number(konto));
-            dc.Query_BUCHUNGENFINANZKONTONUMMER->setInteger(konto);
-            dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG->setString(name);
-            dc.Query_BUCHUNGENGEGENKONTONUMMER->setInteger(999);
-            dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->setString(QStringLiteral("Kontoeröffnung"));
-            for (db::Field* f : {dc.Query_BUCHUNGENI_ANTEIL, dc.Query_BUCHUNGENW_ANTEIL, dc.Query_BUCHUNGENZ_ANTEIL,
-                                 dc.Query_BUCHUNGENV_ANTEIL})
-                f->setInteger(0);
-            for (db::Field* f : {dc.Query_BUCHUNGENI_BETRAG, dc.Query_BUCHUNGENW_BETRAG, dc.Query_BUCHUNGENZ_BETRAG,
-                                 dc.Query_BUCHUNGENV_BETRAG})
-                f->setMoney(Money());
-            if (!q.post() || q.applyUpdates(0) != 0)
-                grund = q.lastError();
-        }
-    }
-    if (grund.isEmpty() && !tx.commit())
-        grund = tx.error();
-    if (!grund.isEmpty()) {
-        tx.rollback();
-        q.close();
-        return Ergebnis::Fehler(QStringLiteral("Das Finanzkonto %1 konnte nicht eröffnet werden.\r\r%2").arg(konto).arg(grund));
-    }
-    k.IntegerAktFinKto = konto;
-    k.StringAktFinKtoBez = name;
-    return {};
 }
 
 } // namespace
@@ -190,8 +132,10 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
         const int konto = h.fieldAt(0).asInteger();
         const QString name = h.fieldAt(1).asString();
         h.close();
-        if (Ergebnis e = mitNullEroeffnen(dc, k, konto, name); !e)
+        if (Ergebnis e = Eroeffnungsbuchung_Schreiben(dc, k, konto, name, Money(), true); !e)
             return e;
+        k.IntegerAktFinKto = konto;
+        k.StringAktFinKtoBez = name;
     }
     return kontoansichtLaden(dc, k);
 }
