@@ -1218,3 +1218,80 @@ void TForm_Buchung_Frame_Haupt::BuchungSpeichern(QObject*)
     }
     m_k.StringAbbruchSteuerung = Token::Buchungsbestaetigung_Buchen;
 }
+
+void TForm_Buchung_Frame_Haupt::Buchung_Aendern()
+{
+    DisconnectFields();
+    StringGridBuch->setEnabled(false);
+    BindNavigatorBuch->setEnabled(false);
+    const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k);
+    StringBereich = QStringLiteral("A");
+    TextStatus1->setText(QStringLiteral("Buchung ändern"));
+    EditBeleg->setFocus();
+    db::Query& q = m_dc.Query_BUCHUNGEN;
+    if (q.active() && !q.isEmpty()) {
+        m_k.IntegerAenderungsschluesselMerker = m_dc.Query_BUCHUNGENSCHLUESSEL->asInteger();
+        EditBeleg->setText(m_dc.Query_BUCHUNGENBELEGNUMMER->asString());
+        EditDatum->setText(formats::formatDate(m_dc.Query_BUCHUNGENDATUM->asDate()));
+        EditBetrag->setText(m_dc.Query_BUCHUNGENBETRAG->asMoney().toString(false));
+        EditBemerkung->setText(m_dc.Query_BUCHUNGENBEMERKUNG->asString());
+        EditGegenkonto->setText(m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asString());
+        EditKontenbezeichnung->setText(m_dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->asString());
+        const std::pair<QLineEdit*, db::Field*> anteile[] = {{EditIdeellAnteil, m_dc.Query_BUCHUNGENI_ANTEIL},
+                                                              {EditWirtschaftlichAnteil, m_dc.Query_BUCHUNGENW_ANTEIL},
+                                                              {EditZweckAnteil, m_dc.Query_BUCHUNGENZ_ANTEIL},
+                                                              {EditVermoegenAnteil, m_dc.Query_BUCHUNGENV_ANTEIL}};
+        for (const auto& [edit, feld] : anteile)
+            edit->setText(QString::number(feld->asInteger()));
+        const std::pair<QLabel*, db::Field*> betraege[] = {{TextIdeellBetrag2, m_dc.Query_BUCHUNGENI_BETRAG},
+                                                            {TextWirtschaftlichBetrag2, m_dc.Query_BUCHUNGENW_BETRAG},
+                                                            {TextZweckBetrag2, m_dc.Query_BUCHUNGENZ_BETRAG},
+                                                            {TextVermogenBetrag2, m_dc.Query_BUCHUNGENV_BETRAG}};
+        for (const auto& [text, feld] : betraege)
+            text->setText(feld->asMoney().toString(true));
+    }
+    melden(e);
+}
+
+void TForm_Buchung_Frame_Haupt::Buchung_Stornieren()
+{
+    LinkGridTo1Buchungen->setActive(false);
+    LinkControlToFieldFestgeschrieben->setActive(false);
+    db::Query& q = m_dc.Query_BUCHUNGEN;
+    if (!q.active() || q.isEmpty())
+        return;
+    melden(buchen::Buchung_Stornieren(m_dc, m_k, m_dc.Query_BUCHUNGENSCHLUESSEL->asInteger()));
+}
+
+bool TForm_Buchung_Frame_Haupt::Buchung_Loeschen()
+{
+    db::Query& q = m_dc.Query_BUCHUNGEN;
+    if (!q.active() || q.isEmpty())
+        return false;
+    const int schluessel = m_dc.Query_BUCHUNGENSCHLUESSEL->asInteger();
+    if (!ui::question(buchen::FrageLoeschen))
+        return false;
+    DisconnectFields();
+    LinkGridTo1Buchungen->setActive(false);
+    LinkControlToFieldFestgeschrieben->setActive(false);
+    const buchen::Loeschung l = buchen::Buchung_Loeschen(m_dc, m_k, schluessel);
+    if (l.ProgrammSchliessen) {
+        // no reload: it would open an account by itself
+        ui::message(buchen::MeldungProgrammSchliessen);
+        return true;
+    }
+    melden(l.ergebnis);
+    FinanzkontoWechseln();
+    return false;
+}
+
+bool TForm_Buchung_Frame_Haupt::Daten_Festschreiben()
+{
+    DisconnectFields();
+    LinkGridTo1Buchungen->setActive(false);
+    LinkControlToFieldFestgeschrieben->setActive(false);
+    m_dc.Query_BUCHUNGEN.setIndexesActive(false);
+    const Ergebnis e = buchen::Daten_Festschreiben(m_dc, m_k);
+    melden(e);
+    return e.ok();
+}

@@ -55,6 +55,17 @@ public:
     // StringAbbruchSteuerung ("Buchungsbestätigung_Buchen" when saved).
     virtual void BuchungSpeichern(QObject* sender = nullptr);
 
+    // The selected row into the entry fields for a change (entry mode).
+    virtual void Buchung_Aendern();
+    // Reverses the selected row and its transfer partner; the caller reloads the view.
+    virtual void Buchung_Stornieren();
+    // Asks, deletes the selected row (or transfer pair) and reloads; true when no financial
+    // account is open any more and the program must close.
+    virtual bool Buchung_Loeschen();
+    // Locks every unlocked booking of the club and year; false (after the message) when that
+    // failed. The caller reloads the view.
+    virtual bool Daten_Festschreiben();
+
     // Handlers of the entry fields; the sender is the field.
     void EditBelegEnter(QObject* sender);
     void EditDatumEnter(QObject* sender);
