@@ -186,7 +186,8 @@ Ergebnis FinanzkontoWechseln(TForm_DataCon& dc, Kontext& k)
     if (e)
         e = laufendeSalden(dc, k);
     sortindexSetzen(dc, k);
-    dc.Query_BUCHUNGEN.last();
+    if (dc.Query_BUCHUNGEN.active())
+        dc.Query_BUCHUNGEN.last();
     return e;
 }
 
