@@ -3,7 +3,9 @@
 #include "app/Schleifen.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
+#include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
@@ -403,6 +405,7 @@ void TForm_Master::bandBauen()
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
+    connect(SpeedButtonFinanzkonto, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinanzkontoClick);
 }
 
 void TForm_Master::willkommenBauen()
@@ -483,6 +486,12 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_Buchung_Konto_Eroeffnen, modal(&Form_Buchung_Konto_Eroeffnen));
+    dialoge::eintragen(Fenster::Form_Buchung_FinKto_Wechsel, modal(&Form_Buchung_FinKto_Wechsel));
+    dialoge::titelEintragen(Fenster::Form_Buchung_FinKto_Wechsel, [](const QString& titel) {
+        if (Form_Buchung_FinKto_Wechsel)
+            Form_Buchung_FinKto_Wechsel->TextTopic1->setText(titel);
+    });
 }
 
 
@@ -912,6 +921,13 @@ void TForm_Master::CornerButton_StartFiKoClick()
 }
 
 void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
+
+void TForm_Master::SpeedButtonFinanzkontoClick()
+{
+    FFrame_Buchung_Frame_Haupt->DisconnectFields();
+    FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
+    FFrame_Buchung_Frame_Haupt->ConnectFields();
+}
 
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)

@@ -97,6 +97,9 @@ public:
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
 
+    // Tab 1: the financial-account loop of the booking frame.
+    void SpeedButtonFinanzkontoClick();
+
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
 
