@@ -46,8 +46,10 @@ TForm_Buchung_FinKto_Wechsel::TForm_Buchung_FinKto_Wechsel(TForm_DataCon& dc, Ko
     knoepfe->addWidget(CornerButtonKontenVerwalten, 1, 0);
     knoepfe->addWidget(CornerButtonAbbrechen, 1, 1);
     knoepfe->setColumnStretch(2, 1);
-    for (QPushButton* b : {CornerButtonBebuchen, CornerButtonKontenplanDrucken, CornerButtonKontenVerwalten, CornerButtonAbbrechen})
+    for (QPushButton* b : {CornerButtonBebuchen, CornerButtonKontenplanDrucken, CornerButtonKontenVerwalten, CornerButtonAbbrechen}) {
         b->setFixedHeight(26);
+        b->setFont(ui::arial(9));
+    }
     frame.column->addLayout(knoepfe);
     frame.column->addStretch(1);
     frame.row->addWidget(links, 1);
