@@ -2,7 +2,10 @@
 #include "app/Unit_System_Aenderungsprotokoll.h"
 #include "app/Unit_System_Starten.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
+#include "bookings/Unit_Buchung_Konto_Anpassen.h"
+#include "bookings/Unit_Buchung_Konto_Auswaehlen.h"
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
+#include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
@@ -46,7 +49,10 @@ int main(int argc, char** argv)
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
     Form_Buchung_Konto_Eroeffnen = new TForm_Buchung_Konto_Eroeffnen(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Konto_Anpassen = new TForm_Buchung_Konto_Anpassen(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Konto_Auswaehlen = new TForm_Buchung_Konto_Auswaehlen(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Sortieren = new TForm_Buchung_Sortieren(kontext, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 

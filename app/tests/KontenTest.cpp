@@ -3,7 +3,9 @@
 #include "app/Unit_Master.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/Unit_Buchung_Konto_Anpassen.h"
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
+#include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,6 +41,8 @@ protected:
         Form_System_Geduld = new TForm_System_Geduld(master);
         Form_Buchung_Konto_Eroeffnen = new TForm_Buchung_Konto_Eroeffnen(*Form_DataCon, k, master);
         Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, k, master);
+        Form_Buchung_Konto_Anpassen = new TForm_Buchung_Konto_Anpassen(*Form_DataCon, k, master);
+        Form_Buchung_Sortieren = new TForm_Buchung_Sortieren(k, master);
 
         ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, VEREINSNAME, AKT_JAHR, "
                                        "AKT_FINKO) VALUES ('10001', '', '0', 'Heidegilde', 2026, 0)")));
@@ -67,6 +72,8 @@ protected:
         Form_System_Geduld = nullptr;
         Form_Buchung_Konto_Eroeffnen = nullptr;
         Form_Buchung_FinKto_Wechsel = nullptr;
+        Form_Buchung_Konto_Anpassen = nullptr;
+        Form_Buchung_Sortieren = nullptr;
         delete ::Form_System_Wirtschaftsjahr;
         ::Form_System_Wirtschaftsjahr = nullptr;
         delete Form_DataCon;
@@ -133,6 +140,39 @@ TEST_F(KontenTest, TheBookingTabChangesTheAccountThroughTheChooser)
     Drehbuch buch(k, Antworten{{Fenster::Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
     master->SpeedButtonFinanzkonto->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_Buchung_FinKto_Wechsel});
+}
+
+TEST_F(KontenTest, TheChartButtonRunsTheChartDialogUntilItIsLeft)
+{
+    Regie regie;
+    regie.dann(QStringLiteral("Form_Buchung_Konto_Anpassen"), [&](QWidget* w) {
+        klick(w, "CornerButtonKtoNeuesKonto");
+        w->findChild<QLineEdit*>(QStringLiteral("EditNeuesKontoNummer"))->setText(QStringLiteral("650"));
+        w->findChild<QLineEdit*>(QStringLiteral("EditNeuesKontoBezeichnung"))->setText(QStringLiteral("Porto"));
+        klick(w, "CornerButtonNeuesKontoSpeichern");
+        klick(w, "CornerButtonKontenplandrucken"); // the preview, then the dialog again
+    });
+    regie.dann(QStringLiteral("Form_Buchung_Konto_Anpassen"), [&](QWidget* w) { klick(w, "CornerButtonAbbrechen"); });
+    master->SpeedButtonKontenplan->click();
+    EXPECT_TRUE(regie.fertig());
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Kontenplan_verwalten_beenden);
+    EXPECT_EQ(wert(QStringLiteral("SELECT KONTENBEZEICHNUNG || '|' || VEREINSBEREICH_KURZ FROM QORXQ_KONTENPLAN_LIVE WHERE "
+                                  "KONTONUMMER = 650")),
+              QStringLiteral("Porto|A"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM QORXQ_AUDITLOG")), QStringLiteral("1"));
+    EXPECT_TRUE(meldungen->shown.empty());
+}
+
+TEST_F(KontenTest, TheSortButtonSetsTheOrderOfTheBookingLists)
+{
+    Regie regie;
+    regie.dann(QStringLiteral("Form_Buchung_Sortieren"), [&](QWidget* w) {
+        w->findChild<QRadioButton*>(QStringLiteral("RadioButtonBelegnummer"))->setChecked(true);
+        klick(w, "CornerButtonOK");
+    });
+    master->SpeedButtonBuchungenSortieren->click();
+    EXPECT_TRUE(regie.fertig());
+    EXPECT_EQ(k.StringAktSort, Sortierungen::Beleg);
 }
 
 } // namespace
