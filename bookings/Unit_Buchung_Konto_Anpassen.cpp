@@ -9,6 +9,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/GridLink.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ QLabel* text(const QString& t, QWidget* parent, const QString& name, int groesse
 QLabel* kopf(const QString& t, QWidget* parent, const QString& name)
 {
     QLabel* l = text(t, parent, name, 12);
+    l->setFixedHeight(30);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, ui::DarkRed);
@@ -52,6 +54,29 @@ QWidget* panel(QWidget* parent, const QString& name)
     p.setColor(QPalette::Window, ui::Linen);
     w->setPalette(p);
     return w;
+}
+
+// The heading across the top, the rest with a margin.
+QVBoxLayout* panelAufbau(QWidget* panel, QLabel* kopf)
+{
+    auto* aussen = new QVBoxLayout(panel);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(8);
+    aussen->addWidget(kopf);
+    auto* innen = new QVBoxLayout();
+    innen->setContentsMargins(10, 0, 10, 8);
+    innen->setSpacing(8);
+    aussen->addLayout(innen, 1);
+    return innen;
+}
+
+QHBoxLayout* knopfzeile(QPushButton* a, QPushButton* b)
+{
+    auto* z = new QHBoxLayout();
+    z->addStretch(1);
+    z->addWidget(a);
+    z->addWidget(b);
+    return z;
 }
 
 } // namespace
@@ -97,59 +122,49 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
 
     PanelNeuesKonto = panel(m_unten, QStringLiteral("PanelNeuesKonto"));
     {
-        auto* l = new QGridLayout(PanelNeuesKonto);
-        l->setContentsMargins(0, 0, 12, 10);
-        l->addWidget(kopf(QStringLiteral("Neues Konto anlegen"), PanelNeuesKonto, QStringLiteral("TextNeuesKonto")), 0, 0, 1, 3);
-        QLabel* hinweis = text(QStringLiteral("Bitte geben Sie die Kontonummer und die Bezeichnung des neuen Kontos ein."),
-                               PanelNeuesKonto, QStringLiteral("TextNeuesKontoHinweis"));
-        hinweis->setContentsMargins(8, 0, 0, 0);
-        l->addWidget(hinweis, 1, 0, 1, 3);
-        QLabel* nr = text(QStringLiteral("Kontonr."), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoNummer"));
-        nr->setContentsMargins(8, 0, 0, 0);
-        l->addWidget(nr, 2, 0);
+        QVBoxLayout* l = panelAufbau(PanelNeuesKonto, kopf(QStringLiteral("Neues Konto anlegen"), PanelNeuesKonto,
+                                                           QStringLiteral("TextNeuesKonto")));
+        l->addWidget(text(QStringLiteral("Bitte geben Sie die Kontonummer und die Bezeichnung des neuen Kontos ein."),
+                          PanelNeuesKonto, QStringLiteral("TextNeuesKontoHinweis")));
         EditNeuesKontoNummer = new QLineEdit(PanelNeuesKonto);
         EditNeuesKontoNummer->setObjectName(QStringLiteral("EditNeuesKontoNummer"));
-        EditNeuesKontoNummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditNeuesKontoNummer));
+        EditNeuesKontoNummer->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditNeuesKontoNummer));
         EditNeuesKontoNummer->setFixedWidth(80);
-        l->addWidget(EditNeuesKontoNummer, 2, 1, 1, 2, Qt::AlignLeft);
-        QLabel* bez = text(QStringLiteral("Bezeichnung"), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoBezeichnung"));
-        bez->setContentsMargins(8, 0, 0, 0);
-        l->addWidget(bez, 3, 0);
         EditNeuesKontoBezeichnung = new QLineEdit(PanelNeuesKonto);
         EditNeuesKontoBezeichnung->setObjectName(QStringLiteral("EditNeuesKontoBezeichnung"));
-        l->addWidget(EditNeuesKontoBezeichnung, 3, 1, 1, 2);
+        auto* felder = new QFormLayout();
+        felder->addRow(text(QStringLiteral("Kontonr."), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoNummer")), EditNeuesKontoNummer);
+        felder->addRow(text(QStringLiteral("Bezeichnung"), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoBezeichnung")),
+                       EditNeuesKontoBezeichnung);
+        l->addLayout(felder);
         CornerButtonNeuesKontoSpeichern =
             ui::cornerButton(QStringLiteral("Neues Konto speichern"), QStringLiteral("CornerButtonNeuesKontoSpeichern"), PanelNeuesKonto, 190);
         CornerButtonNeuesKontoAbbrechen =
             ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonNeuesKontoAbbrechen"), PanelNeuesKonto, 190);
-        l->addWidget(CornerButtonNeuesKontoSpeichern, 4, 1);
-        l->addWidget(CornerButtonNeuesKontoAbbrechen, 4, 2);
-        l->setColumnStretch(2, 1);
+        l->addLayout(knopfzeile(CornerButtonNeuesKontoSpeichern, CornerButtonNeuesKontoAbbrechen));
+        l->addStretch(1);
     }
     m_unten->addWidget(PanelNeuesKonto);
 
     PanelBezeichnungAendern = panel(m_unten, QStringLiteral("PanelBezeichnungAendern"));
     {
-        auto* l = new QGridLayout(PanelBezeichnungAendern);
-        l->setContentsMargins(0, 0, 12, 10);
-        l->addWidget(kopf(QStringLiteral("Kontenbezeichung ändern"), PanelBezeichnungAendern, QStringLiteral("TextBezeichnungAendern")),
-                     0, 0, 1, 3);
+        QVBoxLayout* l = panelAufbau(PanelBezeichnungAendern, kopf(QStringLiteral("Kontenbezeichung ändern"), PanelBezeichnungAendern,
+                                                                   QStringLiteral("TextBezeichnungAendern")));
         LabelDetailBezeichnungAendern = text(QString(), PanelBezeichnungAendern, QStringLiteral("LabelDetailBezeichnungAendern"));
-        LabelDetailBezeichnungAendern->setContentsMargins(8, 0, 0, 0);
-        l->addWidget(LabelDetailBezeichnungAendern, 1, 0, 1, 3);
-        QLabel* bez = text(QStringLiteral("Bezeichnung"), PanelBezeichnungAendern, QStringLiteral("LabelNeueBezeichnung"));
-        bez->setContentsMargins(8, 0, 0, 0);
-        l->addWidget(bez, 2, 0);
+        l->addWidget(LabelDetailBezeichnungAendern);
         DBEditNeueBezeichnung = new QLineEdit(PanelBezeichnungAendern);
         DBEditNeueBezeichnung->setObjectName(QStringLiteral("DBEditNeueBezeichnung"));
-        l->addWidget(DBEditNeueBezeichnung, 2, 1, 1, 2);
+        auto* felder = new QFormLayout();
+        felder->addRow(text(QStringLiteral("Bezeichnung"), PanelBezeichnungAendern, QStringLiteral("LabelNeueBezeichnung")),
+                       DBEditNeueBezeichnung);
+        l->addLayout(felder);
         CornerButtonBezeichnungAendernOK = ui::cornerButton(QStringLiteral("Neue Bezeichnung speichern"),
                                                             QStringLiteral("CornerButtonBezeichnungAendernOK"), PanelBezeichnungAendern, 190);
         CornerButtonBezeichnungAendernAbbrechen = ui::cornerButton(
             QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonBezeichnungAendernAbbrechen"), PanelBezeichnungAendern, 190);
-        l->addWidget(CornerButtonBezeichnungAendernOK, 3, 1);
-        l->addWidget(CornerButtonBezeichnungAendernAbbrechen, 3, 2);
-        l->setColumnStretch(2, 1);
+        l->addLayout(knopfzeile(CornerButtonBezeichnungAendernOK, CornerButtonBezeichnungAendernAbbrechen));
+        l->addStretch(1);
     }
     m_unten->addWidget(PanelBezeichnungAendern);
     frame.row->addWidget(links, 1);
