@@ -33,7 +33,7 @@ QTableView* gitter(QWidget* parent, QSize groesse)
 
 std::vector<ui::GridLink::Spalte> spalten(const QString& dritteSpalte, const QString& titel, int breite)
 {
-    return {{QStringLiteral("KONTONUMMER"), QStringLiteral(" Nr."), 64},
+    return {{QStringLiteral("KONTONUMMER"), QStringLiteral(" Nr."), 60},
             {QStringLiteral("KONTENBEZEICHNUNG"), QStringLiteral(" Bezeichnung"), 220},
             {dritteSpalte, titel, breite}};
 }

@@ -183,7 +183,7 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
 
     LinkGridToDataSource_Konten = new ui::GridLink(m_dc.Query_KONTENPLAN_LIVE, this);
     LinkGridToDataSource_Konten->setObjectName(QStringLiteral("LinkGridToDataSource_Konten"));
-    LinkGridToDataSource_Konten->setSpalten(kontenliste::spalten(QStringLiteral("VEREINSBEREICH_LANG"), QStringLiteral(" Bereich"), 140));
+    LinkGridToDataSource_Konten->setSpalten(kontenliste::spalten(QStringLiteral("VEREINSBEREICH_LANG"), QStringLiteral(" Bereich"), 150));
 
     connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonAbbrechenClick);
     connect(CornerButtonKontenplandrucken, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontenplandruckenClick);
