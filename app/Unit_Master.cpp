@@ -10,7 +10,11 @@
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
+#include "clubs/Unit_System_Jahr_wechseln.h"
+#include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Dialoge.h"
@@ -404,9 +408,12 @@ void TForm_Master::bandBauen()
         connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
     connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
     connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
+    connect(SpeedButtonEroeffnungAktualisieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonEroeffnungAktualisierenClick);
     connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+    connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
+    connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
     connect(SpeedButtonFinanzkonto, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinanzkontoClick);
     connect(SpeedButtonKontenplan, &QToolButton::clicked, this, &TForm_Master::SpeedButtonKontenplanClick);
@@ -500,6 +507,10 @@ void TForm_Master::dialogeEintragen()
         if (Form_Buchung_FinKto_Wechsel)
             Form_Buchung_FinKto_Wechsel->TextTopic1->setText(titel);
     });
+    dialoge::eintragen(Fenster::Form_System_Neues_Jahr, modal(&Form_System_Neues_Jahr));
+    dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
+    dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
+    dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
 }
 
 
@@ -988,6 +999,11 @@ void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
     JahreAnlagenWechselnAufruf();
 }
 
+void TForm_Master::SpeedButtonEroeffnungAktualisierenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Eroefnung_Aktualisieren);
+}
+
 void TForm_Master::JahreAnlagenWechselnAufruf()
 {
     schleifen::Jahresschleife(m_k);
@@ -1006,6 +1022,25 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
+
+void TForm_Master::loeschen(const QString& modus)
+{
+    m_k.StringAbbruchSteuerung = modus;
+    m_k.BooleanLoeschungDurchgefuehrt = false;
+    dialoge::zeigeModal(m_k, Fenster::Form_System_loeschen_Verein_Jahr);
+    if (m_k.BooleanLoeschungDurchgefuehrt) {
+        schliessen();
+        return;
+    }
+    // A year made current without a financial account is loaded like a club: chooser or welcome panel.
+    if (m_k.IntegerAktFinKto < 100)
+        Verein_aufrufen();
+    else
+        MenuControl(1);
+}
+
+void TForm_Master::SpeedButtonJahrLoeschenClick() { loeschen(Token::Jahr_loeschen); }
+void TForm_Master::SpeedButtonVereinLoeschenClick() { loeschen(Token::Verein_loeschen); }
 
 void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Wirtschaftsjahr); }
 
@@ -1061,7 +1096,8 @@ void TForm_Master::FormClose()
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     m_dc.StammdatenZurueckschreiben();
-    if (Backup) {
+    // a deleted loaded club leaves no club to back up
+    if (Backup && !m_k.StringAktVereinsNummer.isEmpty()) {
         try {
             Backup();
         } catch (...) {

@@ -7,7 +7,11 @@
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
+#include "clubs/Unit_System_Jahr_wechseln.h"
+#include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
@@ -53,6 +57,10 @@ int main(int argc, char** argv)
     Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Konto_Auswaehlen = new TForm_Buchung_Konto_Auswaehlen(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Sortieren = new TForm_Buchung_Sortieren(kontext, Form_Master);
+    Form_System_Neues_Jahr = new TForm_System_Neues_Jahr(*Form_DataCon, kontext, Form_Master);
+    Form_System_Jahr_wechseln = new TForm_System_Jahr_wechseln(*Form_DataCon, kontext, Form_Master);
+    Form_System_Eroefnung_Aktualisieren = new TForm_System_Eroefnung_Aktualisieren(*Form_DataCon, kontext, Form_Master);
+    Form_System_loeschen_Verein_Jahr = new TForm_System_loeschen_Verein_Jahr(*Form_DataCon, kontext, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 
