@@ -100,6 +100,11 @@ public:
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
 
+    // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
+    void SpeedButtonFinanzkontoClick();
+    void SpeedButtonKontenplanClick();
+    void SpeedButtonBuchungenSortierenClick();
+
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
 

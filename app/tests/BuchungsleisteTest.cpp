@@ -1,5 +1,6 @@
 #include "app/Unit_Master.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "bookings/tests/Buchungsbestand.h"
 #include "core/Dialoge.h"
 #include "core/Steuerung.h"
@@ -21,6 +22,7 @@ class BuchungsleisteTest : public Buchungsbestand {
 protected:
     void TearDown() override
     {
+        Form_Buchung_Konto_Eroeffnen = nullptr; // a child of the main window
         delete master;
         master = nullptr;
         Buchungsbestand::TearDown();
@@ -57,6 +59,9 @@ protected:
         });
         dialoge::eintragen(Fenster::Form_Buchung_Konto_Eroeffnen, [this] {
             eroeffnungsmodi << k.StringStatusEroeffnen;
+            if (Form_Buchung_Konto_Eroeffnen)
+                eroeffnungsfelder << Form_Buchung_Konto_Eroeffnen->EditEroeffnungssaldo->text() + QLatin1Char('|')
+                                         + Form_Buchung_Konto_Eroeffnen->TextKontoBezeichnung->text();
             k.StringAbbruchSteuerung = Token::Konto_Eroeffnen_Abbrechen;
             return true;
         });
@@ -87,6 +92,7 @@ protected:
     TForm_Master* master = nullptr;
     TForm_Buchung_Frame_Haupt* f = nullptr;
     QStringList eroeffnungsmodi;
+    QStringList eroeffnungsfelder;
     int beendet = 0;
     int oeffnung = 0;
     int gebucht = 0;
@@ -259,6 +265,7 @@ TEST_F(BuchungsleisteTest, LockedRowsAreReversedUnlockedRowsDeleted)
 TEST_F(BuchungsleisteTest, OpeningBookingsGoToTheOpeningDialogInTheirMode)
 {
     laden(false);
+    Form_Buchung_Konto_Eroeffnen = new TForm_Buchung_Konto_Eroeffnen(*dc, k, master);
     struct Fall {
         bool fest;
         QString knopf;
@@ -284,6 +291,7 @@ TEST_F(BuchungsleisteTest, OpeningBookingsGoToTheOpeningDialogInTheirMode)
         ASSERT_EQ(meldungen->shown.size(), 1u);
         EXPECT_TRUE(meldungen->lastText().startsWith(fall.frageAnfang)) << meldungen->lastText().toStdString();
         EXPECT_EQ(eroeffnungsmodi, QStringList{fall.modus});
+        EXPECT_EQ(eroeffnungsfelder.takeLast(), QStringLiteral("500|100 Girokonto")) << "filled from the opening booking";
         EXPECT_FALSE(erfassung());
         EXPECT_FALSE(f->Eingabemodus()) << "the view is loaded again";
     }
