@@ -1,6 +1,7 @@
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Aenderungsprotokoll.h"
 #include "app/Unit_System_Starten.h"
+#include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Konto_Anpassen.h"
 #include "bookings/Unit_Buchung_Konto_Auswaehlen.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     Form_System_loeschen_Verein_Jahr = new TForm_System_loeschen_Verein_Jahr(*Form_DataCon, kontext, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Buchungsbestaetigung = new TForm_Buchung_Buchungsbestaetigung(*Form_DataCon, kontext, Form_Master);
 
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
