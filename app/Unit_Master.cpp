@@ -13,6 +13,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "core/Vereinsaufruf.h"
 #include "core/Wirtschaftsjahr.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -526,6 +528,12 @@ struct Vereinskontext {
 } // namespace
 
 
+void TForm_Master::jahresgrenzen()
+{
+    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
+        ui::message(r.meldung());
+}
+
 void TForm_Master::kopfAktiv(int tab)
 {
     RectTabButtonBuchungen->setAktiv(tab == 1);
@@ -566,7 +574,7 @@ int TForm_Master::MenuControl(int StringTab)
         // After a year switch the year loop reloads the view itself.
         if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
             buchung->FinanzkontoWechseln();
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+        jahresgrenzen();
         m_k.StringAbbruchSteuerung.clear();
         // The number of areas may have changed with the club or year.
         FormResize();
@@ -580,7 +588,7 @@ int TForm_Master::MenuControl(int StringTab)
         FFrame_Journal_Frame_Haupt->BuchungsdateiVervollstaendigen();
         FFrame_Journal_Frame_Haupt->ConnectData();
         FFrame_Journal_Frame_Haupt->Aufruf_Leer();
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+        jahresgrenzen();
         geduldSchliessen();
         break;
     case 3:
@@ -686,9 +694,13 @@ void TForm_Master::FormShow()
     m_gestartet = true;
     if (!m_k.BooleanAndereInstanzLaeuft && !m_k.BooleanDatenbanktreiberNachinstallieren) {
         QCoreApplication::processEvents();
-        if (m_k.StringVorgerigeVersion.toInt() < 3400)
-            m_dc.Finanzkontenumbuchungenkorregieren();
-        m_dc.DoppelanalgenKontenplanLiveLoeschen();
+        // A failed repair is told; what it found stays as it was.
+        if (m_k.StringVorgerigeVersion.toInt() < 3400) {
+            if (const Ergebnis r = m_dc.Finanzkontenumbuchungenkorregieren(); !r)
+                ui::message(r.meldung());
+        }
+        if (const Ergebnis r = m_dc.DoppelanalgenKontenplanLiveLoeschen(); !r)
+            ui::message(r.meldung());
 
         TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
         buchung->DisconnectFields();
@@ -705,12 +717,18 @@ void TForm_Master::FormShow()
         db::Query& stamm = m_dc.Query_VEREIN_STAMM;
         stamm.close();
         stamm.setSQL(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-        stamm.open();
-        stamm.first();
-        if (stamm.isEmpty() || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
-            dialoge::zeigeModal(m_k, Fenster::Form_System_Registrier);
-        else
-            m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+        if (!stamm.open()) {
+            // without the club list the program cannot work: it ends as after a failed database start
+            ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + stamm.errorText()
+                        + QStringLiteral("\r\rDas Programm wird beendet."));
+            m_k.BooleanDatenbanktreiberNachinstallieren = true;
+        } else {
+            stamm.first();
+            if (stamm.isEmpty() || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
+                dialoge::zeigeModal(m_k, Fenster::Form_System_Registrier);
+            else
+                m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+        }
 
         if (m_k.StringAbbruchSteuerung == Token::System_Registrier_Erfolgreich) {
             QCoreApplication::processEvents();
@@ -775,36 +793,23 @@ void TForm_Master::FormShow()
     }
 }
 
-void TForm_Master::kontenplanLesen(bool mitKonto)
-{
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-    q.open();
-    q.first();
-    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
-    if (mitKonto) {
-        for (; !q.eof(); q.next()) {
-            if (m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == m_k.IntegerAktFinKto) {
-                m_k.StringAktFinKtoBez = m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
-                break;
-            }
-        }
-    }
-    q.close();
-}
-
 void TForm_Master::Verein_aufrufen()
 {
-    JahrundFinanzkontoPruefen();
+    bool eroeffnet = false;
+    Ergebnis r = vereinsaufruf::JahrundFinanzkontoPruefen(m_dc, m_k);
     // The number of areas is known before the welcome panel, so that the first booking of a
     // club without bookings is split over the right areas.
-    kontenplanLesen(false);
+    if (r)
+        r = vereinsaufruf::KontenplanLesen(m_dc, m_k, false);
+    if (r)
+        r = vereinsaufruf::Pruef_Verein_Eroeffnet(m_dc, m_k, eroeffnet);
+    if (!r) {
+        geduldSchliessen();
+        ui::message(r.meldung());
+        return;
+    }
 
-    if (!Pruef_Verein_Eroeffnet()) {
+    if (!eroeffnet) {
         geduldSchliessen();
         RectTabMain->setVisible(false);
         for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
@@ -830,68 +835,27 @@ void TForm_Master::Verein_aufrufen()
     QCoreApplication::processEvents();
     RectTabMain->setVisible(true);
     setWindowTitle(Fenstertitel(m_k.StringAktVersion, m_k.StringAktVereinsname));
-    kontenplanLesen(true);
+    if (const Ergebnis konto = vereinsaufruf::KontenplanLesen(m_dc, m_k, true); !konto)
+        ui::message(konto.meldung());
     MenuControl(1);
-    m_dc.KontenbezeichnungenNachtragen();
+    if (const Ergebnis namen = m_dc.KontenbezeichnungenNachtragen(); !namen)
+        ui::message(namen.meldung());
     FFrame_Buchung_Frame_Haupt->setVisible(true);
 }
 
-void TForm_Master::JahrundFinanzkontoPruefen()
+bool TForm_Master::JahrundFinanzkontoPruefen()
 {
-    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
-    jahre.close();
-    jahre.setSQL(QStringLiteral(
-        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    jahre.open();
-    bool vorhanden = false;
-    for (jahre.first(); !jahre.eof(); jahre.next())
-        if (m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger() == m_k.IntegerAktJahr)
-            vorhanden = true;
-    if (!vorhanden) {
-        if (!jahre.isEmpty()) {
-            jahre.first();
-            const int neuestes = m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger();
-            if (neuestes > 1900)
-                m_k.IntegerAktJahr = neuestes;
-            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-        }
-        if (m_k.IntegerAktJahr < 1900) {
-            m_k.IntegerAktJahr = QDate::currentDate().year();
-            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-        }
-    }
-    jahre.close();
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-
-    if (m_k.IntegerAktFinKto < 100) {
-        db::Query& h = m_dc.Query_Help;
-        h.close();
-        h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
-        h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-        h.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-        if (h.open() && !h.isEmpty()) {
-            h.first();
-            const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
-            if (konto > 99)
-                m_k.IntegerAktFinKto = konto;
-        }
-        h.close();
-    }
+    const Ergebnis r = vereinsaufruf::JahrundFinanzkontoPruefen(m_dc, m_k);
+    if (!r)
+        ui::message(r.meldung());
+    return r.ok();
 }
 
 bool TForm_Master::Pruef_Verein_Eroeffnet()
 {
-    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
-    jahre.close();
-    jahre.setSQL(QStringLiteral(
-        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    jahre.open();
-    jahre.last();
-    const bool eroeffnet = jahre.recordCount() > 0;
-    jahre.close();
+    bool eroeffnet = false;
+    if (const Ergebnis r = vereinsaufruf::Pruef_Verein_Eroeffnet(m_dc, m_k, eroeffnet); !r)
+        ui::message(r.meldung());
     return eroeffnet;
 }
 
@@ -912,9 +876,13 @@ void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
 {
-    m_dc.StammdatenZurueckschreiben();
-    if (mitBackup && Backup)
-        Backup();
+    // a context that cannot be saved is told; the club change goes on
+    if (const Ergebnis r = m_dc.StammdatenZurueckschreiben(); !r)
+        ui::message(r.meldung());
+    if (mitBackup && Backup) {
+        if (const Ergebnis r = Backup(); !r)
+            ui::message(r.meldung());
+    }
     const Vereinskontext vorher = Vereinskontext::sichern(m_k);
     m_k.StringAbbruchSteuerung = saat;
     schleifen::Vereinsschleife(m_k);
@@ -952,16 +920,10 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
     schleifen::Jahresschleife(m_k);
     if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
         return;
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-    q.open();
-    q.first();
-    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
-    q.close();
+    if (const Ergebnis r = vereinsaufruf::KontenplanLesen(m_dc, m_k, false, true); !r) {
+        ui::message(r.meldung());
+        return;
+    }
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
@@ -977,8 +939,9 @@ void TForm_Master::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         m_geschlossen = true;
+        // the program ends even when the end processing fails
+        const auto ende = qScopeGuard([this] { emit beendet(); });
         FormClose();
-        emit beendet();
     }
     e->accept();
 }
@@ -990,11 +953,10 @@ void TForm_Master::FormClose()
         return;
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
-    m_dc.StammdatenZurueckschreiben();
+    if (const Ergebnis r = m_dc.StammdatenZurueckschreiben(); !r)
+        ui::message(r.meldung());
     if (Backup) {
-        try {
-            Backup();
-        } catch (...) {
-        }
+        if (const Ergebnis r = Backup(); !r)
+            ui::message(r.meldung());
     }
 }

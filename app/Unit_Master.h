@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QFrame>
 #include <QMetaObject>
 #include <QString>
@@ -80,7 +82,9 @@ public:
     void FormClose();
 
     void Verein_aufrufen();
-    void JahrundFinanzkontoPruefen();
+    // false: the failure has been shown.
+    bool JahrundFinanzkontoPruefen();
+    // true when the club has bookings; a failed look-up is shown and gives false.
     bool Pruef_Verein_Eroeffnet();
     void JahreAnlagenWechselnAufruf();
 
@@ -110,9 +114,10 @@ public:
     bool Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int key);
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
-    // offered, 2 none, 3 the check failed. Backup: the automatic rolling backup.
+    // offered, 2 none, 3 the check failed. Backup: the automatic rolling backup; its failure
+    // is shown by the main window.
     std::function<int()> Updatepruefen;
-    std::function<void()> Backup;
+    std::function<Ergebnis()> Backup;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;
@@ -192,9 +197,8 @@ private:
     void willkommenBauen();
     void dialogeEintragen();
     void kopfAktiv(int tab);
-    // The number of areas from the first chart row of the club and year; with mitKonto also
-    // the name of the current financial account.
-    void kontenplanLesen(bool mitKonto);
+    // The fiscal-year bounds; a failure is shown.
+    void jahresgrenzen();
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void schliessen();
 

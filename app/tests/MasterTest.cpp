@@ -120,7 +120,7 @@ protected:
         h.close();
         h.setSQL(QStringLiteral("SELECT GELADEN FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :N"));
         h.setParam(QStringLiteral("N"), nummer);
-        h.open();
+        EXPECT_TRUE(h.open());
         const QString g = h.field(QStringLiteral("GELADEN")).asString();
         h.close();
         return g;
@@ -421,12 +421,39 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
     EXPECT_EQ(beendet, 1);
 }
 
+TEST_F(MasterTest, FehlgeschlagenesLesenImKnopfWirdGemeldetUndDasProgrammLaeuftWeiter)
+{
+    vereinGeladen();
+    // the years of the club can no longer be read: the engine refuses the statement
+    for (const char* statement : {"DROP INDEX IX_BUCHUNGEN_FINKTO", "DROP INDEX IX_BUCHUNGEN_GEGENKTO",
+                                  "ALTER TABLE QORXQ_BUCHUNGEN DROP JAHR"})
+        ASSERT_TRUE(sql(QString::fromLatin1(statement))) << Form_DataCon->Query_Help.lastError().toStdString();
+    ui::ScriptedMessages meldungen;
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}});
+    master->SpeedButtonVereinWechseln->click();
+
+    ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString text = meldungen->lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Daten des Vereins konnten nicht geladen werden.\r\rDie Daten konnten nicht "
+                                               "gelesen werden.\r\rGrund: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("JAHR"))) << text.toStdString();
+    // the program goes on: the window is not closed and its tabs still switch
+    EXPECT_EQ(beendet, 0);
+    master->MenuControl(3);
+    EXPECT_EQ(aktiverReiter(), 3);
+    EXPECT_EQ(meldungen->shown.size(), 1u);
+}
+
 TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherung)
 {
     vereinGeladen();
     verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
     std::vector<QString> ablauf;
-    master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
+    master->Backup = [&] {
+        ablauf.push_back(QStringLiteral("Backup"));
+        return Ergebnis();
+    };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
     master->SpeedButtonVereinWechseln->click();
@@ -637,7 +664,10 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         SetUp();
         vereinGeladen();
         int gesichert = 0;
-        master->Backup = [&] { ++gesichert; };
+        master->Backup = [&] {
+            ++gesichert;
+            return Ergebnis();
+        };
         auto* b = master->findChild<QToolButton*>(QString::fromLatin1(knopf));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QStringLiteral("Programm beenden"));

@@ -33,7 +33,7 @@ TEST_F(WirtschaftsjahrDialog, ChangingTheStartMonthRedatesTheYear)
     buchung(2, "123456", 2024, "2024-02-15", 100, 200, "10", "Beitrag");
     buchung(3, "123456", 2024, "2024-05-10", 100, 200, "10", "Beitrag");
     buchung(4, "123456", 2023, "2023-02-15", 100, 200, "10", "Vorjahr");
-    wj->JahresAnfang_JahresEnde_Setzen();
+    EXPECT_TRUE(wj->JahresAnfang_JahresEnde_Setzen());
     wj->FormCreate();
     wj->ComboBoxVereinsartJahr->setCurrentText(QStringLiteral("April"));
     wj->CornerButtonOKClick();
@@ -69,7 +69,7 @@ TEST_F(WirtschaftsjahrDialog, ChangingTheStartMonthIsRefusedBeforeAnythingIsWrit
         konto(key++, 2024, 100, "Kasse", "Januar");
         buchung(key++, "123456", 2024, c.datum, 100, 200, "10", "Beitrag", "NULL", c.fest);
         ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET STORNOSCHLUESSEL = 1")));
-        wj->JahresAnfang_JahresEnde_Setzen();
+        EXPECT_TRUE(wj->JahresAnfang_JahresEnde_Setzen());
         meldungen->clear();
         wj->ComboBoxVereinsartJahr->setCurrentText(QString::fromUtf8(c.monat));
         wj->CornerButtonOKClick();

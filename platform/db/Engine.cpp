@@ -448,13 +448,16 @@ bool Statement::fetchAll(ITransaction* tx, const std::vector<const Value*>& para
     }
 }
 
-quint64 Statement::affectedRows()
+bool Statement::affectedRows(quint64& rows, QString* error)
 {
     Status st;
     try {
-        return m_stmt->getAffectedRecords(&st);
-    } catch (const FbException&) {
-        return 0;
+        rows = m_stmt->getAffectedRecords(&st);
+        return true;
+    } catch (const FbException& e) {
+        if (error)
+            *error = errorText(e);
+        return false;
     }
 }
 

@@ -57,7 +57,8 @@ public:
     bool execute(Firebird::ITransaction* tx, const std::vector<const Value*>& params, QString* error);
     bool fetchAll(Firebird::ITransaction* tx, const std::vector<const Value*>& params,
                   const std::function<void(const unsigned char*)>& row, QString* error);
-    quint64 affectedRows();
+    // The rows the last execute changed; false (*error) when the engine cannot tell.
+    bool affectedRows(quint64& rows, QString* error);
 
 private:
     struct ParamType {
