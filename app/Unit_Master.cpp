@@ -948,8 +948,8 @@ void TForm_Master::closeEvent(QCloseEvent* e)
 
 void TForm_Master::FormClose()
 {
-    // A failed database start or a second instance ends without touching any data.
-    if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft)
+    // A failed database start, a second instance and a signal end without touching any data.
+    if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft || m_durchSignal)
         return;
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();

@@ -77,9 +77,11 @@ public:
     void FormResize();
     // The start sequence; runs once, when the window is first shown.
     void FormShow();
-    // What is done when the window closes; nothing after a failed database start or when
-    // another instance runs.
+    // What is done when the window closes; nothing after a failed database start, when
+    // another instance runs or when the program ends on a signal.
     void FormClose();
+    // The program ends on a signal: from now on nothing is written when the window closes.
+    void DurchSignalBeenden() { m_durchSignal = true; }
 
     void Verein_aufrufen();
     // false: the failure has been shown.
@@ -205,6 +207,7 @@ private:
     TForm_DataCon& m_dc;
     Kontext& m_k;
     bool m_gestartet = false;
+    bool m_durchSignal = false;
     bool m_geschlossen = false;
     QMetaObject::Connection m_festgeschriebenHaken;
 };
