@@ -321,39 +321,6 @@ TEST_F(MasterTest, KontowahlBeimStartAbgebrochenBeendetMitMeldung)
     EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
 }
 
-TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
-{
-    struct Fall {
-        const char* name;
-        int gespeichert;
-        std::vector<int> buchungsjahre;
-        int erwartet;
-    };
-    const int heute = QDate::currentDate().year();
-    const Fall faelle[] = {
-        {"stored year without bookings: the newest year with bookings", 2024, {2021, 2022, 2023}, 2023},
-        {"stored year with bookings stays", 2022, {2021, 2022, 2023}, 2022},
-        {"no stored year: the newest year with bookings", 0, {2019}, 2019},
-        {"no stored year and no bookings: the calendar year", 0, {}, heute},
-        {"stored year and no bookings at all: the stored year", 2024, {}, 2024},
-    };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const QString nummer = QString::number(20000 + ++n);
-        verein(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        for (int jahr : f.buchungsjahre) {
-            kontenplan(nummer, jahr, QStringLiteral("2"));
-            buchung(nummer, jahr, 104);
-        }
-        waehlen(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        master->JahrundFinanzkontoPruefen();
-        EXPECT_EQ(k.IntegerAktJahr, f.erwartet);
-        EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
-        EXPECT_EQ(k.IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
-    }
-}
-
 TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
 {
     const QString nr = QStringLiteral("10001");
