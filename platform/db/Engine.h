@@ -78,7 +78,7 @@ private:
     Firebird::IMessageMetadata* m_out = nullptr;
     unsigned m_type = 0;
     std::vector<ParamType> m_described;
-    std::vector<ParamType> m_inSpec;
+    std::vector<ParamType> m_inFormat; // the types of the input message built last
     std::vector<ParamType> m_scratch;
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
