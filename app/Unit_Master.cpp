@@ -217,6 +217,107 @@ void TForm_Master::FormCreate()
     m_k.BooleanFestschreibenProgrammEnde = true;
 }
 
+namespace {
+
+// One toolbar button: its member and name, caption and icon, size and what a click does.
+struct Knopf {
+    TSpeedButton* TForm_Master::*feld;
+    const char* name;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+    bool klein = false;
+    void (TForm_Master::*klick)() = nullptr;
+};
+// A group of buttons over its part of the dark red strip; a column of several buttons is a
+// stack of small ones.
+struct Gruppe {
+    const char* titel;
+    std::vector<std::vector<Knopf>> spalten;
+};
+// A toolbar row of a tab.
+struct Reihe {
+    QWidget* TForm_Master::*feld;
+    const char* name;
+    int hoehe;
+    std::vector<Gruppe> gruppen;
+};
+
+using M = TForm_Master;
+constexpr bool klein = true;
+
+const std::vector<Reihe>& leisten()
+{
+    static const std::vector<Reihe> reihen = {
+        {&M::RectTabBuchungen, "RectTabBuchungen", 105,
+         {{"Buchungen durchführen",
+           {{{&M::SpeedButtonBuchen, "SpeedButtonBuchen", "Buchungen erfassen", QStyle::SP_FileIcon}},
+            {{&M::SpeedButtonBuchungAbbrechen, "SpeedButtonBuchungAbbrechen", "Erfassung beenden", QStyle::SP_DialogCancelButton}},
+            {{&M::SpeedButtonBuchungAendern, "SpeedButtonBuchungAendern", "Buchung ändern", QStyle::SP_FileDialogDetailedView, klein},
+             {&M::SpeedButtonBuchungLoeschen, "SpeedButtonBuchungLoeschen", "Buchung löschen", QStyle::SP_TrashIcon, klein},
+             {&M::SpeedButtonBuchungstornieren, "SpeedButtonBuchungstornieren", "Buchung stornieren", QStyle::SP_BrowserReload, klein}}}},
+          {"Konten verwalten",
+           {{{&M::SpeedButtonFinanzkonto, "SpeedButtonFinanzkonto", "Finanzkonto wechseln", QStyle::SP_DirIcon}},
+            {{&M::SpeedButtonKontenplan, "SpeedButtonKontenplan", "Kontenplan anpassen", QStyle::SP_FileDialogListView, klein},
+             {&M::SpeedButtonBuchungenSortieren, "SpeedButtonBuchungenSortieren", "Buchungen sortieren", QStyle::SP_ArrowDown, klein},
+             {&M::SpeedButtonFestschreiben, "SpeedButtonFestschreiben", "         Buchungen festschreiben", QStyle::SP_DialogApplyButton,
+              klein}}}},
+          {"",
+           {{{&M::SpeedButtonHelp, "SpeedButtonHelp", "Hilfe", QStyle::SP_DialogHelpButton}},
+            {{&M::SpeedButtonBuchungenBeenden, "SpeedButtonBuchungenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabJournale, "RectTabJournale", 103,
+         {{"Jahresabschluss",
+           {{{&M::SpeedButtonVermoegen, "SpeedButtonVermoegen", "Vermögens- aufstellung", QStyle::SP_FileDialogContentsView}},
+            {{&M::SpeedButtonGuV, "SpeedButtonGuV", "Gewinn- und Verlustrechnung", QStyle::SP_FileDialogContentsView}}}},
+          {"Finanzkonten",
+           {{{&M::SpeedButtonFinSalden, "SpeedButtonFinSalden", "Finanzkonten Salden", QStyle::SP_FileDialogInfoView}},
+            {{&M::SpeedButtonFinJournale, "SpeedButtonFinJournale", "Finanzkonten Journale", QStyle::SP_FileDialogDetailedView}}}},
+          {"Sachkonten",
+           {{{&M::SpeedButtonSaldenSalden, "SpeedButtonSaldenSalden", "Sachkonten Salden (EÜR)", QStyle::SP_FileDialogInfoView}},
+            {{&M::SpeedButtonJSachJournale, "SpeedButtonJSachJournale", "Sachkonten Journale", QStyle::SP_FileDialogDetailedView}}}},
+          {"",
+           {{{&M::SpeedButtonHauptbuch, "SpeedButtonHauptbuch", "Hauptbuch / GOBD", QStyle::SP_FileDialogListView}},
+            {{&M::SpeedButtonKontenplanDrucken, "SpeedButtonKontenplanDrucken", "Kontenplan drucken", QStyle::SP_FileDialogListView}},
+            {{&M::SpeedButtonJournaleBeenden, "SpeedButtonJournaleBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabWechseln, "RectTabWechseln", 105,
+         {{"Buchungsjahre verwalten",
+           {{{&M::SpeedButtonBuchungsjahrNeu, "SpeedButtonBuchungsjahrNeu", "Neues Jahr anlegen", QStyle::SP_FileDialogNewFolder, false,
+              &M::SpeedButtonBuchungsjahrNeuClick}},
+            {{&M::SpeedButtonEroeffnungAktualisieren, "SpeedButtonEroeffnungAktualisieren", "Eröffnung aktualisieren",
+              QStyle::SP_BrowserReload}},
+            {{&M::SpeedButtonBuchungsjahrWechseln, "SpeedButtonBuchungsjahrWechseln", " Jahr    wechseln", QStyle::SP_ArrowRight, false,
+              &M::SpeedButtonBuchungsjahrWechselnClick}},
+            {{&M::SpeedButton_Wirtschaftsjahr, "SpeedButton_Wirtschaftsjahr", "Abweichendes Wirtschaftsjahr",
+              QStyle::SP_FileDialogInfoView, false, &M::SpeedButton_WirtschaftsjahrClick}}}},
+          {"Vereine verwalten",
+           {{{&M::SpeedButtonNeuerVerein, "SpeedButtonNeuerVerein", "Neuen Verein registrieren", QStyle::SP_DirHomeIcon, false,
+              &M::SpeedButtonNeuerVereinClick}},
+            {{&M::SpeedButtonVereinWechseln, "SpeedButtonVereinWechseln", "Verein wechseln", QStyle::SP_DirOpenIcon, false,
+              &M::SpeedButtonVereinWechselnClick}}}},
+          {"Jahre und Vereine löschen",
+           {{{&M::SpeedButtonJahrLoeschen, "SpeedButtonJahrLoeschen", "Buchungsjahr löschen", QStyle::SP_TrashIcon}},
+            {{&M::SpeedButtonVereinLoeschen, "SpeedButtonVereinLoeschen", "Verein löschen", QStyle::SP_TrashIcon}}}},
+          {"",
+           {{{&M::SpeedButtonVerwaltenBeenden, "SpeedButtonVerwaltenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabDatensicherung, "RectTabDatensicherung", 105,
+         {{"Datensicherung",
+           {{{&M::SpeedButtonDatenSichern, "SpeedButtonDatenSichern", "Daten sichern", QStyle::SP_DialogSaveButton}},
+            {{&M::SpeedButtonWiederherstellen, "SpeedButtonWiederherstellen", "Daten wiederherstellen", QStyle::SP_DialogOpenButton}},
+            {{&M::SpeedButtonExport, "SpeedButtonExport", "Buchungsdaten exportieren", QStyle::SP_DriveFDIcon}}}},
+          {"Extras",
+           {{{&M::SpeedButtonUpdate, "SpeedButtonUpdate", "Update prüfen", QStyle::SP_BrowserReload}},
+            {{&M::SpeedButtonFernwartung, "SpeedButtonFernwartung", "Unterstützung Fernwartung", QStyle::SP_DriveNetIcon}}}},
+          {"",
+           {{{&M::SpeedButtonSystemBeenden, "SpeedButtonSystemBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+    };
+    return reihen;
+}
+
+} // namespace
+
 void TForm_Master::bandBauen()
 {
     RectTabMain = new QWidget(this);
@@ -237,42 +338,42 @@ void TForm_Master::bandBauen()
     auto* menu = new QHBoxLayout(Rect_Menu);
     menu->setContentsMargins(0, 0, 0, 0);
     menu->setSpacing(0);
-    RectTabButtonBuchungen = new TTabKopf(QStringLiteral("RectTabButtonBuchungen"), QStringLiteral("TextTabButtonBuchungen"),
-                                          QStringLiteral("BUCHUNGEN DURCHFÜHREN"), Rect_Menu);
-    RectTabButtonJournale = new TTabKopf(QStringLiteral("RectTabButtonJournale"), QStringLiteral("TextTabButtonJournale"),
-                                         QStringLiteral("JOURNALE UND BERICHTE"), Rect_Menu);
-    RectTabButtonWechseln = new TTabKopf(QStringLiteral("RectTabButtonWechseln"), QStringLiteral("TextTabButtonWechseln"),
-                                         QStringLiteral("BUCHUNGSJAHRE UND VEREINE VERWALTEN"), Rect_Menu);
-    RectTabButtonDatensicherung =
-        new TTabKopf(QStringLiteral("RectTabButtonDatensicherung"), QStringLiteral("TextTabButtonDatensicherung"),
-                     QStringLiteral("DATENSICHERUNG UND SYSTEMFUNKTIONEN"), Rect_Menu);
-    for (TTabKopf* k : {RectTabButtonBuchungen, RectTabButtonJournale, RectTabButtonWechseln, RectTabButtonDatensicherung})
+    const struct {
+        TTabKopf* TForm_Master::*feld;
+        const char* name;
+        const char* textName;
+        const char* text;
+        void (TForm_Master::*klick)();
+    } koepfe[] = {
+        {&M::RectTabButtonBuchungen, "RectTabButtonBuchungen", "TextTabButtonBuchungen", "BUCHUNGEN DURCHFÜHREN",
+         &M::RectTabButtonBuchungenClick},
+        {&M::RectTabButtonJournale, "RectTabButtonJournale", "TextTabButtonJournale", "JOURNALE UND BERICHTE",
+         &M::RectTabButtonJournaleClick},
+        {&M::RectTabButtonWechseln, "RectTabButtonWechseln", "TextTabButtonWechseln", "BUCHUNGSJAHRE UND VEREINE VERWALTEN",
+         &M::RectTabButtonWechselnClick},
+        {&M::RectTabButtonDatensicherung, "RectTabButtonDatensicherung", "TextTabButtonDatensicherung",
+         "DATENSICHERUNG UND SYSTEMFUNKTIONEN", &M::RectTabButtonDatensicherungClick},
+    };
+    for (const auto& kopf : koepfe) {
+        TTabKopf* k = new TTabKopf(QString::fromLatin1(kopf.name), QString::fromLatin1(kopf.textName), QString::fromUtf8(kopf.text),
+                                   Rect_Menu);
+        this->*kopf.feld = k;
         menu->addWidget(k);
+        connect(k, &TTabKopf::geklickt, this, kopf.klick);
+    }
     menu->addStretch(1);
     RectTabButtonBuchungen->setAktiv(true);
     band->addWidget(Rect_Menu);
-    connect(RectTabButtonBuchungen, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonBuchungenClick);
-    connect(RectTabButtonJournale, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonJournaleClick);
-    connect(RectTabButtonWechseln, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonWechselnClick);
-    connect(RectTabButtonDatensicherung, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonDatensicherungClick);
 
-    QStyle* st = style();
-    auto icon = [st](QStyle::StandardPixmap p) { return st->standardIcon(p); };
-
-    // A toolbar row: groups of buttons, each over its part of the dark red strip.
-    struct Gruppe {
-        QString titel;
-        QList<QList<TSpeedButton*>> spalten; // a column of several buttons is a stack of small ones
-    };
-    auto reihe = [this, band](const QString& name, int hoehe, const QList<Gruppe>& gruppen) {
+    for (const Reihe& reihe : leisten()) {
         auto* r = new QWidget(RectTabMain);
-        r->setObjectName(name);
-        r->setFixedHeight(hoehe);
+        r->setObjectName(QString::fromLatin1(reihe.name));
+        r->setFixedHeight(reihe.hoehe);
         faerben(r, Qt::white);
         auto* zeile = new QHBoxLayout(r);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(2);
-        for (const Gruppe& g : gruppen) {
+        for (const Gruppe& g : reihe.gruppen) {
             auto* gw = new QWidget(r);
             auto* gl = new QVBoxLayout(gw);
             gl->setContentsMargins(0, 0, 0, 0);
@@ -281,22 +382,27 @@ void TForm_Master::bandBauen()
             knoepfe->setContentsMargins(4, 0, 4, 0);
             knoepfe->setSpacing(2);
             for (const auto& spalte : g.spalten) {
-                if (spalte.size() == 1) {
-                    spalte.front()->setParent(gw);
-                    knoepfe->addWidget(spalte.front(), 0, Qt::AlignTop);
-                } else {
-                    auto* stapel = new QVBoxLayout;
+                auto* stapel = spalte.size() > 1 ? new QVBoxLayout : nullptr;
+                if (stapel)
                     stapel->setSpacing(1);
-                    for (TSpeedButton* b : spalte) {
-                        b->setParent(gw);
+                for (const Knopf& k : spalte) {
+                    auto* b = new TSpeedButton(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), style()->standardIcon(k.icon),
+                                               k.klein, gw);
+                    this->*k.feld = b;
+                    if (k.klick)
+                        connect(b, &QToolButton::clicked, this, k.klick);
+                    if (stapel)
                         stapel->addWidget(b);
-                    }
+                    else
+                        knoepfe->addWidget(b, 0, Qt::AlignTop);
+                }
+                if (stapel) {
                     stapel->addStretch(1);
                     knoepfe->addLayout(stapel);
                 }
             }
             gl->addLayout(knoepfe, 1);
-            QLabel* streifen = ui::plainLabel(g.titel, gw);
+            QLabel* streifen = ui::plainLabel(QString::fromUtf8(g.titel), gw);
             streifen->setFixedHeight(18);
             streifen->setAlignment(Qt::AlignCenter);
             streifen->setFont(ui::arial(9, true));
@@ -315,93 +421,10 @@ void TForm_Master::bandBauen()
         rl->addWidget(rs);
         zeile->addWidget(rest, 1);
         band->addWidget(r);
-        return r;
-    };
-    auto gross = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
-        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), false, nullptr);
-    };
-    auto klein = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
-        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), true, nullptr);
-    };
-    const QString beenden = QStringLiteral("Programm beenden");
-
-    SpeedButtonBuchen = gross("SpeedButtonBuchen", QStringLiteral("Buchungen erfassen"), QStyle::SP_FileIcon);
-    SpeedButtonBuchungAbbrechen = gross("SpeedButtonBuchungAbbrechen", QStringLiteral("Erfassung beenden"), QStyle::SP_DialogCancelButton);
-    SpeedButtonBuchungAendern = klein("SpeedButtonBuchungAendern", QStringLiteral("Buchung ändern"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonBuchungLoeschen = klein("SpeedButtonBuchungLoeschen", QStringLiteral("Buchung löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonBuchungstornieren = klein("SpeedButtonBuchungstornieren", QStringLiteral("Buchung stornieren"), QStyle::SP_BrowserReload);
-    SpeedButtonFinanzkonto = gross("SpeedButtonFinanzkonto", QStringLiteral("Finanzkonto wechseln"), QStyle::SP_DirIcon);
-    SpeedButtonKontenplan = klein("SpeedButtonKontenplan", QStringLiteral("Kontenplan anpassen"), QStyle::SP_FileDialogListView);
-    SpeedButtonBuchungenSortieren = klein("SpeedButtonBuchungenSortieren", QStringLiteral("Buchungen sortieren"), QStyle::SP_ArrowDown);
-    SpeedButtonFestschreiben = klein("SpeedButtonFestschreiben", QStringLiteral("         Buchungen festschreiben"), QStyle::SP_DialogApplyButton);
-    SpeedButtonHelp = gross("SpeedButtonHelp", QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton);
-    SpeedButtonBuchungenBeenden = gross("SpeedButtonBuchungenBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabBuchungen = reihe(QStringLiteral("RectTabBuchungen"), 105,
-                             {{QStringLiteral("Buchungen durchführen"),
-                               {{SpeedButtonBuchen}, {SpeedButtonBuchungAbbrechen},
-                                {SpeedButtonBuchungAendern, SpeedButtonBuchungLoeschen, SpeedButtonBuchungstornieren}}},
-                              {QStringLiteral("Konten verwalten"),
-                               {{SpeedButtonFinanzkonto},
-                                {SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben}}},
-                              {QString(), {{SpeedButtonHelp}, {SpeedButtonBuchungenBeenden}}}});
-
-    SpeedButtonVermoegen = gross("SpeedButtonVermoegen", QStringLiteral("Vermögens- aufstellung"), QStyle::SP_FileDialogContentsView);
-    SpeedButtonGuV = gross("SpeedButtonGuV", QStringLiteral("Gewinn- und Verlustrechnung"), QStyle::SP_FileDialogContentsView);
-    SpeedButtonFinSalden = gross("SpeedButtonFinSalden", QStringLiteral("Finanzkonten Salden"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonFinJournale = gross("SpeedButtonFinJournale", QStringLiteral("Finanzkonten Journale"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonSaldenSalden = gross("SpeedButtonSaldenSalden", QStringLiteral("Sachkonten Salden (EÜR)"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonJSachJournale = gross("SpeedButtonJSachJournale", QStringLiteral("Sachkonten Journale"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonHauptbuch = gross("SpeedButtonHauptbuch", QStringLiteral("Hauptbuch / GOBD"), QStyle::SP_FileDialogListView);
-    SpeedButtonKontenplanDrucken = gross("SpeedButtonKontenplanDrucken", QStringLiteral("Kontenplan drucken"), QStyle::SP_FileDialogListView);
-    SpeedButtonJournaleBeenden = gross("SpeedButtonJournaleBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabJournale = reihe(QStringLiteral("RectTabJournale"), 103,
-                            {{QStringLiteral("Jahresabschluss"), {{SpeedButtonVermoegen}, {SpeedButtonGuV}}},
-                             {QStringLiteral("Finanzkonten"), {{SpeedButtonFinSalden}, {SpeedButtonFinJournale}}},
-                             {QStringLiteral("Sachkonten"), {{SpeedButtonSaldenSalden}, {SpeedButtonJSachJournale}}},
-                             {QString(), {{SpeedButtonHauptbuch}, {SpeedButtonKontenplanDrucken}, {SpeedButtonJournaleBeenden}}}});
-
-    SpeedButtonBuchungsjahrNeu = gross("SpeedButtonBuchungsjahrNeu", QStringLiteral("Neues Jahr anlegen"), QStyle::SP_FileDialogNewFolder);
-    SpeedButtonEroeffnungAktualisieren =
-        gross("SpeedButtonEroeffnungAktualisieren", QStringLiteral("Eröffnung aktualisieren"), QStyle::SP_BrowserReload);
-    SpeedButtonBuchungsjahrWechseln = gross("SpeedButtonBuchungsjahrWechseln", QStringLiteral(" Jahr    wechseln"), QStyle::SP_ArrowRight);
-    SpeedButton_Wirtschaftsjahr = gross("SpeedButton_Wirtschaftsjahr", QStringLiteral("Abweichendes Wirtschaftsjahr"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonNeuerVerein = gross("SpeedButtonNeuerVerein", QStringLiteral("Neuen Verein registrieren"), QStyle::SP_DirHomeIcon);
-    SpeedButtonVereinWechseln = gross("SpeedButtonVereinWechseln", QStringLiteral("Verein wechseln"), QStyle::SP_DirOpenIcon);
-    SpeedButtonJahrLoeschen = gross("SpeedButtonJahrLoeschen", QStringLiteral("Buchungsjahr löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonVereinLoeschen = gross("SpeedButtonVereinLoeschen", QStringLiteral("Verein löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonVerwaltenBeenden = gross("SpeedButtonVerwaltenBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabWechseln = reihe(QStringLiteral("RectTabWechseln"), 105,
-                            {{QStringLiteral("Buchungsjahre verwalten"),
-                              {{SpeedButtonBuchungsjahrNeu}, {SpeedButtonEroeffnungAktualisieren},
-                               {SpeedButtonBuchungsjahrWechseln}, {SpeedButton_Wirtschaftsjahr}}},
-                             {QStringLiteral("Vereine verwalten"), {{SpeedButtonNeuerVerein}, {SpeedButtonVereinWechseln}}},
-                             {QStringLiteral("Jahre und Vereine löschen"), {{SpeedButtonJahrLoeschen}, {SpeedButtonVereinLoeschen}}},
-                             {QString(), {{SpeedButtonVerwaltenBeenden}}}});
-
-    SpeedButtonDatenSichern = gross("SpeedButtonDatenSichern", QStringLiteral("Daten sichern"), QStyle::SP_DialogSaveButton);
-    SpeedButtonWiederherstellen = gross("SpeedButtonWiederherstellen", QStringLiteral("Daten wiederherstellen"), QStyle::SP_DialogOpenButton);
-    SpeedButtonExport = gross("SpeedButtonExport", QStringLiteral("Buchungsdaten exportieren"), QStyle::SP_DriveFDIcon);
-    SpeedButtonUpdate = gross("SpeedButtonUpdate", QStringLiteral("Update prüfen"), QStyle::SP_BrowserReload);
-    SpeedButtonFernwartung = gross("SpeedButtonFernwartung", QStringLiteral("Unterstützung Fernwartung"), QStyle::SP_DriveNetIcon);
-    SpeedButtonSystemBeenden = gross("SpeedButtonSystemBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabDatensicherung = reihe(QStringLiteral("RectTabDatensicherung"), 105,
-                                  {{QStringLiteral("Datensicherung"),
-                                    {{SpeedButtonDatenSichern}, {SpeedButtonWiederherstellen}, {SpeedButtonExport}}},
-                                   {QStringLiteral("Extras"), {{SpeedButtonUpdate}, {SpeedButtonFernwartung}}},
-                                   {QString(), {{SpeedButtonSystemBeenden}}}});
-
-    RectTabJournale->setVisible(false);
-    RectTabWechseln->setVisible(false);
-    RectTabDatensicherung->setVisible(false);
-
-    for (TSpeedButton* b : {SpeedButtonBuchungenBeenden, SpeedButtonJournaleBeenden, SpeedButtonVerwaltenBeenden,
-                            SpeedButtonSystemBeenden})
-        connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
-    connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
-    connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
-    connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
-    connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
-    connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+        this->*reihe.feld = r;
+        if (reihe.feld != &M::RectTabBuchungen)
+            r->setVisible(false);
+    }
 }
 
 void TForm_Master::willkommenBauen()
