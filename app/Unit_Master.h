@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QFrame>
 #include <QMetaObject>
 #include <QString>
@@ -75,12 +77,16 @@ public:
     void FormResize();
     // The start sequence; runs once, when the window is first shown.
     void FormShow();
-    // What is done when the window closes; nothing after a failed database start or when
-    // another instance runs.
+    // What is done when the window closes; nothing after a failed database start, when
+    // another instance runs or when the program ends on a signal.
     void FormClose();
+    // The program ends on a signal: from now on nothing is written when the window closes.
+    void DurchSignalBeenden() { m_durchSignal = true; }
 
     void Verein_aufrufen();
-    void JahrundFinanzkontoPruefen();
+    // false: the failure has been shown.
+    bool JahrundFinanzkontoPruefen();
+    // true when the club has bookings; a failed look-up is shown and gives false.
     bool Pruef_Verein_Eroeffnet();
     void JahreAnlagenWechselnAufruf();
 
@@ -126,9 +132,9 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
-    // automatic rolling backup.
+    // automatic rolling backup; its failure is shown by the main window.
     std::function<int()> Updatepruefen;
-    std::function<void()> Backup;
+    std::function<Ergebnis()> Backup;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;
@@ -208,9 +214,8 @@ private:
     void willkommenBauen();
     void dialogeEintragen();
     void kopfAktiv(int tab);
-    // The number of areas from the first chart row of the club and year; with mitKonto also
-    // the name of the current financial account.
-    void kontenplanLesen(bool mitKonto);
+    // The fiscal-year bounds; a failure is shown.
+    void jahresgrenzen();
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void loeschen(const QString& modus);
     void schliessen();
@@ -225,6 +230,7 @@ private:
     TForm_DataCon& m_dc;
     Kontext& m_k;
     bool m_gestartet = false;
+    bool m_durchSignal = false;
     bool m_geschlossen = false;
     QMetaObject::Connection m_festgeschriebenHaken;
 };

@@ -1,3 +1,5 @@
+#include "app/Anwendung.h"
+#include "app/Signale.h"
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Aenderungsprotokoll.h"
 #include "app/Unit_System_Starten.h"
@@ -20,6 +22,7 @@
 #include "core/Unit_System_Geduld.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
+#include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -27,7 +30,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TAnwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kassenlotse"));
     // The main window's close ends the program; the dialogs and the splash do not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -47,7 +50,16 @@ int main(int argc, char** argv)
     // the main window's creation.
     Form_DataCon = new TForm_DataCon(kontext);
     Form_Master = new TForm_Master(*Form_DataCon, kontext);
+    const auto signalende = [](int signal) {
+        signale::beenden(*Form_DataCon, signal, [] { Form_Master->DurchSignalBeenden(); });
+    };
+    QString fehler;
+    if (!signale::installieren(signalende, &fehler))
+        ui::message(QStringLiteral("Das Programm kann auf Signale zum Beenden nicht reagieren.\r\rGrund: ") + fehler);
     Form_DataCon->FormCreate();
+    // the engine has put its own handlers in place at the attach
+    if (!signale::installieren(signalende, &fehler))
+        ui::message(QStringLiteral("Das Programm kann auf Signale zum Beenden nicht reagieren.\r\rGrund: ") + fehler);
     Form_System_Geduld = new TForm_System_Geduld(Form_Master);
     Form_System_Registrier = new TForm_System_Registrier(*Form_DataCon, kontext, Form_Master);
     Form_System_Update = new TForm_System_Update(kontext, Form_Master);
@@ -70,7 +82,8 @@ int main(int argc, char** argv)
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
     Form_Master->show();
-    const int ergebnis = app.exec();
+    // a signal during the start-up has ended the program already
+    const int ergebnis = signale::ergebnis() != 0 ? signale::ergebnis() : app.exec();
 
     splash->close();
     delete splash;

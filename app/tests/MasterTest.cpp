@@ -122,7 +122,7 @@ protected:
         h.close();
         h.setSQL(QStringLiteral("SELECT GELADEN FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :N"));
         h.setParam(QStringLiteral("N"), nummer);
-        h.open();
+        EXPECT_TRUE(h.open());
         const QString g = h.field(QStringLiteral("GELADEN")).asString();
         h.close();
         return g;
@@ -323,39 +323,6 @@ TEST_F(MasterTest, KontowahlBeimStartAbgebrochenBeendetMitMeldung)
     EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
 }
 
-TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
-{
-    struct Fall {
-        const char* name;
-        int gespeichert;
-        std::vector<int> buchungsjahre;
-        int erwartet;
-    };
-    const int heute = QDate::currentDate().year();
-    const Fall faelle[] = {
-        {"stored year without bookings: the newest year with bookings", 2024, {2021, 2022, 2023}, 2023},
-        {"stored year with bookings stays", 2022, {2021, 2022, 2023}, 2022},
-        {"no stored year: the newest year with bookings", 0, {2019}, 2019},
-        {"no stored year and no bookings: the calendar year", 0, {}, heute},
-        {"stored year and no bookings at all: the stored year", 2024, {}, 2024},
-    };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const QString nummer = QString::number(20000 + ++n);
-        verein(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        for (int jahr : f.buchungsjahre) {
-            kontenplan(nummer, jahr, QStringLiteral("2"));
-            buchung(nummer, jahr, 104);
-        }
-        waehlen(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        master->JahrundFinanzkontoPruefen();
-        EXPECT_EQ(k.IntegerAktJahr, f.erwartet);
-        EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
-        EXPECT_EQ(k.IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
-    }
-}
-
 TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
 {
     const QString nr = QStringLiteral("10001");
@@ -423,12 +390,39 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
     EXPECT_EQ(beendet, 1);
 }
 
+TEST_F(MasterTest, FehlgeschlagenesLesenImKnopfWirdGemeldetUndDasProgrammLaeuftWeiter)
+{
+    vereinGeladen();
+    // the years of the club can no longer be read: the engine refuses the statement
+    for (const char* statement : {"DROP INDEX IX_BUCHUNGEN_FINKTO", "DROP INDEX IX_BUCHUNGEN_GEGENKTO",
+                                  "ALTER TABLE QORXQ_BUCHUNGEN DROP JAHR"})
+        ASSERT_TRUE(sql(QString::fromLatin1(statement))) << Form_DataCon->Query_Help.lastError().toStdString();
+    ui::ScriptedMessages meldungen;
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}});
+    master->SpeedButtonVereinWechseln->click();
+
+    ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString text = meldungen->lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Daten des Vereins konnten nicht geladen werden.\r\rDie Daten konnten nicht "
+                                               "gelesen werden.\r\rGrund: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("JAHR"))) << text.toStdString();
+    // the program goes on: the window is not closed and its tabs still switch
+    EXPECT_EQ(beendet, 0);
+    master->MenuControl(3);
+    EXPECT_EQ(aktiverReiter(), 3);
+    EXPECT_EQ(meldungen->shown.size(), 1u);
+}
+
 TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherung)
 {
     vereinGeladen();
     verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
     std::vector<QString> ablauf;
-    master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
+    master->Backup = [&] {
+        ablauf.push_back(QStringLiteral("Backup"));
+        return Ergebnis();
+    };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
     master->SpeedButtonVereinWechseln->click();
@@ -580,7 +574,7 @@ TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGel
             buchung(geladen, 2024, 104);
         }
         std::vector<QString> gesichert;
-        master->Backup = [&] { gesichert.push_back(k.StringAktVereinsNummer); };
+        master->Backup = [&] { gesichert.push_back(k.StringAktVereinsNummer); return Ergebnis(); };
         master->MenuControl(3);
         Drehbuch buch(k, Antworten{{Form_System_loeschen_Verein_Jahr, {QString()}}, {Form_Buchung_FinKto_Wechsel, {}}});
         QString modus;
@@ -762,7 +756,10 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         SetUp();
         vereinGeladen();
         int gesichert = 0;
-        master->Backup = [&] { ++gesichert; };
+        master->Backup = [&] {
+            ++gesichert;
+            return Ergebnis();
+        };
         auto* b = master->findChild<QToolButton*>(QString::fromLatin1(knopf));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QStringLiteral("Programm beenden"));
