@@ -23,7 +23,12 @@
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/GridLink.h"
+#include "reports/Unit_Journal_Drucken_Frei_1.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -410,6 +415,14 @@ void TForm_Master::bandBauen()
     connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
     connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
+    connect(SpeedButtonVermoegen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVermoegenClick);
+    connect(SpeedButtonGuV, &QToolButton::clicked, this, &TForm_Master::SpeedButtonGuVClick);
+    connect(SpeedButtonFinSalden, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinSaldenClick);
+    connect(SpeedButtonFinJournale, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinJournaleClick);
+    connect(SpeedButtonSaldenSalden, &QToolButton::clicked, this, &TForm_Master::SpeedButtonSaldenSaldenClick);
+    connect(SpeedButtonJSachJournale, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJSachJournaleClick);
+    connect(SpeedButtonHauptbuch, &QToolButton::clicked, this, &TForm_Master::SpeedButtonHauptbuchClick);
+    connect(SpeedButtonKontenplanDrucken, &QToolButton::clicked, this, &TForm_Master::SpeedButtonKontenplanDruckenClick);
 }
 
 void TForm_Master::willkommenBauen()
@@ -486,6 +499,7 @@ dialoge::Anzeige modal(T* const* instanz)
 void TForm_Master::dialogeEintragen()
 {
     dialoge::eintragen(Fenster::Form_System_Registrier, modal(&Form_System_Registrier));
+    dialoge::eintragen(Fenster::Form_Journal_Drucken_Frei_1, modal(&Form_Journal_Drucken_Frei_1));
     dialoge::eintragen(Fenster::Form_System_Update, modal(&Form_System_Update));
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
@@ -942,6 +956,56 @@ void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
         Verein_aufrufen();
     }
 }
+
+namespace {
+
+// A selection dialog of the reports; a dialog that is not there leaves "Abbruch".
+template <class T>
+bool auswahlGetroffen(Kontext& k, T* dialog)
+{
+    k.StringAbbruchSteuerung = Token::Abbruch;
+    if (dialog)
+        dialog->exec();
+    return k.StringAbbruchSteuerung != Token::Abbruch;
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonVermoegenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_Vermoegen(); }
+void TForm_Master::SpeedButtonGuVClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_GUV(); }
+
+void TForm_Master::SpeedButtonFinSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonFinJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonSaldenSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_SachKonto();
+}
+
+void TForm_Master::SpeedButtonJSachJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_SachKonto();
+}
+
+void TForm_Master::SpeedButtonHauptbuchClick()
+{
+    ui::message(QStringLiteral("Sie sollten diesen Bericht dem Finanzamt nur dann vorlegen, wenn Sie nach der GoBD- Fähigkeit "
+                               "des Programms gefragt werden."));
+    FFrame_Journal_Frame_Haupt->Aufruf_Hauptbuch();
+}
+
+void TForm_Master::SpeedButtonKontenplanDruckenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Kontenplan(); }
 
 void TForm_Master::SpeedButtonVereinWechselnClick() { vereinsschleifeVomMenue(Token::System_Verein_wechseln, true); }
 

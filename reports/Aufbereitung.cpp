@@ -196,6 +196,11 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
         !e)
         return e;
     dc.StammdatenZurueckschreiben();
+    return VereinsdatenAufVerein(dc, k);
+}
+
+Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k)
+{
     db::Query& v = dc.Query_VEREIN_STAMM;
     if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {},
                            QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."));
