@@ -4,7 +4,7 @@
 #include "platform/base/Einwegwert.h"
 #include "platform/ui/Meldungen.h"
 
-#include <QTextStream>
+#include <openssl/crypto.h>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -49,8 +49,12 @@ QString zeileOhneEcho(const char* frage)
         still.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &still);
     }
-    QTextStream ein(stdin);
-    const QString zeile = ein.readLine();
+    // one line straight from the file, so that nothing of the next line is buffered away
+    char puffer[1024] = {};
+    QString zeile;
+    if (std::fgets(puffer, sizeof puffer, stdin))
+        zeile = QString::fromLocal8Bit(puffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    OPENSSL_cleanse(puffer, sizeof puffer);
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &alt);
         std::fputs("\n", stderr);

@@ -10,6 +10,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "platform/base/Einwegwert.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
 #include "reports/Unit_Journal_Finanz_Salden.h"
@@ -20,6 +21,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -842,4 +844,34 @@ TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbr
     Form_Journal_Finanz_Journal = nullptr;
     Form_Journal_Sach_Salden = nullptr;
     Form_Journal_Sach_Journal = nullptr;
+}
+
+TEST(Designerzugang, DasProgrammGibtDieEinstellungsZeileMitDemEinwegwertDesCodesAus)
+{
+    const QString programm = qEnvironmentVariable("QOR_TEST_BINARY_DIR") + QStringLiteral("/bin/QOR_XQ_30");
+    ASSERT_TRUE(QFileInfo::exists(programm)) << programm.toStdString();
+    struct Fall {
+        QByteArray eingabe;
+        bool eingerichtet;
+    };
+    for (const Fall& f : {Fall {"Geheim-42\nGeheim-42\n", true}, Fall {"Geheim-42\nGeheim-43\n", false}, Fall {"\n\n", false}}) {
+        QProcess p;
+        p.start(programm, {QStringLiteral("--designer-zugangscode")});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(f.eingabe);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString aus = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(p.exitCode(), f.eingerichtet ? 0 : 1);
+        if (!f.eingerichtet) {
+            EXPECT_TRUE(aus.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(aus.startsWith(QStringLiteral("DESIGNER_ZUGANGSCODE=P"))) << aus.toStdString();
+        // the line holds the one-way value, never the code
+        EXPECT_FALSE(aus.contains(QStringLiteral("Geheim")));
+        const QString wert = aus.mid(aus.indexOf(QLatin1Char('=')) + 1);
+        EXPECT_TRUE(einweg::pruefen(QStringLiteral("Geheim-42"), wert));
+        EXPECT_FALSE(einweg::pruefen(QStringLiteral("Geheim-43"), wert));
+    }
 }
