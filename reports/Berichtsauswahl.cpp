@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +42,7 @@ TBerichtsauswahl::TBerichtsauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen
     , m_k(k)
     , m_startHinweis(a.startHinweis)
 {
-    const ui::DialogFrame frame = ui::dialogFrame(this, a.name, a.groesse, QMargins(24, 20, 24, 20), 6);
+    const ui::DialogFrame frame = ui::dialogFrame(this, a.name, a.groesse, QMargins(20, 20, 16, 20), 6);
     setWindowTitle(QString());
     if (a.groessenveraenderbar) {
         setWindowFlags(Qt::Dialog);
@@ -54,7 +55,7 @@ TBerichtsauswahl::TBerichtsauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen
 
     m_spalte->addWidget(ueberschrift(a.zeitraumTitel, links, QStringLiteral("TextZeitraum")));
     auto* felder = new QHBoxLayout;
-    felder->setSpacing(16);
+    felder->setSpacing(12);
     auto feld = [links, felder](const QString& beschriftung, const QString& labelName, const QString& name) {
         auto* spalte = new QVBoxLayout;
         spalte->setSpacing(2);
@@ -89,7 +90,7 @@ TBerichtsauswahl::TBerichtsauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen
     m_spalte->addSpacing(8);
 
     frame.row->addWidget(links, 1);
-    frame.row->addWidget(new ui::HelpPanel(a.hilfeTitel, a.hilfe, 250, this));
+    frame.row->addWidget(new ui::HelpPanel(a.hilfeTitel, a.hilfe, 240, this));
 }
 
 QTableView* TBerichtsauswahl::kontenliste(db::Query& query, const QString& nummer, const QString& bezeichnung, ui::GridLink** link)
@@ -133,6 +134,12 @@ void TBerichtsauswahl::betreten(QLineEdit* feld)
 {
     feld->setText(zeitraumfeld::betreten(feld->text()));
     feld->selectAll();
+    // A click into the field places the cursor after the focus came; what is typed then is
+    // to replace the four digits, not to follow them.
+    QTimer::singleShot(0, feld, [feld] {
+        if (feld->hasFocus())
+            feld->selectAll();
+    });
 }
 
 bool TBerichtsauswahl::verlassen(QLineEdit* feld, const QDate& grenze)
