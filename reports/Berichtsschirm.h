@@ -17,7 +17,7 @@ class Preview;
 }
 
 // A button of the report screens' toolbar: an icon above a two-line caption. A mouse-down with
-// exactly Ctrl, Alt and the left button is handed to gesteGedrueckt instead of pressing it.
+// exactly Ctrl, Alt and the left button is handed to mausGedrueckt instead of pressing it.
 class TBerichtsknopf : public QToolButton {
     Q_OBJECT
 public:
