@@ -30,7 +30,12 @@
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/GridLink.h"
+#include "reports/Unit_Journal_Drucken_Frei_1.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -288,17 +293,25 @@ const std::vector<Reihe>& leisten()
               &M::SpeedButtonBuchungenBeendenClick}}}}}},
         {&M::RectTabJournale, "RectTabJournale", 103,
          {{"Jahresabschluss",
-           {{{&M::SpeedButtonVermoegen, "SpeedButtonVermoegen", "Vermögens- aufstellung", QStyle::SP_FileDialogContentsView}},
-            {{&M::SpeedButtonGuV, "SpeedButtonGuV", "Gewinn- und Verlustrechnung", QStyle::SP_FileDialogContentsView}}}},
+           {{{&M::SpeedButtonVermoegen, "SpeedButtonVermoegen", "Vermögens- aufstellung", QStyle::SP_FileDialogContentsView, false,
+              &M::SpeedButtonVermoegenClick}},
+            {{&M::SpeedButtonGuV, "SpeedButtonGuV", "Gewinn- und Verlustrechnung", QStyle::SP_FileDialogContentsView, false,
+              &M::SpeedButtonGuVClick}}}},
           {"Finanzkonten",
-           {{{&M::SpeedButtonFinSalden, "SpeedButtonFinSalden", "Finanzkonten Salden", QStyle::SP_FileDialogInfoView}},
-            {{&M::SpeedButtonFinJournale, "SpeedButtonFinJournale", "Finanzkonten Journale", QStyle::SP_FileDialogDetailedView}}}},
+           {{{&M::SpeedButtonFinSalden, "SpeedButtonFinSalden", "Finanzkonten Salden", QStyle::SP_FileDialogInfoView, false,
+              &M::SpeedButtonFinSaldenClick}},
+            {{&M::SpeedButtonFinJournale, "SpeedButtonFinJournale", "Finanzkonten Journale", QStyle::SP_FileDialogDetailedView, false,
+              &M::SpeedButtonFinJournaleClick}}}},
           {"Sachkonten",
-           {{{&M::SpeedButtonSaldenSalden, "SpeedButtonSaldenSalden", "Sachkonten Salden (EÜR)", QStyle::SP_FileDialogInfoView}},
-            {{&M::SpeedButtonJSachJournale, "SpeedButtonJSachJournale", "Sachkonten Journale", QStyle::SP_FileDialogDetailedView}}}},
+           {{{&M::SpeedButtonSaldenSalden, "SpeedButtonSaldenSalden", "Sachkonten Salden (EÜR)", QStyle::SP_FileDialogInfoView, false,
+              &M::SpeedButtonSaldenSaldenClick}},
+            {{&M::SpeedButtonJSachJournale, "SpeedButtonJSachJournale", "Sachkonten Journale", QStyle::SP_FileDialogDetailedView, false,
+              &M::SpeedButtonJSachJournaleClick}}}},
           {"",
-           {{{&M::SpeedButtonHauptbuch, "SpeedButtonHauptbuch", "Hauptbuch / GOBD", QStyle::SP_FileDialogListView}},
-            {{&M::SpeedButtonKontenplanDrucken, "SpeedButtonKontenplanDrucken", "Kontenplan drucken", QStyle::SP_FileDialogListView}},
+           {{{&M::SpeedButtonHauptbuch, "SpeedButtonHauptbuch", "Hauptbuch / GOBD", QStyle::SP_FileDialogListView, false,
+              &M::SpeedButtonHauptbuchClick}},
+            {{&M::SpeedButtonKontenplanDrucken, "SpeedButtonKontenplanDrucken", "Kontenplan drucken", QStyle::SP_FileDialogListView, false,
+              &M::SpeedButtonKontenplanDruckenClick}},
             {{&M::SpeedButtonJournaleBeenden, "SpeedButtonJournaleBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
               &M::SpeedButtonBuchungenBeendenClick}}}}}},
         {&M::RectTabWechseln, "RectTabWechseln", 105,
@@ -525,6 +538,7 @@ dialoge::Anzeige modal(T* const* instanz)
 void TForm_Master::dialogeEintragen()
 {
     dialoge::eintragen(Fenster::Form_System_Registrier, modal(&Form_System_Registrier));
+    dialoge::eintragen(Fenster::Form_Journal_Drucken_Frei_1, modal(&Form_Journal_Drucken_Frei_1));
     dialoge::eintragen(Fenster::Form_System_Update, modal(&Form_System_Update));
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
@@ -1162,6 +1176,56 @@ void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
         Verein_aufrufen();
     }
 }
+
+namespace {
+
+// A selection dialog of the reports; a dialog that is not there leaves "Abbruch".
+template <class T>
+bool auswahlGetroffen(Kontext& k, T* dialog)
+{
+    k.StringAbbruchSteuerung = Token::Abbruch;
+    if (dialog)
+        dialog->exec();
+    return k.StringAbbruchSteuerung != Token::Abbruch;
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonVermoegenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_Vermoegen(); }
+void TForm_Master::SpeedButtonGuVClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_GUV(); }
+
+void TForm_Master::SpeedButtonFinSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonFinJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonSaldenSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_SachKonto();
+}
+
+void TForm_Master::SpeedButtonJSachJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_SachKonto();
+}
+
+void TForm_Master::SpeedButtonHauptbuchClick()
+{
+    ui::message(QStringLiteral("Sie sollten diesen Bericht dem Finanzamt nur dann vorlegen, wenn Sie nach der GoBD- Fähigkeit "
+                               "des Programms gefragt werden."));
+    FFrame_Journal_Frame_Haupt->Aufruf_Hauptbuch();
+}
+
+void TForm_Master::SpeedButtonKontenplanDruckenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Kontenplan(); }
 
 void TForm_Master::SpeedButtonVereinWechselnClick() { vereinsschleifeVomMenue(Token::System_Verein_wechseln, true); }
 

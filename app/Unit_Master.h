@@ -95,6 +95,16 @@ public:
     void RectTabButtonWechselnClick();
     void RectTabButtonDatensicherungClick();
 
+    // Tab 2: the reports, those with a selection dialog only when it left no "Abbruch".
+    void SpeedButtonVermoegenClick();
+    void SpeedButtonGuVClick();
+    void SpeedButtonFinSaldenClick();
+    void SpeedButtonFinJournaleClick();
+    void SpeedButtonSaldenSaldenClick();
+    void SpeedButtonJSachJournaleClick();
+    void SpeedButtonHauptbuchClick();
+    void SpeedButtonKontenplanDruckenClick();
+
     void SpeedButtonBuchungsjahrNeuClick();
     void SpeedButtonBuchungsjahrWechselnClick();
     void SpeedButtonEroeffnungAktualisierenClick();

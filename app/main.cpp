@@ -24,12 +24,24 @@
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "reports/Designerzugang.h"
+#include "reports/Unit_Journal_Drucken_Frei_1.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
+#include "reports/Unit_System_Bericht_Export.h"
 
 #include <QApplication>
 #include <QThread>
 
 int main(int argc, char** argv)
 {
+    // Prints the settings line of the designer's access code (as its one-way value) and ends.
+    if (argc == 2 && qstrcmp(argv[1], "--designer-zugangscode") == 0) {
+        QCoreApplication konsole(argc, argv);
+        return designerzugang::einrichtenAufKonsole();
+    }
     TAnwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kassenlotse"));
     // The main window's close ends the program; the dialogs and the splash do not.
@@ -69,14 +81,20 @@ int main(int argc, char** argv)
     Form_Buchung_Konto_Anpassen = new TForm_Buchung_Konto_Anpassen(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Konto_Auswaehlen = new TForm_Buchung_Konto_Auswaehlen(*Form_DataCon, kontext, Form_Master);
+    Form_Journal_Drucken_Frei_1 = new TForm_Journal_Drucken_Frei_1(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Sortieren = new TForm_Buchung_Sortieren(kontext, Form_Master);
     Form_System_Neues_Jahr = new TForm_System_Neues_Jahr(*Form_DataCon, kontext, Form_Master);
     Form_System_Jahr_wechseln = new TForm_System_Jahr_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Eroefnung_Aktualisieren = new TForm_System_Eroefnung_Aktualisieren(*Form_DataCon, kontext, Form_Master);
     Form_System_loeschen_Verein_Jahr = new TForm_System_loeschen_Verein_Jahr(*Form_DataCon, kontext, Form_Master);
+    Form_Journal_Sach_Journal = new TForm_Journal_Sach_Journal(*Form_DataCon, kontext, Form_Master);
+    Form_Journal_Sach_Salden = new TForm_Journal_Sach_Salden(*Form_DataCon, kontext, Form_Master);
+    Form_Journal_Finanz_Journal = new TForm_Journal_Finanz_Journal(*Form_DataCon, kontext, Form_Master);
+    Form_Journal_Finanz_Salden = new TForm_Journal_Finanz_Salden(*Form_DataCon, kontext, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Buchungsbestaetigung = new TForm_Buchung_Buchungsbestaetigung(*Form_DataCon, kontext, Form_Master);
+    Form_System_Bericht_Export = new TForm_System_Bericht_Export(kontext, Form_Master);
 
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };

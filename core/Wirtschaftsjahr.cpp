@@ -123,6 +123,16 @@ Ergebnis Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext
     return ergebnis;
 }
 
+QString Datumshinweis()
+{
+    return QStringLiteral(
+        "Achtung, das Programm erleichtert für Sie die Datumseingabe.\r\r"
+        "Als Datum müssen Sie zwei Zahlen für den Tag und zwei Zahlen für den Monat eingeben und danach ins nächste Feld "
+        "springen (Tab- oder Entertaste drücken, bzw. mit der Maus auf eine anderes Feld oder einen Button klicken). \r\r"
+        "Beispiel: 0504 für den 5. April oder 0811 für den 8. November\r\r"
+        "Das Programm fügt automatisch das Jahr hinzu und konvertiert diese Angabe dann in ein vollständiges Datum.");
+}
+
 QDate DatumErmittlen(const Kontext& k, const QString& StringTag, const QString& StringMonat)
 {
     return datumErmitteln(StringTag, StringMonat, k.WirtschaftsJahresbegin, k.IntegerAktJahr);

@@ -33,6 +33,9 @@ QDate ungueltig();
 // year J; ungueltig() when day or month are not one or two decimal digits or form no date.
 QDate datumErmitteln(const QString& tag, const QString& monat, const QDate& beginn, int jahr);
 
+// The hint shown when a typed day and month give no date of the fiscal year.
+QString Datumshinweis();
+
 // The fiscal year of the current club and year, kept in the chart rows and in the context.
 // Every change of club or booking year is followed by JahresAnfang_JahresEnde_Setzen.
 

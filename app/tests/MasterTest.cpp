@@ -10,16 +10,24 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "platform/base/Einwegwert.h"
 #include "platform/ui/Meldungen.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Fenster;
@@ -767,5 +775,100 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         EXPECT_EQ(beendet, 1);
         EXPECT_EQ(gesichert, 1);
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+    }
+}
+
+TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbruch)
+{
+    ui::ScriptedMessages meldungen;
+    vereinGeladen();
+    master->MenuControl(2);
+    TForm_Journal_Frame_Haupt* rahmen = master->FFrame_Journal_Frame_Haupt;
+    const auto vorlage = [rahmen] { return QFileInfo(rahmen->FrxReportMain().path()).fileName(); };
+    EXPECT_EQ(vorlage(), QStringLiteral("leer.fr3"));
+    EXPECT_TRUE(rahmen->datenquellen().Vereinsdaten.enabled());
+
+    struct Direkt {
+        TSpeedButton* knopf;
+        const char* vorlage;
+    };
+    for (const Direkt& d : {Direkt {master->SpeedButtonVermoegen, "Abschluss_Vermoegen.fr3"},
+                            Direkt {master->SpeedButtonGuV, "Abschluss_GuV_2.fr3"},
+                            Direkt {master->SpeedButtonKontenplanDrucken, "Kontenplan.fr3"},
+                            Direkt {master->SpeedButtonHauptbuch, "Hauptbuch.fr3"}}) {
+        d.knopf->click();
+        EXPECT_EQ(vorlage(), QLatin1String(d.vorlage));
+    }
+    EXPECT_EQ(meldungen->texts(), QStringList {QStringLiteral("Sie sollten diesen Bericht dem Finanzamt nur dann vorlegen, wenn "
+                                                              "Sie nach der GoBD- Fähigkeit des Programms gefragt werden.")});
+
+    // The selection dialogs, answered from a timer while they are shown.
+    Form_Journal_Finanz_Salden = new TForm_Journal_Finanz_Salden(*Form_DataCon, k, master);
+    Form_Journal_Finanz_Journal = new TForm_Journal_Finanz_Journal(*Form_DataCon, k, master);
+    Form_Journal_Sach_Salden = new TForm_Journal_Sach_Salden(*Form_DataCon, k, master);
+    Form_Journal_Sach_Journal = new TForm_Journal_Sach_Journal(*Form_DataCon, k, master);
+    struct Auswahl {
+        TSpeedButton* knopf;
+        QPushButton* abbrechen;
+        QPushButton* bericht;
+        const char* vorlage;
+    };
+    const Auswahl auswahl[] = {
+        {master->SpeedButtonFinSalden, Form_Journal_Finanz_Salden->CornerButtonAbbrechen, Form_Journal_Finanz_Salden->CornerButtonSaldenliste,
+         "Salden_Finanz_2_Gesamt.fr3"},
+        {master->SpeedButtonFinJournale, Form_Journal_Finanz_Journal->CornerButtonAbbrechen, Form_Journal_Finanz_Journal->CornerButtonAlleKonten,
+         "Journal_Finanz_2_Gesamt.fr3"},
+        {master->SpeedButtonSaldenSalden, Form_Journal_Sach_Salden->CornerButtonAbbrechen, Form_Journal_Sach_Salden->CornerButtonSaldenliste,
+         "Salden_Sach_2_Gesamt.fr3"},
+        {master->SpeedButtonJSachJournale, Form_Journal_Sach_Journal->CornerButtonAbbrechen, Form_Journal_Sach_Journal->CornerButtonAlleKonten,
+         "Journal_Sach_2_Gesamt.fr3"},
+    };
+    for (const Auswahl& a : auswahl) {
+        SCOPED_TRACE(a.vorlage);
+        for (QPushButton* antwort : {a.abbrechen, a.bericht}) {
+            rahmen->Aufruf_Leer();
+            QTimer::singleShot(0, antwort, [antwort] { antwort->click(); });
+            a.knopf->click();
+            EXPECT_EQ(vorlage(), antwort == a.abbrechen ? QStringLiteral("leer.fr3") : QLatin1String(a.vorlage));
+        }
+    }
+    EXPECT_TRUE(dialoge::vorhanden(Fenster::Form_Journal_Drucken_Frei_1));
+    delete Form_Journal_Finanz_Salden;
+    delete Form_Journal_Finanz_Journal;
+    delete Form_Journal_Sach_Salden;
+    delete Form_Journal_Sach_Journal;
+    Form_Journal_Finanz_Salden = nullptr;
+    Form_Journal_Finanz_Journal = nullptr;
+    Form_Journal_Sach_Salden = nullptr;
+    Form_Journal_Sach_Journal = nullptr;
+}
+
+TEST(Designerzugang, DasProgrammGibtDieEinstellungsZeileMitDemEinwegwertDesCodesAus)
+{
+    const QString programm = qEnvironmentVariable("QOR_TEST_BINARY_DIR") + QStringLiteral("/bin/QOR_XQ_30");
+    ASSERT_TRUE(QFileInfo::exists(programm)) << programm.toStdString();
+    struct Fall {
+        QByteArray eingabe;
+        bool eingerichtet;
+    };
+    for (const Fall& f : {Fall {"Geheim-42\nGeheim-42\n", true}, Fall {"Geheim-42\nGeheim-43\n", false}, Fall {"\n\n", false}}) {
+        QProcess p;
+        p.start(programm, {QStringLiteral("--designer-zugangscode")});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(f.eingabe);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString aus = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(p.exitCode(), f.eingerichtet ? 0 : 1);
+        if (!f.eingerichtet) {
+            EXPECT_TRUE(aus.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(aus.startsWith(QStringLiteral("DESIGNER_ZUGANGSCODE=P"))) << aus.toStdString();
+        // the line holds the one-way value, never the code
+        EXPECT_FALSE(aus.contains(QStringLiteral("Geheim")));
+        const QString wert = aus.mid(aus.indexOf(QLatin1Char('=')) + 1);
+        EXPECT_TRUE(einweg::pruefen(QStringLiteral("Geheim-42"), wert));
+        EXPECT_FALSE(einweg::pruefen(QStringLiteral("Geheim-43"), wert));
     }
 }

@@ -39,6 +39,8 @@ int toByte(char16_t u)
 
 namespace win1252 {
 
+int byteOf(QChar c) { return toByte(c.unicode()); }
+
 QChar firstUnencodable(const QString& text)
 {
     for (QChar ch : text)
