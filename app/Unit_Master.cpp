@@ -8,12 +8,14 @@
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dateinamen.h"
 #include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
 #include "core/Wirtschaftsjahr.h"
+#include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -403,6 +406,9 @@ void TForm_Master::bandBauen()
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
+    connect(SpeedButtonDatenSichern, &QToolButton::clicked, this, &TForm_Master::SpeedButtonDatenSichernClick);
+    connect(SpeedButtonWiederherstellen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonWiederherstellenClick);
+    connect(SpeedButtonExport, &QToolButton::clicked, this, &TForm_Master::SpeedButtonExportClick);
 }
 
 void TForm_Master::willkommenBauen()
@@ -483,6 +489,7 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_System_Datensicherung, modal(&Form_System_Datensicherung));
 }
 
 
@@ -917,8 +924,10 @@ void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
 {
     m_dc.StammdatenZurueckschreiben();
-    if (mitBackup && Backup)
-        Backup();
+    if (mitBackup && Backup) {
+        if (const Ergebnis e = Backup(); !e)
+            ui::message(e.meldung());
+    }
     const Vereinskontext vorher = Vereinskontext::sichern(m_k);
     m_k.StringAbbruchSteuerung = saat;
     schleifen::Vereinsschleife(m_k);
@@ -1004,6 +1013,41 @@ void TForm_Master::SpeedButtonUpdateClick()
     }
 }
 
+namespace {
+
+// Asks for the destination of a backup or export and writes it there; a cancelled choice
+// writes nothing.
+void sichernNach(const QString& hinweis, const QString& vorschlag, bool (TForm_System_Datensicherung::*schreiben)())
+{
+    ui::message(hinweis);
+    const QString ziel = ui::saveFile(QStringLiteral("QOR Kassenlotse"), QDir::home().filePath(vorschlag));
+    if (ziel.isEmpty() || !Form_System_Datensicherung)
+        return;
+    if ((Form_System_Datensicherung->*schreiben)())
+        Form_System_Datensicherung->Dateikopieren(ziel, true);
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonDatenSichernClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest."),
+                dateinamen::sicherungsdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datensichern);
+}
+
+void TForm_Master::SpeedButtonExportClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Exportdatei fest."),
+                dateinamen::exportdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datenexportieren);
+}
+
+void TForm_Master::SpeedButtonWiederherstellenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
+    // A restored year may bring another fiscal-year start.
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+}
+
 void TForm_Master::schliessen() { close(); }
 
 void TForm_Master::closeEvent(QCloseEvent* e)
@@ -1024,9 +1068,10 @@ void TForm_Master::FormClose()
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     m_dc.StammdatenZurueckschreiben();
+    // A failure of the rolling backup does not hold up the end.
     if (Backup) {
         try {
-            Backup();
+            (void)Backup();
         } catch (...) {
         }
     }

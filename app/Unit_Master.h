@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QFrame>
 #include <QMetaObject>
 #include <QString>
@@ -96,6 +98,9 @@ public:
     void SpeedButtonVereinWechselnClick();
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
+    void SpeedButtonDatenSichernClick();
+    void SpeedButtonWiederherstellenClick();
+    void SpeedButtonExportClick();
 
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
@@ -112,9 +117,9 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
-    // automatic rolling backup.
+    // automatic rolling backup; a failure of its writer is returned.
     std::function<int()> Updatepruefen;
-    std::function<void()> Backup;
+    std::function<Ergebnis()> Backup;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;

@@ -8,6 +8,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Widgets.h"
@@ -43,11 +44,13 @@ int main(int argc, char** argv)
     Form_System_Update = new TForm_System_Update(kontext, Form_Master);
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
+    Form_System_Datensicherung = new TForm_System_Datensicherung(*Form_DataCon, kontext, Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
+    Form_Master->Backup = [] { return Form_System_Datensicherung ? Form_System_Datensicherung->Backup() : Ergebnis(); };
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
     Form_Master->show();
     const int ergebnis = app.exec();

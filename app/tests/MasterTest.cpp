@@ -426,7 +426,10 @@ TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherun
     vereinGeladen();
     verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
     std::vector<QString> ablauf;
-    master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
+    master->Backup = [&] {
+        ablauf.push_back(QStringLiteral("Backup"));
+        return Ergebnis();
+    };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
     master->SpeedButtonVereinWechseln->click();
@@ -693,7 +696,10 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         SetUp();
         vereinGeladen();
         int gesichert = 0;
-        master->Backup = [&] { ++gesichert; };
+        master->Backup = [&] {
+            ++gesichert;
+            return Ergebnis();
+        };
         auto* b = master->findChild<QToolButton*>(QString::fromLatin1(knopf));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QStringLiteral("Programm beenden"));
