@@ -29,6 +29,9 @@ Startwertquelle zufallsStartwert();
 // Carriage return, line feed and tab scramble like a space. An empty source draws at random.
 QString Verschluessel(const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
                       const Startwertquelle& startwert = {});
+// The same, appended to ziel.
+void VerschluesselAn(QString& ziel, const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
+                     const Startwertquelle& startwert = {});
 
 struct Entschluesselung {
     QString text;                // the characters decoded before the first faulty group

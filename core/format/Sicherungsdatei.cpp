@@ -152,13 +152,26 @@ std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QStr
 
 std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
 {
-    const auto zeilen = sicherungszeilen(inhalt, fehler, startwert);
+    auto zeilen = sicherungszeilen(inhalt, fehler, startwert);
     if (!zeilen)
         return std::nullopt;
-    QByteArray bytes;
-    for (const QString& z : *zeilen) {
-        bytes += win1252::encode(z);
-        bytes += "\r\n";
+    qsizetype laenge = 0;
+    for (const QString& z : *zeilen)
+        laenge += z.size() + 2;
+    QByteArray bytes(laenge, Qt::Uninitialized);
+    char* p = bytes.data();
+    // Written in place, each line dropped once it is encoded: a large file is not held twice.
+    // Record lines are ASCII but for the raw characters outside the scrambler's table.
+    for (QString& z : *zeilen) {
+        for (QChar c : z) {
+            if (c.unicode() < 0x80)
+                *p++ = char(c.unicode());
+            else
+                *p++ = win1252::encode(QString(c)).front();
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        z = QString();
     }
     return bytes;
 }

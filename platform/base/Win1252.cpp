@@ -51,17 +51,16 @@ bool canEncode(const QString& text) { return firstUnencodable(text).isNull(); }
 
 QByteArray encode(const QString& text, bool* ok)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written in place: backups encode a hundred million characters.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     bool good = true;
     for (QChar ch : text) {
-        const int b = toByte(ch.unicode());
-        if (b < 0) {
+        const char16_t u = ch.unicode();
+        const int b = u < 0x80 ? u : toByte(u);
+        if (b < 0)
             good = false;
-            out.append('?');
-        } else {
-            out.append(static_cast<char>(b));
-        }
+        *p++ = b < 0 ? '?' : static_cast<char>(b);
     }
     if (ok)
         *ok = good;
