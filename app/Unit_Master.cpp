@@ -5,7 +5,11 @@
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
+#include "clubs/Unit_System_Jahr_wechseln.h"
+#include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Dateinamen.h"
@@ -402,9 +406,12 @@ void TForm_Master::bandBauen()
         connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
     connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
     connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
+    connect(SpeedButtonEroeffnungAktualisieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonEroeffnungAktualisierenClick);
     connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+    connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
+    connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
     connect(SpeedButtonDatenSichern, &QToolButton::clicked, this, &TForm_Master::SpeedButtonDatenSichernClick);
     connect(SpeedButtonWiederherstellen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonWiederherstellenClick);
@@ -489,6 +496,10 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_System_Neues_Jahr, modal(&Form_System_Neues_Jahr));
+    dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
+    dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
+    dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
     dialoge::eintragen(Fenster::Form_System_Datensicherung, modal(&Form_System_Datensicherung));
 }
 
@@ -960,6 +971,11 @@ void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
     JahreAnlagenWechselnAufruf();
 }
 
+void TForm_Master::SpeedButtonEroeffnungAktualisierenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Eroefnung_Aktualisieren);
+}
+
 void TForm_Master::JahreAnlagenWechselnAufruf()
 {
     schleifen::Jahresschleife(m_k);
@@ -978,6 +994,25 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
+
+void TForm_Master::loeschen(const QString& modus)
+{
+    m_k.StringAbbruchSteuerung = modus;
+    m_k.BooleanLoeschungDurchgefuehrt = false;
+    dialoge::zeigeModal(m_k, Fenster::Form_System_loeschen_Verein_Jahr);
+    if (m_k.BooleanLoeschungDurchgefuehrt) {
+        schliessen();
+        return;
+    }
+    // A year made current without a financial account is loaded like a club: chooser or welcome panel.
+    if (m_k.IntegerAktFinKto < 100)
+        Verein_aufrufen();
+    else
+        MenuControl(1);
+}
+
+void TForm_Master::SpeedButtonJahrLoeschenClick() { loeschen(Token::Jahr_loeschen); }
+void TForm_Master::SpeedButtonVereinLoeschenClick() { loeschen(Token::Verein_loeschen); }
 
 void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Wirtschaftsjahr); }
 
@@ -1068,8 +1103,9 @@ void TForm_Master::FormClose()
     ButtonSetzenBuchenAbschliessen();
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     m_dc.StammdatenZurueckschreiben();
-    // A failure of the rolling backup does not hold up the end.
-    if (Backup) {
+    // A deleted loaded club leaves no club to back up; a failure of the rolling backup does
+    // not hold up the end.
+    if (Backup && !m_k.StringAktVereinsNummer.isEmpty()) {
         try {
             (void)Backup();
         } catch (...) {

@@ -19,6 +19,8 @@ inline const QString Form_Buchung_Konto_Auswaehlen = QStringLiteral("Form_Buchun
 inline const QString Form_Journal_Drucken_Frei_1 = QStringLiteral("Form_Journal_Drucken_Frei_1");
 inline const QString Form_System_Neues_Jahr = QStringLiteral("Form_System_Neues_Jahr");
 inline const QString Form_System_Jahr_wechseln = QStringLiteral("Form_System_Jahr_wechseln");
+inline const QString Form_System_Eroefnung_Aktualisieren = QStringLiteral("Form_System_Eroefnung_Aktualisieren");
+inline const QString Form_System_loeschen_Verein_Jahr = QStringLiteral("Form_System_loeschen_Verein_Jahr");
 inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
 inline const QString Form_System_Datensicherung = QStringLiteral("Form_System_Datensicherung");
 } // namespace Fenster

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzzer of the backup reader with clang and AddressSanitizer in build-fuzz/ and
-# runs it for a minute on a seed corpus from the writer. Fails on a crash, a hang or a broken
-# reader promise.
+# Builds the fuzzers of the backup reader and of the old Paradox tables with clang and
+# AddressSanitizer in build-fuzz/ and runs each for a minute on a seed corpus from the writers.
+# Fails on a crash, a hang or a broken reader promise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-fuzz
@@ -9,7 +9,7 @@ flags="-fsanitize=address,fuzzer-no-link"
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCHMARKS=OFF -DQOR_BUILD_FUZZERS=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target backupformat_fuzzer backupformat_seeds
+cmake --build "$dir" --parallel "${QOR_JOBS:-$(nproc)}" --target backupformat_fuzzer backupformat_seeds paradox_fuzzer paradox_seeds
 
 work="$dir/fuzz/backupformat"
 rm -rf "$work/seeds"
@@ -18,5 +18,13 @@ mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 
 # New findings go into the corpus folder; the seeds stay as the writer made them.
 "$dir/core/format/backupformat_fuzzer" \
+  -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
+  -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"
+
+work="$dir/fuzz/paradox"
+rm -rf "$work/seeds"
+mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
+"$dir/converter/paradox_seeds" "$work/seeds"
+"$dir/converter/paradox_fuzzer" \
   -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"

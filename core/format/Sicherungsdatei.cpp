@@ -105,7 +105,9 @@ std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QStr
 
     QStringList z;
     z << kKopfzeile << inhalt.version << nummer
-      << formats::formatDate(inhalt.zeitpunkt.date()) + QStringLiteral(" - ") + formats::formatTime(inhalt.zeitpunkt.time());
+      << formats::formatDate(inhalt.zeitpunkt.date()) + QStringLiteral(" - ")
+             + (inhalt.zeitform == Zeitform::Sekunden ? inhalt.zeitpunkt.time().toString(QStringLiteral("HH:mm:ss"))
+                                                      : formats::formatTime(inhalt.zeitpunkt.time()));
     for (const Sicherungsjahr& j : inhalt.jahre)
         z << QString::number(j.jahr);
     z << kStammdaten;
@@ -120,7 +122,7 @@ std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QStr
         }
 
     Satzschreiber s(z, *schluessel, quelle);
-    if (!s.satz(wertetexte(inhalt.stamm), QStringLiteral("Stammdaten"), fehler))
+    if (!s.satz(wertetexte(inhalt.stamm, inhalt.zeitform), QStringLiteral("Stammdaten"), fehler))
         return std::nullopt;
 
     auto abschnitte = [&](int art, auto zeilenVon) -> bool {
@@ -129,7 +131,7 @@ std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QStr
             z << titel;
             const auto& zeilen = zeilenVon(j);
             for (int k = 0; k < zeilen.size(); ++k)
-                if (!s.satz(wertetexte(zeilen[k]), QStringLiteral("%1, Datensatz %2").arg(titel).arg(k + 1), fehler))
+                if (!s.satz(wertetexte(zeilen[k], inhalt.zeitform), QStringLiteral("%1, Datensatz %2").arg(titel).arg(k + 1), fehler))
                     return false;
         }
         z << kAbschnitte[art] + kEnde;

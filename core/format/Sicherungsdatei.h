@@ -28,6 +28,7 @@ struct Sicherungsinhalt {
     QDateTime zeitpunkt;          // of writing
     VereinStammZeile stamm;       // its VEREINSNUMMER is the club line and the key
     QList<Sicherungsjahr> jahre;  // in the order of the year list
+    Zeitform zeitform = Zeitform::Minuten;  // of the stamps and of the moment of writing
 };
 
 // The lines of the file, without line ends. Refuses (nullopt, German *fehler) a club number

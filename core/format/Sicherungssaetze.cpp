@@ -52,9 +52,11 @@ QString stempelDatum(const std::optional<QDate>& datum)
     return gesetzt(datum) ? formats::formatDate(*datum) : QString();
 }
 
-QString stempelZeit(const std::optional<QDate>& datum, const std::optional<QTime>& zeit)
+QString stempelZeit(const std::optional<QDate>& datum, const std::optional<QTime>& zeit, Zeitform form)
 {
-    return gesetzt(datum) && zeit ? formats::formatTime(*zeit) : QString();
+    if (!gesetzt(datum) || !zeit)
+        return QString();
+    return form == Zeitform::Sekunden ? zeit->toString(QStringLiteral("HH:mm:ss")) : formats::formatTime(*zeit);
 }
 
 QString buchungsdatum(const QDate& datum)
@@ -78,15 +80,15 @@ QString reservezahl(float wert)
 
 using namespace werttext;
 
-QStringList wertetexte(const VereinStammZeile& z)
+QStringList wertetexte(const VereinStammZeile& z, Zeitform form)
 {
     return {
         z.VEREINSNUMMER, z.VEREINSNAME, z.VERSION, z.VERSION_RES, z.GELADEN,
         ganzzahl(z.AKT_JAHR), ganzzahl(z.AKT_FINKO), z.AKT_SORT,
         z.AN_VORNAME, z.AN_NACHNAME, z.AN_STRASSE, z.AN_PLZ, z.AN_ORT, z.AN_TEL, z.AN_MOBIL, z.AN_EMAIL,
         z.STEUERNUMMER,
-        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT),
-        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT),
+        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT, form),
+        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT, form),
         z.DEFCHAR1, z.DEFCHAR2, z.DEFCHAR3, z.DEFCHAR4, z.DEFCHAR5,
         reservezahl(z.DEFFLOAT1), reservezahl(z.DEFFLOAT2), reservezahl(z.DEFFLOAT3), reservezahl(z.DEFFLOAT4),
         reservezahl(z.DEFFLOAT5),
@@ -95,17 +97,17 @@ QStringList wertetexte(const VereinStammZeile& z)
     };
 }
 
-QStringList wertetexte(const KontenplanZeile& z)
+QStringList wertetexte(const KontenplanZeile& z, Zeitform form)
 {
     return {
         ganzzahl(z.KONTONUMMER), z.KONTENBEZEICHNUNG, z.VEREINSBEREICH_LANG, z.VEREINSBEREICH_KURZ,
         z.ANZAHL_BEREICHE, z.STATUS,
-        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT),
-        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT),
+        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT, form),
+        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT, form),
     };
 }
 
-QStringList wertetexte(const BuchungZeile& z)
+QStringList wertetexte(const BuchungZeile& z, Zeitform form)
 {
     return {
         ganzzahl(z.BELEGNUMMER), buchungsdatum(z.DATUM), betrag(z.BETRAG), z.BEMERKUNG,
@@ -114,21 +116,21 @@ QStringList wertetexte(const BuchungZeile& z)
         anteil(z.I_ANTEIL), betrag(z.I_BETRAG), anteil(z.W_ANTEIL), betrag(z.W_BETRAG),
         anteil(z.Z_ANTEIL), betrag(z.Z_BETRAG), anteil(z.V_ANTEIL), betrag(z.V_BETRAG),
         ganzzahl(z.FINGEGENKTO),
-        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT),
-        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT),
+        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT, form),
+        z.GEAENDERT_VON, stempelDatum(z.GEAENDERT_DATUM), stempelZeit(z.GEAENDERT_DATUM, z.GEAENDERT_ZEIT, form),
         z.FESTGESCHRIEBEN_VON, stempelDatum(z.FESTGESCHRIEBEN_DATUM),
-        stempelZeit(z.FESTGESCHRIEBEN_DATUM, z.FESTGESCHRIEBEN_ZEIT),
+        stempelZeit(z.FESTGESCHRIEBEN_DATUM, z.FESTGESCHRIEBEN_ZEIT, form),
         ganzzahl(z.STORNOSCHLUESSEL.value_or(0)),
     };
 }
 
-QStringList wertetexte(const AuditLogZeile& z)
+QStringList wertetexte(const AuditLogZeile& z, Zeitform form)
 {
     return {
         z.TABELLENNAME, z.STATUS,
         z.FELDNAME1, z.FELDINHALT1, z.FELDNAME2, z.FELDINHALT2, z.FELDNAME3, z.FELDINHALT3,
         z.FELDNAME4, z.FELDINHALT4, z.FELDNAME5, z.FELDINHALT5,
-        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_UM),
+        z.ANGELEGT_VON, stempelDatum(z.ANGELEGT_DATUM), stempelZeit(z.ANGELEGT_DATUM, z.ANGELEGT_UM, form),
     };
 }
 

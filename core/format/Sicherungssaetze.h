@@ -134,6 +134,10 @@ struct AuditLogZeile {
     bool operator==(const AuditLogZeile&) const = default;
 };
 
+// Stamp times: the main program writes hours and minutes; the converter keeps the seconds,
+// which every reader accepts.
+enum class Zeitform { Minuten, Sekunden };
+
 // The value texts, before scrambling.
 namespace werttext {
 
@@ -141,7 +145,8 @@ QString ganzzahl(qint32 wert);                                // "-7"
 QString betrag(Money wert);                                   // cents, half to even: "1234,56", "12,5", "0"
 QString anteil(Anteil wert);                                  // "100", "33,33"
 QString stempelDatum(const std::optional<QDate>& datum);      // "14.03.2024", or empty when unset
-QString stempelZeit(const std::optional<QDate>& datum, const std::optional<QTime>& zeit); // "18:05"
+QString stempelZeit(const std::optional<QDate>& datum, const std::optional<QTime>& zeit,
+                    Zeitform form = Zeitform::Minuten);               // "18:05" or "18:05:42"
 QString buchungsdatum(const QDate& datum);                    // always a date
 QString reservedatum(const std::optional<QDate>& datum);      // unset: "30.12.1899"
 QString reservezahl(float wert);                              // up to 15 significant digits: "0,100000001490116"
@@ -149,10 +154,10 @@ QString reservezahl(float wert);                              // up to 15 signif
 } // namespace werttext
 
 // The value texts of a record, one per field in file order (39, 12, 27 and 15 of them).
-QStringList wertetexte(const VereinStammZeile& z);
-QStringList wertetexte(const KontenplanZeile& z);
-QStringList wertetexte(const BuchungZeile& z);
-QStringList wertetexte(const AuditLogZeile& z);
+QStringList wertetexte(const VereinStammZeile& z, Zeitform form = Zeitform::Minuten);
+QStringList wertetexte(const KontenplanZeile& z, Zeitform form = Zeitform::Minuten);
+QStringList wertetexte(const BuchungZeile& z, Zeitform form = Zeitform::Minuten);
+QStringList wertetexte(const AuditLogZeile& z, Zeitform form = Zeitform::Minuten);
 
 inline constexpr int kFelderStamm = 39;
 inline constexpr int kFelderKontenplan = 12;

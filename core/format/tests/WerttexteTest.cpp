@@ -73,6 +73,8 @@ TEST(Werttext, DatesAndTimes)
         EXPECT_EQ(werttext::stempelZeit(f.datum, f.zeit), QString::fromLatin1(f.stempelZeit)) << f.stempelDatum;
         EXPECT_EQ(werttext::reservedatum(f.datum), QString::fromLatin1(f.reserve)) << f.reserve;
     }
+    EXPECT_EQ(werttext::stempelZeit(QDate(2024, 3, 14), QTime(18, 5, 9), Zeitform::Sekunden), QStringLiteral("18:05:09"));
+    EXPECT_EQ(werttext::stempelZeit(unset, QTime(18, 5, 9), Zeitform::Sekunden), QString());
     EXPECT_EQ(werttext::buchungsdatum(QDate(2023, 1, 5)), QStringLiteral("05.01.2023"));
     EXPECT_EQ(werttext::buchungsdatum(QDate()), QStringLiteral("30.12.1899"));
 }

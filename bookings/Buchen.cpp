@@ -1,0 +1,628 @@
+#include "bookings/Buchen.h"
+
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
+#include "platform/base/Formate.h"
+#include "platform/base/Win1252.h"
+
+#include <QRegularExpression>
+#include <QTime>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace buchen {
+
+namespace {
+
+const QString kErfassungKorrigieren = QStringLiteral(
+    "Bitte korrigieren Sie Ihre Eingabe vor der Verbuchung oder brechen Sie den Buchungsvorgang durch einen Klick auf den "
+    "Button \"Buchung abbrechen\" ab.");
+const QString kAnteileKorrigieren = QStringLiteral(
+    "Bitte korrigieren Sie Ihre Eingabe vor der Verbuchung oder brechen Sie den Buchungsvorgang durch einen Klick auf den "
+    "Button \"Erfassung beenden\" ab.");
+const QString kBelegFalsch = QStringLiteral("Die eingegebene Belegnummer ist falsch.");
+const QString kDatumFalsch = QStringLiteral("Das eingegebene Buchungsdatum ist falsch.");
+const QString kBetragFalsch = QStringLiteral("Der eingegebene Betrag ist falsch.");
+const QString kGegenkontoFalsch = QStringLiteral("Das eingegebene Gegenkonto ist falsch.");
+
+// The largest amount DECIMAL(14,4) holds in whole cents.
+constexpr Money kHoechstbetrag = Money::fromCents(999'999'999'999);
+
+// A row is locked when FESTGESCHRIEBEN_VON holds more than blanks; the engine compares ''
+// equal to blanks, so the two tests agree.
+const QString kUngesperrt = QStringLiteral("(FESTGESCHRIEBEN_VON IS NULL OR FESTGESCHRIEBEN_VON = '')");
+bool gesperrt(const QString& von) { return !von.trimmed().isEmpty(); }
+
+QString sperrName(const Kontext& k)
+{
+    return k.StringBenutzerName.trimmed().isEmpty() ? QStringLiteral("System") : k.StringBenutzerName;
+}
+
+Ergebnis falsch(const QString& erster, const QString& zweiter = kErfassungKorrigieren)
+{
+    return Ergebnis::Fehler(erster + QStringLiteral("\r\r") + zweiter);
+}
+
+Ergebnis mitGrund(const QString& was, const QString& grund)
+{
+    return Ergebnis::Fehler(was + QStringLiteral("\r\rGrund: ") + grund);
+}
+
+const QString kNichtGespeichert = QStringLiteral("Die Buchung wurde nicht gespeichert; es wurde nichts davon geschrieben.");
+const QString kNichtStorniert = QStringLiteral("Die Buchung wurde nicht storniert; es wurde nichts davon geschrieben.");
+const QString kNichtGeloescht = QStringLiteral("Die Buchung wurde nicht gelöscht.");
+
+QString nichtVorhanden(int schluessel)
+{
+    return QStringLiteral("Die Buchung mit dem Schlüssel %1 ist nicht mehr vorhanden.").arg(schluessel);
+}
+
+using Parameter = std::initializer_list<std::pair<const char*, db::Value>>;
+
+// Query_Help with a statement on the current club and year (:V, :J) and further parameters.
+db::Query& hilfe(TForm_DataCon& dc, const Kontext& k, const QString& sql, Parameter params = {})
+{
+    db::Query& q = dc.Query_Help;
+    q.close();
+    q.setSQL(sql);
+    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
+    for (const auto& [name, wert] : params)
+        q.setParam(QString::fromLatin1(name), wert);
+    return q;
+}
+
+// What the operations read of a stored booking before they act.
+struct Gespeichert {
+    int schluessel = 0;
+    int finanzkonto = 0;
+    int gegenkonto = 0;
+    int fingegenkto = 0; // NULL reads as 0
+    bool gesperrt = false;
+    bool storniert = false;
+};
+
+// The booking of the current club and year with the key; none when there is no such row.
+Ergebnis lesen(TForm_DataCon& dc, const Kontext& k, int schluessel, std::optional<Gespeichert>& out)
+{
+    out.reset();
+    db::Query& q = hilfe(dc, k,
+                         QStringLiteral("SELECT FINANZKONTONUMMER, GEGENKONTONUMMER, FINGEGENKTO, FESTGESCHRIEBEN_VON, "
+                                        "STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN "
+                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND SCHLUESSEL = :K"),
+                         {{"K", qint64(schluessel)}});
+    if (!q.open())
+        return Ergebnis::Fehler(q.lastError());
+    if (!q.isEmpty()) {
+        Gespeichert g;
+        g.schluessel = schluessel;
+        g.finanzkonto = q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
+        g.gegenkonto = q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger();
+        g.fingegenkto = q.field(QStringLiteral("FINGEGENKTO")).asInteger();
+        g.gesperrt = gesperrt(q.field(QStringLiteral("FESTGESCHRIEBEN_VON")).asString());
+        g.storniert = !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull();
+        out = g;
+    }
+    q.close();
+    return {};
+}
+
+enum class Partnerwahl { ZumLoeschen, ZumStornieren };
+
+// The other row of a transfer: a transfer row of the club and year with the same pairing key
+// (above 1), preferring the one on the row's counter account. To delete, only unlocked rows
+// count; to reverse, only rows not yet reversed.
+Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, Partnerwahl wahl, std::optional<int>& partner)
+{
+    partner.reset();
+    if (z.gegenkonto >= 200 || z.fingegenkto <= 1)
+        return {};
+    const QString bedingung = wahl == Partnerwahl::ZumLoeschen ? QStringLiteral(" AND ") + kUngesperrt
+                                                               : QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
+    db::Query& q = hilfe(dc, k,
+                         QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN "
+                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINGEGENKTO = :P AND SCHLUESSEL <> :K "
+                                        "AND GEGENKONTONUMMER < 200")
+                             + bedingung + QStringLiteral(" ORDER BY SCHLUESSEL"),
+                         {{"P", qint64(z.fingegenkto)}, {"K", qint64(z.schluessel)}});
+    if (!q.open())
+        return Ergebnis::Fehler(q.lastError());
+    for (q.first(); !q.eof(); q.next()) {
+        const int s = q.fieldAt(0).asInteger();
+        if (!partner)
+            partner = s;
+        if (q.fieldAt(1).asInteger() == z.gegenkonto && q.fieldAt(2).asInteger() == z.finanzkonto) {
+            partner = s;
+            break;
+        }
+    }
+    q.close();
+    return {};
+}
+
+// Loads the rows of the current club and year with these keys into Query_BUCHUNGEN.
+bool zeilenLaden(TForm_DataCon& dc, const Kontext& k, int k1, int k2)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                            "AND SCHLUESSEL IN (:K1, :K2)"));
+    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
+    q.setParam(QStringLiteral("K1"), qint64(k1));
+    q.setParam(QStringLiteral("K2"), qint64(k2));
+    return q.open();
+}
+
+// The account view of the current financial account, for a save that finds the bookings
+// query closed.
+bool ansichtLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                            "AND FINANZKONTONUMMER = :F AND STORNOSCHLUESSEL IS NULL ORDER BY ")
+             + Sortierungen::oderStandard(k.StringAktSort));
+    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
+    q.setParam(QStringLiteral("F"), qint64(k.IntegerAktFinKto));
+    return q.open();
+}
+
+// After a rolled-back transaction the cache of Query_BUCHUNGEN may hold what was not written:
+// it is read again, or closed when that fails too.
+void neuLesen(db::Query& q)
+{
+    q.close();
+    if (!q.open())
+        q.close();
+}
+
+void anteileSetzen(TForm_DataCon& dc, const aufteilung::Anteile& a, const aufteilung::Betraege& b)
+{
+    dc.Query_BUCHUNGENI_ANTEIL->setInteger(a.I);
+    dc.Query_BUCHUNGENW_ANTEIL->setInteger(a.W);
+    dc.Query_BUCHUNGENZ_ANTEIL->setInteger(a.Z);
+    dc.Query_BUCHUNGENV_ANTEIL->setInteger(a.V);
+    dc.Query_BUCHUNGENI_BETRAG->setMoney(b.I);
+    dc.Query_BUCHUNGENW_BETRAG->setMoney(b.W);
+    dc.Query_BUCHUNGENZ_BETRAG->setMoney(b.Z);
+    dc.Query_BUCHUNGENV_BETRAG->setMoney(b.V);
+}
+
+// Marks the loaded row reversed and appends its negated copy, locked at once. The copy of a
+// transfer partner carries no split.
+Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mitAufteilung)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    if (!q.locate({QStringLiteral("SCHLUESSEL")}, {qint64(schluessel)}))
+        return Ergebnis::Fehler(nichtVorhanden(schluessel));
+
+    const QString name = k.StringBenutzerName;
+    const QDate heute = QDate::currentDate();
+    const QTime jetzt = QTime::currentTime();
+    q.edit();
+    dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluessel);
+    dc.Query_BUCHUNGENGEAENDERT_VON->setString(name);
+    dc.Query_BUCHUNGENGEAENDERT_DATUM->setDate(heute);
+    dc.Query_BUCHUNGENGEAENDERT_ZEIT->setTime(jetzt);
+    if (!q.post())
+        return Ergebnis::Fehler(q.lastError());
+
+    // The copied columns, taken before the append moves off the row.
+    std::vector<std::pair<db::Field*, db::Value>> kopiert;
+    for (db::Field* f : {dc.Query_BUCHUNGENBELEGNUMMER, dc.Query_BUCHUNGENDATUM, dc.Query_BUCHUNGENBEMERKUNG,
+                         dc.Query_BUCHUNGENFINANZKONTONUMMER, dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG,
+                         dc.Query_BUCHUNGENGEGENKONTONUMMER, dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG})
+        kopiert.emplace_back(f, f->value());
+    const Money betrag = dc.Query_BUCHUNGENBETRAG->asMoney();
+    aufteilung::Anteile a;
+    if (mitAufteilung) {
+        a.I = dc.Query_BUCHUNGENI_ANTEIL->asInteger();
+        a.W = dc.Query_BUCHUNGENW_ANTEIL->asInteger();
+        if (k.BooelanVierBereiche) {
+            a.Z = dc.Query_BUCHUNGENZ_ANTEIL->asInteger();
+            a.V = dc.Query_BUCHUNGENV_ANTEIL->asInteger();
+        }
+    }
+
+    q.append();
+    for (const auto& [f, wert] : kopiert)
+        f->setValue(wert);
+    dc.Query_BUCHUNGENBETRAG->setMoney(-betrag);
+    anteileSetzen(dc, a, aufteilung::Einzeln(-betrag, a));
+    dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluessel);
+    dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(sperrName(k));
+    dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM->setDate(heute);
+    dc.Query_BUCHUNGENFESTGESCHRIEBEN_ZEIT->setTime(jetzt);
+    if (!q.post())
+        return Ergebnis::Fehler(q.lastError());
+    return {};
+}
+
+// Reads the booking and its partner for a reversal and loads both into Query_BUCHUNGEN; the
+// partner's key is 0 when there is none.
+Ergebnis stornoVorbereiten(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, int& partnerSchluessel)
+{
+    if (z.storniert)
+        return Ergebnis::Fehler(QStringLiteral("Die Buchung ist bereits storniert."));
+    std::optional<int> partner;
+    if (Ergebnis e = partnerSuchen(dc, k, z, Partnerwahl::ZumStornieren, partner); !e)
+        return e;
+    partnerSchluessel = partner.value_or(0);
+    if (!zeilenLaden(dc, k, z.schluessel, partner.value_or(z.schluessel)))
+        return Ergebnis::Fehler(dc.Query_BUCHUNGEN.lastError());
+    return {};
+}
+
+Ergebnis stornoBuchen(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, int partnerSchluessel)
+{
+    if (Ergebnis e = stornoAnhaengen(dc, k, z.schluessel, true); !e)
+        return e;
+    if (partnerSchluessel != 0)
+        return stornoAnhaengen(dc, k, partnerSchluessel, false);
+    return {};
+}
+
+// Appends the booking row and, for a transfer, its mirror row on the counter account.
+Ergebnis buchungAnhaengen(TForm_DataCon& dc, const Kontext& k, const Buchung& b, Money saldo)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    const bool umbuchung = b.Umbuchung();
+    const aufteilung::Anteile anteile = umbuchung ? aufteilung::Anteile{} : b.Anteile;
+    // A transfer's split is 0: its amount belongs to no area.
+    const aufteilung::Betraege betraege =
+        umbuchung ? aufteilung::Betraege{} : aufteilung::Aufteilen(b.Betrag, anteile).betraege;
+
+    q.append();
+    const int schluessel = dc.Query_BUCHUNGENSCHLUESSEL->asInteger();
+    dc.Query_BUCHUNGENBELEGNUMMER->setInteger(b.Belegnummer);
+    dc.Query_BUCHUNGENDATUM->setDate(b.Datum);
+    dc.Query_BUCHUNGENBETRAG->setMoney(b.Betrag);
+    dc.Query_BUCHUNGENBEMERKUNG->setString(b.Bemerkung);
+    dc.Query_BUCHUNGENFINANZKONTONUMMER->setInteger(k.IntegerAktFinKto);
+    dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG->setString(k.StringAktFinKtoBez);
+    dc.Query_BUCHUNGENGEGENKONTONUMMER->setInteger(b.Gegenkonto);
+    dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->setString(b.Gegenkontobezeichnung);
+    anteileSetzen(dc, anteile, betraege);
+    dc.Query_BUCHUNGENTOT_LINE->setMoney(saldo);
+    if (umbuchung)
+        dc.Query_BUCHUNGENFINGEGENKTO->setInteger(schluessel);
+    if (!q.post())
+        return Ergebnis::Fehler(q.lastError());
+    if (!umbuchung)
+        return {};
+
+    q.append();
+    dc.Query_BUCHUNGENFINGEGENKTO->setInteger(schluessel);
+    dc.Query_BUCHUNGENBELEGNUMMER->setInteger(b.Belegnummer);
+    dc.Query_BUCHUNGENDATUM->setDate(b.Datum);
+    dc.Query_BUCHUNGENBEMERKUNG->setString(b.Bemerkung);
+    dc.Query_BUCHUNGENBETRAG->setMoney(-b.Betrag);
+    dc.Query_BUCHUNGENFINANZKONTONUMMER->setInteger(b.Gegenkonto);
+    dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG->setString(b.Gegenkontobezeichnung);
+    dc.Query_BUCHUNGENGEGENKONTONUMMER->setInteger(k.IntegerAktFinKto);
+    dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->setString(k.StringAktFinKtoBez);
+    anteileSetzen(dc, {}, {});
+    if (!q.post())
+        return Ergebnis::Fehler(q.lastError());
+    return {};
+}
+
+// The hand-over values for the next booking, once the booking is written.
+void uebergeben(Kontext& k, const Buchung& b, Money saldo)
+{
+    ++k.IntegerLetzteBelegnummer;
+    k.DateLetztesBuchungsdatum = b.Datum;
+    k.FloatFinKoTot = saldo;
+}
+
+Ergebnis neuSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    if (!q.active() && !ansichtLaden(dc, k))
+        return mitGrund(kNichtGespeichert, q.lastError());
+    const Money saldo = k.FloatFinKoTot + b.Betrag;
+    if (Ergebnis e = buchungAnhaengen(dc, k, b, saldo); !e) {
+        q.cancelUpdates();
+        return mitGrund(kNichtGespeichert, e.meldung());
+    }
+    // One apply: the booking and its mirror row are written together or not at all; a
+    // failed apply takes them out of the cache again.
+    if (q.applyUpdates(0) != 0)
+        return mitGrund(kNichtGespeichert, q.lastError());
+    uebergeben(k, b, saldo);
+    return {};
+}
+
+Ergebnis aendernSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    const int alt = k.IntegerAenderungsschluesselMerker;
+    const Money saldo = k.FloatFinKoTot + b.Betrag;
+    // Reading the lock, removing or reversing the old booking and adding the new one are one
+    // transaction, so that what is read is what is acted on.
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    bool geladen = false;
+    auto fehler = [&](const QString& grund) {
+        tx.rollback();
+        if (geladen)
+            neuLesen(q);
+        return mitGrund(kNichtGespeichert, grund);
+    };
+
+    std::optional<Gespeichert> z;
+    if (Ergebnis e = lesen(dc, k, alt, z); !e)
+        return fehler(e.meldung());
+    if (!z)
+        return fehler(nichtVorhanden(alt));
+
+    if (z->gesperrt) {
+        int partner = 0;
+        if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
+            return fehler(e.meldung());
+        geladen = true;
+        if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
+            return fehler(e.meldung());
+    } else {
+        std::optional<int> partner;
+        if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
+            return fehler(e.meldung());
+        db::Query& h = hilfe(dc, k,
+                             QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                                            "AND SCHLUESSEL IN (:K1, :K2) AND ")
+                                 + kUngesperrt,
+                             {{"K1", qint64(alt)}, {"K2", qint64(partner.value_or(alt))}});
+        if (!h.execSQL())
+            return fehler(h.lastError());
+        if (h.rowsAffected() != (partner ? 2 : 1))
+            return fehler(QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."));
+        // The query then holds the rows of the new booking only.
+        if (!zeilenLaden(dc, k, alt, partner.value_or(alt)))
+            return fehler(q.lastError());
+        geladen = true;
+    }
+    if (Ergebnis e = buchungAnhaengen(dc, k, b, saldo); !e)
+        return fehler(e.meldung());
+    if (q.applyUpdates(0) != 0)
+        return fehler(q.lastError());
+    if (!tx.commit())
+        return fehler(tx.error());
+    uebergeben(k, b, saldo);
+    return {};
+}
+
+// The share field of an area: a whole number from 0 to 100.
+bool anteilLesen(const QString& text, const QString& bereich, int& wert, Ergebnis& fehler)
+{
+    bool ok = false;
+    wert = text.trimmed().toInt(&ok);
+    if (ok && wert >= 0 && wert <= 100)
+        return true;
+    fehler = falsch(QStringLiteral("Der eingegebene Anteil im Bereich \"%1\" ist falsch. Es können nur ganze Zahlen "
+                                   "(ohne Komma) mit einem Wert zwischen 0 und 100 eingetragen werden.")
+                        .arg(bereich),
+                    kAnteileKorrigieren);
+    return false;
+}
+
+} // namespace
+
+Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, Buchung& b)
+{
+    if (k.IntegerAktFinKto < 100)
+        return Ergebnis::Fehler(QStringLiteral("Es ist kein Finanzkonto gewählt, auf das gebucht werden kann."));
+    Buchung out;
+
+    bool ok = false;
+    out.Belegnummer = e.Beleg.trimmed().toInt(&ok);
+    if (!ok || out.Belegnummer < 1)
+        return falsch(kBelegFalsch);
+
+    // Day and month alone when the date field was not left before the save.
+    const QString datum = e.Datum.trimmed();
+    static const QRegularExpression tagMonat(QStringLiteral("^\\d{4}$"));
+    if (tagMonat.match(datum).hasMatch())
+        out.Datum = wirtschaftsjahr::DatumErmittlen(k, datum.left(2), datum.mid(2, 2));
+    else if (const auto d = formats::parseDate(datum))
+        out.Datum = *d;
+    if (!out.Datum.isValid() || out.Datum == wirtschaftsjahr::ungueltig())
+        return falsch(kDatumFalsch);
+    if (!k.WirtschaftsJahresbegin.isValid() || out.Datum < k.WirtschaftsJahresbegin || out.Datum > k.WirtschaftsJahresende)
+        return falsch(kDatumFalsch + QStringLiteral("\r\rDas Datum muss im Wirtschaftsjahr vom %1 bis zum %2 liegen.")
+                                         .arg(formats::formatDate(k.WirtschaftsJahresbegin),
+                                              formats::formatDate(k.WirtschaftsJahresende)));
+
+    // The plain "0" is the untouched field; a typed 0,00 is a booking of 0,00.
+    const QString betrag = e.Betrag.trimmed();
+    const auto wert = betrag == QLatin1String("0") ? std::nullopt : Money::parseEingabe(betrag);
+    if (!wert)
+        return falsch(kBetragFalsch);
+    if (*wert > kHoechstbetrag || *wert < -kHoechstbetrag)
+        return falsch(kBetragFalsch + QStringLiteral("\r\rDer Betrag darf höchstens %1 € betragen.").arg(kHoechstbetrag.toString()));
+    out.Betrag = *wert;
+
+    out.Gegenkonto = e.Gegenkonto.trimmed().toInt(&ok);
+    if (!ok || out.Gegenkonto <= 0 || out.Gegenkonto == 999 || out.Gegenkonto == k.IntegerAktFinKto)
+        return falsch(kGegenkontoFalsch);
+    db::Query& q = hilfe(dc, k,
+                         QStringLiteral("SELECT KONTENBEZEICHNUNG, STATUS FROM QORXQ_KONTENPLAN_LIVE "
+                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :N"),
+                         {{"N", qint64(out.Gegenkonto)}});
+    if (!q.open())
+        return mitGrund(QStringLiteral("Das Gegenkonto konnte nicht gelesen werden."), q.lastError());
+    const bool gefunden = !q.isEmpty();
+    out.Gegenkontobezeichnung = gefunden ? q.fieldAt(0).asString() : QString();
+    const bool eroeffnet = gefunden && q.fieldAt(1).asString().trimmed() == QStringLiteral("eröffnet");
+    q.close();
+    if (!gefunden || (out.Umbuchung() && !eroeffnet))
+        return falsch(kGegenkontoFalsch);
+
+    if (!out.Umbuchung()) {
+        Ergebnis fehler;
+        aufteilung::Anteile& a = out.Anteile;
+        if (!anteilLesen(e.IAnteil, QStringLiteral("Ideeller Bereich"), a.I, fehler)
+            || !anteilLesen(e.WAnteil, QStringLiteral("Wirtschaftlicher Bereich"), a.W, fehler))
+            return fehler;
+        if (k.BooelanVierBereiche
+            && (!anteilLesen(e.ZAnteil, QStringLiteral("Zweckbetrieb"), a.Z, fehler)
+                || !anteilLesen(e.VAnteil, QStringLiteral("Vermögensverwaltung"), a.V, fehler)))
+            return fehler;
+        if (a.Summe() != 100)
+            return falsch(k.BooelanVierBereiche
+                              ? QStringLiteral("Die Summer der Prozentanteile in den vier Vereinsbereichen ergibt nicht 100.")
+                              : QStringLiteral("Die Summer der Prozentanteile in den zwei Vereinsbereichen ergibt nicht 100."),
+                          kAnteileKorrigieren);
+    }
+
+    // CHAR(30) pads with blanks; trailing blanks carry nothing.
+    QString text = e.Bemerkung;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    if (const QChar c = win1252::firstUnencodable(text); !c.isNull())
+        return falsch(QStringLiteral("Die eingegebene Bemerkung enthält das Zeichen \"%1\", das nicht gespeichert werden kann.")
+                          .arg(c));
+    if (text.size() > 30)
+        return falsch(QStringLiteral("Die eingegebene Bemerkung ist zu lang: Sie hat %1 Zeichen, erlaubt sind höchstens 30.")
+                          .arg(text.size()));
+    out.Bemerkung = text;
+
+    b = out;
+    return {};
+}
+
+Ergebnis BuchungSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
+{
+    if (k.StringVerarbeitungsStatus == QStringLiteral("ändern"))
+        return aendernSchreiben(dc, k, b);
+    return neuSchreiben(dc, k, b);
+}
+
+Ergebnis Buchung_Stornieren(TForm_DataCon& dc, Kontext& k, int schluessel)
+{
+    db::Query& q = dc.Query_BUCHUNGEN;
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    bool geladen = false;
+    auto fehler = [&](const QString& grund) {
+        tx.rollback();
+        if (geladen)
+            neuLesen(q);
+        return mitGrund(kNichtStorniert, grund);
+    };
+    std::optional<Gespeichert> z;
+    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
+        return fehler(e.meldung());
+    if (!z)
+        return fehler(nichtVorhanden(schluessel));
+    int partner = 0;
+    if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
+        return fehler(e.meldung());
+    geladen = true;
+    if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
+        return fehler(e.meldung());
+    if (q.applyUpdates(0) != 0)
+        return fehler(q.lastError());
+    if (!tx.commit())
+        return fehler(tx.error());
+    return {};
+}
+
+Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
+{
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    auto fehler = [&](const QString& grund) {
+        tx.rollback();
+        return Loeschung{mitGrund(kNichtGeloescht, grund)};
+    };
+    auto abgelehnt = [&](const QString& text) {
+        tx.rollback();
+        return Loeschung{Ergebnis::Fehler(text)};
+    };
+
+    std::optional<Gespeichert> z;
+    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
+        return fehler(e.meldung());
+    if (!z)
+        return fehler(nichtVorhanden(schluessel));
+    if (z->gesperrt)
+        return abgelehnt(QStringLiteral("Diese Buchung kann nicht gelöscht werden, da sie festgeschrieben ist.\r\r"
+                                        "Festgeschriebene Buchungen können nur storniert werden."));
+
+    const bool eroeffnung = z->gegenkonto == 999;
+    if (eroeffnung) {
+        // Reversed rows count too: an account with any history keeps its opening booking.
+        db::Query& q = hilfe(dc, k,
+                             QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN "
+                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINANZKONTONUMMER = :F"),
+                             {{"F", qint64(z->finanzkonto)}});
+        if (!q.open())
+            return fehler(q.lastError());
+        const qint64 zeilen = q.fieldAt(0).asLargeInt();
+        q.close();
+        if (zeilen > 1)
+            return abgelehnt(QStringLiteral(
+                "Diese Buchung kann nicht gelöscht werden.\r\r"
+                "Eröffnungsbuchungen können nur gelöscht werden, wenn sich keine anderen Buchungen auf dem Finanzkonto "
+                "befinden.\r\r"
+                "Um den Eröffnungsbestand zu ändern, wählen Sie die Eröffnungsbuchung im Rollbalken aus und klicken Sie auf "
+                "den Button \"Buchung ändern\", bzw. \"Buchung stornieren\"."));
+    }
+
+    std::optional<int> partner;
+    if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
+        return fehler(e.meldung());
+    db::Query& h = hilfe(dc, k,
+                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                                        "AND SCHLUESSEL IN (:K1, :K2) AND ")
+                             + kUngesperrt,
+                         {{"K1", qint64(schluessel)}, {"K2", qint64(partner.value_or(schluessel))}});
+    if (!h.execSQL())
+        return fehler(h.lastError());
+    if (h.rowsAffected() != (partner ? 2 : 1))
+        return fehler(QStringLiteral("Die Buchung hat sich in der Datenbank geändert."));
+
+    int neuesKonto = k.IntegerAktFinKto;
+    QString neueBezeichnung = k.StringAktFinKtoBez;
+    if (eroeffnung) {
+        // A status change writes no change-log row.
+        db::Query& s = hilfe(dc, k,
+                             QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'nicht eröffnet' "
+                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :F"),
+                             {{"F", qint64(z->finanzkonto)}});
+        if (!s.execSQL())
+            return fehler(s.lastError());
+        db::Query& o = hilfe(dc, k,
+                             QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
+                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND STATUS = 'eröffnet' "
+                                            "ORDER BY KONTONUMMER"));
+        if (!o.open())
+            return fehler(o.lastError());
+        neuesKonto = o.isEmpty() ? 0 : o.fieldAt(0).asInteger();
+        neueBezeichnung = o.isEmpty() ? QString() : o.fieldAt(1).asString();
+        o.close();
+    }
+    if (!tx.commit())
+        return fehler(tx.error());
+
+    k.IntegerAktFinKto = neuesKonto;
+    k.StringAktFinKtoBez = neueBezeichnung;
+    return Loeschung{{}, eroeffnung && neuesKonto == 0};
+}
+
+Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k)
+{
+    k.StringBenutzerName = sperrName(k);
+    db::Query& q = hilfe(dc, k,
+                         QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = :U, FESTGESCHRIEBEN_DATUM = :D, "
+                                        "FESTGESCHRIEBEN_ZEIT = :Z WHERE VEREINSNUMMER = :V AND JAHR = :J AND ")
+                             + kUngesperrt,
+                         {{"U", k.StringBenutzerName}, {"D", QDate::currentDate()}, {"Z", QTime::currentTime()}});
+    if (!q.execSQL())
+        return mitGrund(QStringLiteral("Die Buchungen wurden nicht festgeschrieben; es wurde nichts davon geschrieben."),
+                        q.lastError());
+    return {};
+}
+
+} // namespace buchen

@@ -1,0 +1,102 @@
+#include "bookings/Aufteilung.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace aufteilung;
+
+namespace {
+
+Money geld(const char* text) { return *Money::parse(QString::fromUtf8(text)); }
+
+struct Fall {
+    const char* betrag;
+    Anteile anteile;
+    const char* i;
+    const char* w;
+    const char* z;
+    const char* v;
+    std::optional<Bereich> restBei;
+};
+
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.betrag << " bei I " << f.anteile.I << " W " << f.anteile.W << " Z " << f.anteile.Z << " V " << f.anteile.V;
+}
+
+void erwarte(const Aufteilung& a, const Fall& f)
+{
+    EXPECT_EQ(a.betraege.I, geld(f.i));
+    EXPECT_EQ(a.betraege.W, geld(f.w));
+    EXPECT_EQ(a.betraege.Z, geld(f.z));
+    EXPECT_EQ(a.betraege.V, geld(f.v));
+    EXPECT_EQ(a.restBei, f.restBei);
+}
+
+} // namespace
+
+class Speichern : public ::testing::TestWithParam<Fall> {};
+
+// The stored amounts: half to even on the cents, the remainder to I, else V, else Z, never W.
+TEST_P(Speichern, AmountsAndRemainder)
+{
+    const Fall& f = GetParam();
+    const Aufteilung a = Aufteilen(geld(f.betrag), f.anteile);
+    erwarte(a, f);
+    if (f.restBei) {
+        EXPECT_EQ(a.betraege.Summe(), geld(f.betrag));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Speichern,
+                         ::testing::Values(
+                             // 512,5 cents rounds down to even, the cent left goes to I
+                             Fall{"10,25", {50, 25, 25, 0}, "5,13", "2,56", "2,56", "0", Bereich::I},
+                             Fall{"-10,25", {50, 25, 25, 0}, "-5,13", "-2,56", "-2,56", "0", Bereich::I},
+                             // W never takes the remainder; with I and V at 0 it goes to Z
+                             Fall{"0,75", {0, 50, 50, 0}, "0", "0,38", "0,37", "0", Bereich::Z},
+                             Fall{"1,09", {50, 50, 0, 0}, "0,55", "0,54", "0", "0", Bereich::I},
+                             Fall{"0,25", {50, 50, 0, 0}, "0,13", "0,12", "0", "0", Bereich::I},
+                             // V comes before Z
+                             Fall{"0,03", {0, 0, 50, 50}, "0", "0", "0,02", "0,01", Bereich::V},
+                             Fall{"100,00", {33, 33, 34, 0}, "33", "33", "34", "0", std::nullopt},
+                             Fall{"10,00", {33, 33, 33, 1}, "3,30", "3,30", "3,30", "0,10", std::nullopt},
+                             Fall{"0,01", {0, 100, 0, 0}, "0", "0,01", "0", "0", std::nullopt},
+                             Fall{"1,00", {0, 50, 50, 0}, "0", "0,50", "0,50", "0", std::nullopt},
+                             // a transfer: no split, the amount belongs to no area
+                             Fall{"-50,00", {0, 0, 0, 0}, "0", "0", "0", "0", std::nullopt},
+                             Fall{"9999999999,99", {50, 50, 0, 0}, "4999999999,99", "5000000000", "0", "0", Bereich::I}));
+
+class Anzeige : public ::testing::TestWithParam<Fall> {};
+
+// While the shares do not add up to 100, nothing is moved.
+TEST_P(Anzeige, RemainderOnlyAtOneHundred)
+{
+    const Fall& f = GetParam();
+    erwarte(Anzeigen(geld(f.betrag), f.anteile), f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Anzeige,
+                         ::testing::Values(Fall{"0,25", {50, 50, 0, 0}, "0,13", "0,12", "0", "0", Bereich::I},
+                                           Fall{"0,25", {50, 0, 0, 0}, "0,12", "0", "0", "0", std::nullopt},
+                                           Fall{"10,25", {50, 25, 25, 20}, "5,12", "2,56", "2,56", "2,05", std::nullopt}));
+
+TEST(Aufteilung, ReversalCopyComputesEachAreaOnItsOwn)
+{
+    // the booking itself has I 5,13; its negated copy keeps the plain rounding
+    const Betraege b = Einzeln(-geld("10,25"), {50, 25, 25, 0});
+    EXPECT_EQ(b.I, -geld("5,12"));
+    EXPECT_EQ(b.W, -geld("2,56"));
+    EXPECT_EQ(b.Z, -geld("2,56"));
+    EXPECT_EQ(b.Summe(), -geld("10,24"));
+}
+
+TEST(Aufteilung, StillToDistributeInWholePercent)
+{
+    const std::pair<Anteile, std::optional<int>> faelle[] = {
+        {{0, 0, 0, 0}, std::nullopt}, {{50, 50, 0, 0}, std::nullopt}, {{33, 33, 33, 0}, 1},
+        {{100, 20, 0, 0}, -20},       {{0, 0, 0, 1}, 99},
+    };
+    for (const auto& [anteile, rest] : faelle)
+        EXPECT_EQ(NochZuVerteilen(anteile), rest) << anteile.Summe();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "converter/Datensichern.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The converter's run: interactive, or on behalf of the main program with a hand-over file.
+namespace konvertierung {
+
+// The state of one run, named as the run's own variables.
+struct Laufdaten {
+    QString StringUebergabeDatei;
+    bool BooleanDirektstart = true;
+    QString VereinsNummer;
+    QString VereinsName;
+    QString SicherungsPfad;
+    QString RueckmeldePfad;
+    int IntegerVereinsbereiche = 2;
+    QStringList Jahre;
+    bool BooleanDateienKaputt = false;
+    bool datenbankFehlt = false;
+    bool gesichert = false;          // the backup file was written
+};
+
+struct Vereinsangaben {
+    QString nummer;
+    QString name;
+};
+
+// What the run needs from outside; the windows pass their own, the tests theirs.
+struct Laufumgebung {
+    // The club dialog, shown modally; nullopt when it was cancelled.
+    std::function<std::optional<Vereinsangaben>()> vereinsdialog;
+    std::function<bool(const QString& netzOrdner, QString* fehler)> sitzungStarten;
+    std::function<void()> sitzungBeenden;
+    // How long the old tables may take to read; longer counts as a damaged backup.
+    std::chrono::milliseconds zeitlimit = std::chrono::seconds(12);
+    Uhr uhr;
+};
+
+Laufumgebung standardumgebung();
+
+// Exit codes: 0 when the run ended as it should (also with a defective backup or a cancel);
+// otherwise no answer could be written.
+inline constexpr int kUebergabeUnlesbar = 2;
+inline constexpr int kRueckmeldungUnschreibbar = 3;
+
+// The whole run. Messages and questions go through the message service; the hand-over mode
+// shows none and answers in the answer file.
+int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& umgebung, Laufdaten* daten = nullptr);
+
+// The texts the run shows.
+namespace text {
+QString start();
+QString sicherungWaehlen();
+QString keineAlteSicherung();
+QString zielWaehlen();
+QString datenbankFehlt();
+QString sicherungDefekt();
+QString erfolg(const QString& datei);
+} // namespace text
+
+} // namespace konvertierung

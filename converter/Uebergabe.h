@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The hand-over from the main program: the hand-over file it writes, the answer file the
+// converter writes back into the answer folder.
+namespace konvertierung {
+
+inline const QString kRueckmeldedatei = QStringLiteral("XQ_RUECKMELDUNG.XQ");
+
+struct Uebergabe {
+    QString VereinsNummer;
+    QString VereinsName;
+    QString SicherungsPfad;   // ends with "/"
+    QString RueckmeldePfad;   // ends with "/"
+};
+
+// The first four lines, each taken whole; further lines are not read. nullopt (and a German
+// reason) when the file cannot be read or has fewer than four lines.
+std::optional<Uebergabe> Uebergabelesen(const QString& StringUebergabeDatei, QString* fehler = nullptr);
+
+enum class Rueckmeldung { InOrdnung, DatenbankFehlt, SicherungDefekt };
+
+// "in Ordnung", "Datenbank fehlt", "Sicherung defekt".
+QString rueckmeldungsText(Rueckmeldung r);
+
+// Writes the one line under a temporary name and renames it, so that the main program, which
+// polls for the file, never reads half an answer.
+bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, QString* fehler = nullptr);
+
+} // namespace konvertierung

@@ -1,0 +1,44 @@
+#include "converter/Unit_Form3.h"
+
+#include "converter/Unit_Form1.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(const QString& StringUebergabeDatei, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_uebergabe(StringUebergabeDatei)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
+    setFixedSize(376, 260);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    Umgebung = konvertierung::standardumgebung();
+    Umgebung.vereinsdialog = []() -> std::optional<konvertierung::Vereinsangaben> {
+        if (!Form1 || Form1->exec() != QDialog::Accepted || !Form1->BooleanKorrekt)
+            return std::nullopt;
+        return konvertierung::Vereinsangaben{Form1->MaskEdit1->text(), Form1->Edit1->text()};
+    };
+}
+
+void TForm3::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Once the window is on the screen, as the activation of the original did.
+    if (!m_gelaufen) {
+        m_gelaufen = true;
+        QTimer::singleShot(0, this, &TForm3::FormActivate);
+    }
+}
+
+void TForm3::FormActivate()
+{
+    m_exitCode = konvertierung::Konvertierungslauf(m_uebergabe, Umgebung, &Lauf);
+    close();
+}

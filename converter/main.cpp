@@ -1,0 +1,26 @@
+// The converter for backups of the old version: interactive without argument, on behalf of the
+// main program with the path of a hand-over file as its one argument.
+#include "converter/Unit_Form1.h"
+#include "converter/Unit_Form3.h"
+#include "platform/ui/Widgets.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
+    ui::installFonts();
+
+    const QStringList argumente = QApplication::arguments();
+    const QString StringUebergabeDatei = argumente.size() > 1 ? argumente.at(1) : QString();
+
+    Form3 = new TForm3(StringUebergabeDatei);
+    Form1 = new TForm1(Form3);
+    Form3->show();
+    const int ergebnis = app.exec();
+    const int code = Form3->exitCode();
+    delete Form3;
+    return ergebnis != 0 ? ergebnis : code;
+}

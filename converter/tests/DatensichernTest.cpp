@@ -1,0 +1,220 @@
+#include "converter/Datensichern.h"
+#include "converter/tests/Altbau.h"
+#include "platform/base/Win1252.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace konvertierung;
+using namespace sicherung;
+
+namespace {
+
+const QString kNummer = QStringLiteral("123456");
+const QDateTime kMoment(QDate(2026, 12, 15), QTime(14, 3, 27, 450));
+
+QDateTime uhr() { return kMoment; }
+
+Money euro(const char* text) { return *Money::parse(QString::fromUtf8(text)); }
+
+struct Konvertiert {
+    QStringList zeilen;
+    QList<GelesenesJahr> jahre;
+};
+
+Konvertiert konvertieren(bool vierBereiche)
+{
+    QTemporaryDir dir;
+    const QString o = dir.path() + QLatin1Char('/');
+    altbau::zweiJahre(o, vierBereiche);
+    const Altbestand a = altbestandBearbeiten(o, {QStringLiteral("05"), QStringLiteral("06")});
+    EXPECT_FALSE(a.BooleanDateienKaputt);
+    QString fehler;
+    EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Turnverein Grün-Weiß"), o, &fehler, uhr)) << fehler.toStdString();
+    Konvertiert k;
+    k.zeilen = textfile::readLines(o + kDateiname).value_or(QStringList());
+    for (int jahr : {2005, 2006})
+        k.jahre << leseJahr(k.zeilen, kNummer, jahr);
+    return k;
+}
+
+const KontenplanZeile* konto(const Sicherungsjahr& j, qint32 nummer)
+{
+    for (const KontenplanZeile& z : j.kontenplan)
+        if (z.KONTONUMMER == nummer)
+            return &z;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Bereichsbetrag, ExaktInCentHalbGerade)
+{
+    struct Fall { double betrag; double prozent; const char* erwartet; };
+    const Fall faelle[] = {
+        {100.00, 33.33, "33,33"}, {100.00, 66.67, "66,67"}, {0.25, 50, "0,12"}, {0.75, 50, "0,38"},
+        {-0.25, 50, "-0,12"},     {-0.75, 50, "-0,38"},     {0.05, 50, "0,02"}, {0.15, 50, "0,08"},
+        {1234.56, 100, "1234,56"}, {19.99, 0, "0,00"},      {0.01, 12.5, "0,00"},  {1000000.01, 33.33, "333300,00"},
+    };
+    for (const Fall& f : faelle) {
+        const Money m = bereichsbetrag(centAusEuro(f.betrag), hundertstelAusProzent(f.prozent));
+        EXPECT_EQ(m.toString(false), QString::fromLatin1(f.erwartet)) << f.betrag << " x " << f.prozent;
+    }
+    EXPECT_EQ(centAusEuro(0.125), 12) << "halves to even";
+    EXPECT_EQ(centAusEuro(0.135), 14);
+    EXPECT_EQ(centAusEuro(-250.5), -25050);
+    EXPECT_EQ(hundertstelAusProzent(33.335), 3334);
+    EXPECT_EQ(hundertstelAusProzent(12.345), 1234);
+}
+
+TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
+{
+    // Another locale must not change what the main program reads.
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Konvertiert k = konvertieren(false);
+    QLocale::setDefault(vorher);
+
+    ASSERT_GE(k.zeilen.size(), 8);
+    EXPECT_EQ(k.zeilen.mid(0, 4),
+              (QStringList{QStringLiteral("Sicherungsdatei QOR Software / Kassenlotse"), QStringLiteral("2100"), kNummer,
+                           QStringLiteral("15.12.2026 - 14:03:27")}));
+    EXPECT_EQ(k.zeilen.mid(4, 3), (QStringList{QStringLiteral("2005"), QStringLiteral("2006"), QStringLiteral("Stammdaten")}));
+    EXPECT_EQ(k.zeilen.filter(QStringLiteral("AuditLog")),
+              (QStringList{QStringLiteral("AuditLog 2005"), QStringLiteral("AuditLog 2006"), QStringLiteral("AuditLog Ende")}));
+    const qsizetype audit = k.zeilen.indexOf(QStringLiteral("AuditLog 2005"));
+    EXPECT_EQ(k.zeilen.mid(audit), (QStringList{QStringLiteral("AuditLog 2005"), QStringLiteral("AuditLog 2006"), QStringLiteral("AuditLog Ende")}));
+    EXPECT_EQ(leseJahresliste(k.zeilen).jahre, (QList<int>{2005, 2006}));
+
+    for (const GelesenesJahr& g : k.jahre) {
+        ASSERT_EQ(g.status, Lesestatus::Ok) << g.meldung.toStdString();
+        const VereinStammZeile& s = g.daten->stamm;
+        EXPECT_EQ(s.VEREINSNUMMER, kNummer);
+        EXPECT_EQ(s.VEREINSNAME, QStringLiteral("Turnverein Grün-Weiß"));
+        EXPECT_EQ(s.VERSION, QStringLiteral("2100"));
+        EXPECT_EQ(s.AKT_SORT, QStringLiteral("DATUM, BELEGNUMMER, SCHLUESSEL"));
+        EXPECT_EQ(s.ANGELEGT_VON, QStringLiteral("Übernahme aus alter Version"));
+        EXPECT_EQ(s.ANGELEGT_DATUM, QDate(2026, 12, 15));
+        EXPECT_EQ(s.ANGELEGT_ZEIT, QTime(14, 3, 27)) << "times keep their seconds";
+
+        const Sicherungsjahr& j = g.daten->jahr;
+        EXPECT_TRUE(j.auditlog.isEmpty());
+        // The whole old chart in every year, with the account the repair added.
+        ASSERT_EQ(j.kontenplan.size(), 9);
+        struct Bereich { qint32 nummer; const char* lang; const char* kurz; };
+        const Bereich bereiche[] = {
+            {101, "Finanzkonto", "F"},         {210, "Einnahmen ideell", "I"},       {260, "Einnahmen ideell", "I"},
+            {310, "Einnahmen wirtschaftlich", "W"}, {610, "Ausgaben zuteilbar", "A"}, {999, "Sonderkonto", "S"},
+            {1200, "Ausgaben zuteilbar", "A"}, {480, "Ausgaben zuteilbar", "A"},
+        };
+        for (const Bereich& b : bereiche) {
+            const KontenplanZeile* z = konto(j, b.nummer);
+            ASSERT_TRUE(z) << b.nummer;
+            EXPECT_EQ(z->VEREINSBEREICH_LANG, QString::fromUtf8(b.lang)) << b.nummer;
+            EXPECT_EQ(z->VEREINSBEREICH_KURZ, QString::fromLatin1(b.kurz)) << b.nummer;
+            EXPECT_EQ(z->ANZAHL_BEREICHE, QStringLiteral("2"));
+            EXPECT_EQ(z->ANGELEGT_VON, QStringLiteral("Übernahme aus alter Version"));
+            EXPECT_EQ(z->ANGELEGT_ZEIT, QTime(14, 3, 27));
+            EXPECT_EQ(z->GEAENDERT_VON, QString()) << "the fiscal year starts in January";
+        }
+        EXPECT_EQ(konto(j, 101)->STATUS, QStringLiteral("eröffnet"));
+        EXPECT_EQ(konto(j, 480)->KONTENBEZEICHNUNG, QStringLiteral("Kontenname nicht definier"));
+
+        ASSERT_EQ(j.buchungen.size(), 10);
+        const BuchungZeile& beitrag = j.buchungen[1];
+        EXPECT_EQ(beitrag.BETRAG, euro("100"));
+        EXPECT_EQ(beitrag.I_ANTEIL, Anteil::ausHundertsteln(3333));
+        EXPECT_EQ(beitrag.I_BETRAG, euro("33,33"));
+        EXPECT_EQ(beitrag.W_ANTEIL, Anteil::ausHundertsteln(6667));
+        EXPECT_EQ(beitrag.W_BETRAG, euro("66,67"));
+        EXPECT_EQ(beitrag.GEGENKONTOBEZEICHNUNG, QStringLiteral("Mitgliedsbeiträge"));
+        EXPECT_EQ(beitrag.FINANZKONTO_BEZEICHNUNG, QStringLiteral("Girokonto Sparkasse"));
+        EXPECT_EQ(beitrag.BEMERKUNG, QStringLiteral("Beiträge Januar"));
+        EXPECT_EQ(j.buchungen[2].I_BETRAG, euro("0,12"));
+        EXPECT_EQ(j.buchungen[2].W_BETRAG, euro("0,12")) << "no remainder is distributed";
+        EXPECT_EQ(j.buchungen[3].I_BETRAG, euro("0,38"));
+        EXPECT_EQ(j.buchungen[4].BETRAG, euro("-250,5"));
+        EXPECT_EQ(j.buchungen[4].I_BETRAG, euro("-250,5"));
+        EXPECT_EQ(j.buchungen[5].GEGENKONTONUMMER, 480);
+        EXPECT_EQ(j.buchungen[5].GEGENKONTOBEZEICHNUNG, QStringLiteral("Kontenname nicht definier"));
+        EXPECT_EQ(j.buchungen[6].DATUM, QDate(1899, 12, 30)) << "no old date: day zero";
+        EXPECT_EQ(j.buchungen[7].FINGEGENKTO, 7);
+        EXPECT_EQ(j.buchungen[8].FINANZKONTONUMMER, 102);
+        EXPECT_EQ(j.buchungen[8].FINGEGENKTO, 7);
+        EXPECT_EQ(j.buchungen[9].GEGENKONTONUMMER, 1200);
+        EXPECT_EQ(j.buchungen[0].DATUM, QDate(g.daten->jahr.jahr, 1, 1));
+        EXPECT_EQ(j.buchungen[0].BELEGNUMMER, 101001);
+        for (const BuchungZeile& b : j.buchungen) {
+            EXPECT_EQ(b.ANGELEGT_VON, QStringLiteral("Übernahme aus alter Version"));
+            EXPECT_TRUE(b.FESTGESCHRIEBEN_VON.isEmpty());
+            EXPECT_EQ(b.STORNOSCHLUESSEL, std::nullopt);
+        }
+    }
+}
+
+TEST(KonvertierteSicherung, VierBereicheGebenDieBereicheDerVierBereiche)
+{
+    const Konvertiert k = konvertieren(true);
+    ASSERT_EQ(k.jahre[0].status, Lesestatus::Ok) << k.jahre[0].meldung.toStdString();
+    const Sicherungsjahr& j = k.jahre[0].daten->jahr;
+    EXPECT_EQ(konto(j, 260)->VEREINSBEREICH_KURZ, QStringLiteral("V"));
+    EXPECT_EQ(konto(j, 260)->VEREINSBEREICH_LANG, QStringLiteral("Einnahmen Vermögensverw."));
+    EXPECT_EQ(konto(j, 310)->VEREINSBEREICH_KURZ, QStringLiteral("Z"));
+    EXPECT_EQ(konto(j, 480)->VEREINSBEREICH_KURZ, QStringLiteral("Z"));
+    EXPECT_EQ(konto(j, 999)->VEREINSBEREICH_KURZ, QStringLiteral("S"));
+    for (const KontenplanZeile& z : j.kontenplan)
+        EXPECT_EQ(z.ANZAHL_BEREICHE, QStringLiteral("4"));
+}
+
+TEST(KonvertierteSicherung, KontenAb1000HabenAlleZwoelfFelder)
+{
+    const Konvertiert k = konvertieren(false);
+    // The record lines of the first chart section.
+    const qsizetype start = k.zeilen.indexOf(QStringLiteral("Kontenplan 2005")) + 1;
+    const qsizetype ende = k.zeilen.indexOf(QStringLiteral("Kontenplan 2006"));
+    ASSERT_GT(ende, start);
+    for (qsizetype i = start; i < ende; ++i)
+        EXPECT_EQ(k.zeilen[i].count(QLatin1Char('|')), kFelderKontenplan) << i;
+}
+
+TEST(KonvertierteSicherung, OhneJahreNurStammdatenUndEndzeilen)
+{
+    QTemporaryDir dir;
+    QString fehler;
+    ASSERT_TRUE(Datensichern(Altbestand{}, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr));
+    const QStringList z = *textfile::readLines(QDir(dir.path()).filePath(kDateiname));
+    ASSERT_EQ(z.size(), 9);
+    EXPECT_EQ(z[4], QStringLiteral("Stammdaten"));
+    EXPECT_EQ(z.mid(6), (QStringList{QStringLiteral("Kontenplan Ende"), QStringLiteral("Buchungen Ende"), QStringLiteral("AuditLog Ende")}));
+    EXPECT_EQ(leseJahresliste(z).status, Jahresliste::Status::Ok);
+
+    // A club number the scrambler cannot use writes nothing.
+    QTemporaryDir leer;
+    EXPECT_FALSE(Datensichern(Altbestand{}, QStringLiteral("12a45"), QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_TRUE(QDir(leer.path()).isEmpty());
+}
+
+TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
+{
+    Altbestand a;
+    a.jahre = {AltJahr{QStringLiteral("05"), {}}};
+    a.kontenplan = {AltKonto{101, QString(), QStringLiteral("eröffnet")}};
+    QTemporaryDir dir;
+    const QString o = dir.path() + QLatin1Char('/');
+    QString fehler;
+    ASSERT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), o, &fehler, uhr)) << fehler.toStdString();
+    const GelesenesJahr g = leseJahrAusDatei(o + kDateiname, kNummer, 2005);
+    ASSERT_EQ(g.status, Lesestatus::Ok) << g.meldung.toStdString();
+    EXPECT_EQ(g.daten->jahr.kontenplan.at(0).KONTENBEZEICHNUNG, QStringLiteral("Kontenname nicht definiert"))
+        << "a chart row without a name";
+
+    // A status longer than the main program keeps: no file, and the reason.
+    QTemporaryDir leer;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QStringLiteral("zwanzig Zeichen lang")}};
+    EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("STATUS"))) << fehler.toStdString();
+    EXPECT_TRUE(QDir(leer.path()).isEmpty());
+}

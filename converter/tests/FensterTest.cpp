@@ -1,0 +1,85 @@
+#include "converter/Unit_Form1.h"
+#include "converter/Unit_Form3.h"
+#include "converter/Uebergabe.h"
+#include "platform/ui/Meldungen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Form1, PrueftVereinsnummerUndVereinsname)
+{
+    struct Fall { const char* nummer; const char* name; bool korrekt; const char* meldung; };
+    const Fall faelle[] = {
+        {"100000", "Kegelclub", true, nullptr},
+        {"999999", "ABC", true, nullptr},
+        {"099999", "Kegelclub", false, "Die Vereinsnummer ist nicht korrekt eingegeben"},
+        {"99999", "Kegelclub", false, "Die Vereinsnummer ist nicht korrekt eingegeben"},
+        {"", "Kegelclub", false, "Die Vereinsnummer ist nicht korrekt eingegeben"},
+        {"12a456", "Kegelclub", false, "Die Vereinsnummer ist nicht korrekt eingegeben"},
+        {"123456", "AB", false, "Der Vereinsname ist nicht korrekt eingegeben"},
+        {"99999", "AB", false, "Die Vereinsnummer ist nicht korrekt eingegeben"},
+        {"123456", "Klub Łódź", false, "Der Vereinsname enthält das Zeichen \"Ł\", das die Sicherungsdatei nicht aufnehmen kann."},
+    };
+    for (const Fall& f : faelle) {
+        ui::ScriptedMessages m;
+        TForm1 form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_FALSE(form.BooleanKorrekt);
+        EXPECT_EQ(form.MaskEdit1->displayText(), QStringLiteral("______")) << "six blanks at first";
+        form.MaskEdit1->setFocus();
+        form.MaskEdit1->setCursorPosition(0);
+        QTest::keyClicks(form.MaskEdit1, QString::fromLatin1(f.nummer));
+        form.Edit1->setText(QString::fromUtf8(f.name));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(form.BooleanKorrekt, f.korrekt) << f.nummer << " " << f.name;
+        EXPECT_EQ(form.result() == QDialog::Accepted, f.korrekt) << f.nummer;
+        EXPECT_EQ(form.isVisible(), !f.korrekt) << f.nummer;
+        if (f.meldung)
+            EXPECT_EQ(m->texts(), QStringList{QString::fromUtf8(f.meldung)}) << f.nummer;
+        else
+            EXPECT_TRUE(m->shown.empty()) << f.nummer;
+    }
+}
+
+TEST(Form1, AbbrechenUndAussehen)
+{
+    TForm1 form;
+    EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form.size(), QSize(352, 277));
+    for (const char* name : {"Label1", "MaskEdit1", "Edit1", "Button1", "Button2"})
+        EXPECT_TRUE(form.findChild<QWidget*>(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("Abbrechen"));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(form.Label1->wordWrap());
+    EXPECT_EQ(form.MaskEdit1->maxLength(), 6);
+
+    form.show();
+    form.MaskEdit1->setText(QStringLiteral("123456"));
+    form.Edit1->setText(QStringLiteral("Kegelclub"));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    EXPECT_FALSE(form.BooleanKorrekt);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Form3, LeeresRahmenlosesFensterDasNachDemLaufSchliesst)
+{
+    QTemporaryDir dir;
+    TForm3 form(dir.filePath(QStringLiteral("XQ_UEBERGABE.XQ")));
+    EXPECT_EQ(form.objectName(), QStringLiteral("Form3"));
+    EXPECT_EQ(form.size(), QSize(376, 260));
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty());
+    form.show();
+    // The run starts once the window is shown; an unreadable hand-over file ends it at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    EXPECT_EQ(form.exitCode(), konvertierung::kUebergabeUnlesbar);
+    EXPECT_FALSE(QFile::exists(dir.filePath(konvertierung::kRueckmeldedatei)));
+}

@@ -1,0 +1,341 @@
+#include "reports/Aufbereitung.h"
+
+#include "core/Kontext.h"
+#include "core/Steuerung.h"
+#include "core/Unit_DataCon.h"
+#include "platform/base/Formate.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace berichte {
+
+namespace {
+
+using Parameter = std::vector<std::pair<QString, db::Value>>;
+
+const QString kVereinJahr = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
+const QString kNichtStorniert = QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
+const QString kZeitraum = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
+const QString kSachkonten = QStringLiteral(" AND GEGENKONTONUMMER >= 200 AND GEGENKONTONUMMER <= 998");
+
+Parameter vereinJahr(const Kontext& k)
+{
+    return {{QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer}, {QStringLiteral("JAHR"), qint64(k.IntegerAktJahr)}};
+}
+
+Parameter mitZeitraum(const Kontext& k, const Zeitraum& z)
+{
+    Parameter p = vereinJahr(k);
+    p.emplace_back(QStringLiteral("VON"), z.von);
+    p.emplace_back(QStringLiteral("BIS"), z.bis);
+    return p;
+}
+
+QString sortierung(const Kontext& k) { return Sortierungen::oderStandard(k.StringAktSort); }
+
+Ergebnis fehler(const QString& was, const QString& grund)
+{
+    Ergebnis e;
+    e.ok = false;
+    e.fehler = was + QStringLiteral("\r\rGrund: ") + grund;
+    e.token = Token::Abbruch;
+    return e;
+}
+
+void anweisung(db::Query& q, const QString& sql, const Parameter& p)
+{
+    q.close();
+    q.setSQL(sql);
+    for (const auto& [name, wert] : p)
+        q.setParam(name, wert);
+}
+
+// Closes the query, puts the statement with its parameters, opens it and goes to the first row.
+Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
+{
+    anweisung(q, sql, p);
+    if (!q.open())
+        return fehler(was, q.lastError());
+    q.first();
+    return {};
+}
+
+Ergebnis buchungenLaden(TForm_DataCon& dc, const QString& bedingung, const QString& ordnung, const Parameter& p)
+{
+    dc.Query_BUCHUNGEN.setIndexesActive(false);
+    QString sql = QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr + bedingung;
+    if (!ordnung.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordnung;
+    return laden(dc.Query_BUCHUNGEN, sql, p, QStringLiteral("Die Buchungen für den Bericht können nicht gelesen werden."));
+}
+
+Ergebnis ausfuehren(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
+{
+    anweisung(q, sql, p);
+    if (!q.execSQL())
+        return fehler(was, q.lastError());
+    return {};
+}
+
+// The derived columns and what each holds; a column that does not apply is emptied, so that
+// no value is left over from an earlier state of the row (a changed sign or counter account,
+// the copied columns of a reversal).
+std::vector<std::pair<QString, QString>> abgeleiteteSpalten()
+{
+    std::vector<std::pair<QString, QString>> s = {
+        {QStringLiteral("BETRAG_UMBUCHUNG"), QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 100 AND 199 THEN BETRAG END")},
+        {QStringLiteral("BETRAG_EROEFFNUNG"), QStringLiteral("CASE WHEN GEGENKONTONUMMER = 999 THEN BETRAG END")},
+        {QStringLiteral("BETRAG_ZUWACHS"), QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 100 AND 998 THEN BETRAG END")},
+    };
+    for (const QString& quelle : {QStringLiteral("BETRAG"), QStringLiteral("I_BETRAG"), QStringLiteral("W_BETRAG"),
+                                  QStringLiteral("V_BETRAG"), QStringLiteral("Z_BETRAG")}) {
+        // An empty amount reads as zero, and zero counts as income.
+        s.emplace_back(quelle + QStringLiteral("_EINNAHMEN"),
+                       QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 200 AND 998 AND COALESCE(%1, 0) >= 0 THEN %1 END").arg(quelle));
+        s.emplace_back(quelle + QStringLiteral("_AUSGABEN"),
+                       QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 200 AND 998 AND %1 < 0 THEN %1 END").arg(quelle));
+    }
+    return s;
+}
+
+QString ableitungsAnweisung()
+{
+    QStringList setzen, geaendert;
+    for (const auto& [spalte, wert] : abgeleiteteSpalten()) {
+        setzen << spalte + QStringLiteral(" = ") + wert;
+        geaendert << spalte + QStringLiteral(" IS DISTINCT FROM ") + wert;
+    }
+    // Rows that already hold their values are not written again.
+    return QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET ") + setzen.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+        + kVereinJahr + QStringLiteral(" AND (") + geaendert.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+struct Salden {
+    int konto = 0;
+    Money eroeffnung;
+    Money schluss;
+};
+
+// Opening and closing balance of the period for one account or every account of the year,
+// then written on the period's rows of each account, all in one transaction.
+Ergebnis periodensalden(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z, std::optional<int> konto)
+{
+    Parameter p = mitZeitraum(k, z);
+    QString sql = QStringLiteral(
+                      "SELECT FINANZKONTONUMMER, SUM(CASE WHEN DATUM < :VON THEN BETRAG END) AS EROEFFNUNG, "
+                      "SUM(CASE WHEN DATUM <= :BIS THEN BETRAG END) AS SCHLUSS FROM QORXQ_BUCHUNGEN WHERE ")
+        + kVereinJahr + kNichtStorniert;
+    if (konto) {
+        sql += QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
+        p.emplace_back(QStringLiteral("KONTO"), qint64(*konto));
+    }
+    sql += QStringLiteral(" GROUP BY FINANZKONTONUMMER");
+    const QString was = QStringLiteral("Die Anfangs- und Endbestände des Zeitraums können nicht berechnet werden.");
+    db::Query& h = dc.Query_Help;
+    if (Ergebnis e = laden(h, sql, p, was); !e)
+        return e;
+    std::vector<Salden> salden;
+    for (h.first(); !h.eof(); h.next()) {
+        if (h.fieldAt(0).isNull())
+            continue;
+        salden.push_back({h.fieldAt(0).asInteger(), h.fieldAt(1).asMoney().roundedToCents(), h.fieldAt(2).asMoney().roundedToCents()});
+    }
+    h.close();
+
+    const QString schreiben = QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET TOT_LINE = :EROEFFNUNG, TOT_TOTAL = :SCHLUSS WHERE ")
+        + kVereinJahr + kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    for (const Salden& s : salden) {
+        Parameter w = mitZeitraum(k, z);
+        w.emplace_back(QStringLiteral("EROEFFNUNG"), s.eroeffnung);
+        w.emplace_back(QStringLiteral("SCHLUSS"), s.schluss);
+        w.emplace_back(QStringLiteral("KONTO"), qint64(s.konto));
+        if (Ergebnis e = ausfuehren(h, schreiben, w, was); !e)
+            return e; // the scope rolls back what it wrote
+    }
+    if (!tx.commit())
+        return fehler(was, tx.error());
+    return {};
+}
+
+// The period-text step, then the token; a failed write leaves "Abbruch".
+Ergebnis abschliessen(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, const QString& token)
+{
+    Ergebnis e = ZeitraumtextSchreiben(dc, k, z);
+    e.token = e.ok ? token : Token::Abbruch;
+    k.StringAbbruchSteuerung = e.token;
+    return e;
+}
+
+// A dialog's load that failed before the period text: no report runs.
+Ergebnis abbrechen(Kontext& k, Ergebnis e)
+{
+    k.StringAbbruchSteuerung = Token::Abbruch;
+    return e;
+}
+
+} // namespace
+
+QString Zeitraumtext(const Zeitraum& z)
+{
+    return formats::formatDate(z.von) + QStringLiteral(" bis ") + formats::formatDate(z.bis);
+}
+
+Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
+{
+    static const QString ableiten = ableitungsAnweisung();
+    if (Ergebnis e = ausfuehren(dc.Query_Help, ableiten, vereinJahr(k),
+                                QStringLiteral("Die Buchungen können nicht für die Berichte aufbereitet werden."));
+        !e)
+        return e;
+    dc.Query_Help.close();
+    if (Ergebnis e = laden(dc.Query_BUCHUNGEN, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr, vereinJahr(k),
+                           QStringLiteral("Die Buchungen für die Berichte können nicht gelesen werden."));
+        !e)
+        return e;
+    dc.StammdatenZurueckschreiben();
+    db::Query& v = dc.Query_VEREIN_STAMM;
+    if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {},
+                           QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."));
+        !e)
+        return e;
+    while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
+        v.next();
+    return {};
+}
+
+Ergebnis KontenplanLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return laden(dc.Query_KONTENPLAN_LIVE,
+                 QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + kVereinJahr + QStringLiteral(" ORDER BY KONTONUMMER"),
+                 vereinJahr(k), QStringLiteral("Der Kontenplan für den Bericht kann nicht gelesen werden."));
+}
+
+Ergebnis HauptbuchLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return buchungenLaden(dc, QString(), QStringLiteral("FINANZKONTONUMMER, BELEGNUMMER, DATUM, STORNOSCHLUESSEL, SCHLUESSEL"),
+                          vereinJahr(k));
+}
+
+Ergebnis GuVLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return buchungenLaden(dc, kNichtStorniert, sortierung(k), vereinJahr(k));
+}
+
+Ergebnis VermoegenLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return buchungenLaden(dc, kNichtStorniert, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), vereinJahr(k));
+}
+
+Ergebnis FinanzkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return laden(dc.Query_BUCHUNGEN_FINKTO,
+                 QStringLiteral("SELECT DISTINCT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
+                     + QStringLiteral(" ORDER BY FINANZKONTONUMMER"),
+                 vereinJahr(k), QStringLiteral("Die Finanzkonten des Jahres können nicht gelesen werden."));
+}
+
+Ergebnis Eroeffnung_und_Schlussbestaende_berechnen(TForm_DataCon& dc, const Kontext& k, int konto, const Zeitraum& z)
+{
+    return periodensalden(dc, k, z, konto);
+}
+
+Ergebnis FinanzJournalAlleKonten(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, bool mitDetails)
+{
+    const bool spaeter = z.von > k.WirtschaftsJahresbegin;
+    if (spaeter) {
+        if (Ergebnis e = periodensalden(dc, k, z, std::nullopt); !e)
+            return abbrechen(k, e);
+    }
+    dc.Query_BUCHUNGEN_FINKTO.close();
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+        return abbrechen(k, e);
+    const QString token = mitDetails ? (spaeter ? Token::Journal_Finanz_X_Gesamt_mit_Salden : Token::Journal_Finanz_X_Gesamt)
+                                     : (spaeter ? Token::Journal_Finanz_0_Gesamt_mit_Salden : Token::Journal_Finanz_0_Gesamt);
+    return abschliessen(dc, k, z, token);
+}
+
+Ergebnis FinanzJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, int konto, bool mitDetails)
+{
+    const bool spaeter = z.von > k.WirtschaftsJahresbegin;
+    if (spaeter) {
+        if (Ergebnis e = periodensalden(dc, k, z, konto); !e)
+            return abbrechen(k, e);
+    }
+    Parameter p = mitZeitraum(k, z);
+    p.emplace_back(QStringLiteral("KONTO"), qint64(konto));
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO"), sortierung(k), p); !e)
+        return abbrechen(k, e);
+    dc.Query_BUCHUNGEN_FINKTO.close();
+    const QString token = mitDetails ? (spaeter ? Token::Journal_Finanz_X_Einzel_mit_Salden : Token::Journal_Finanz_X_Einzel)
+                                     : (spaeter ? Token::Journal_Finanz_0_Einzel_mit_Salden : Token::Journal_Finanz_0_Einzel);
+    return abschliessen(dc, k, z, token);
+}
+
+Ergebnis FinanzSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool mitDetails)
+{
+    const Zeitraum z {k.WirtschaftsJahresbegin, bis};
+    if (Ergebnis e = buchungenLaden(dc, kNichtStorniert + kZeitraum, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+        return abbrechen(k, e);
+    return abschliessen(dc, k, z, mitDetails ? Token::Salden_Finanz_X_Gesamt : Token::Salden_Finanz_0_Gesamt);
+}
+
+Ergebnis SachkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
+{
+    return laden(dc.Query_BUCHUNGEN_SACHKONTO,
+                 QStringLiteral("SELECT DISTINCT GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
+                     + kSachkonten + kNichtStorniert + QStringLiteral(" ORDER BY GEGENKONTONUMMER"),
+                 vereinJahr(k), QStringLiteral("Die Sachkonten des Jahres können nicht gelesen werden."));
+}
+
+Ergebnis SachJournalAlleKonten(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, bool mitDetails)
+{
+    if (Ergebnis e = buchungenLaden(dc, kSachkonten + kNichtStorniert + kZeitraum, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+        return abbrechen(k, e);
+    dc.Query_BUCHUNGEN_SACHKONTO.close();
+    return abschliessen(dc, k, z, mitDetails ? Token::Journal_Sach_X_Gesamt : Token::Journal_Sach_0_Gesamt);
+}
+
+Ergebnis SachJournalKonto(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, int konto, bool mitDetails)
+{
+    Parameter p = mitZeitraum(k, z);
+    p.emplace_back(QStringLiteral("KONTO"), qint64(konto));
+    if (Ergebnis e = buchungenLaden(dc, QStringLiteral(" AND GEGENKONTONUMMER = :KONTO") + kNichtStorniert + kZeitraum, sortierung(k), p); !e)
+        return abbrechen(k, e);
+    dc.Query_BUCHUNGEN_SACHKONTO.close();
+    return abschliessen(dc, k, z, mitDetails ? Token::Journal_Sach_X_Einzel : Token::Journal_Sach_0_Einzel);
+}
+
+Ergebnis SachSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool mitDetails)
+{
+    const Zeitraum z {k.WirtschaftsJahresbegin, bis};
+    if (Ergebnis e = buchungenLaden(dc, kSachkonten + kNichtStorniert + kZeitraum, QStringLiteral("GEGENKONTONUMMER, ") + sortierung(k), mitZeitraum(k, z)); !e)
+        return abbrechen(k, e);
+    return abschliessen(dc, k, z, mitDetails ? Token::Salden_Sach_X_Gesamt : Token::Salden_Sach_0_Gesamt);
+}
+
+Ergebnis ZeitraumtextSchreiben(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z)
+{
+    const QString was = QStringLiteral("Der Zeitraum des Berichts kann nicht gespeichert werden.");
+    db::Query& v = dc.Query_VEREIN_STAMM;
+    if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {}, was); !e)
+        return e;
+    while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
+        v.next();
+    if (v.eof())
+        return {};
+    v.edit();
+    dc.Query_VEREIN_STAMMDEFCHAR1->setString(Zeitraumtext(z));
+    if (!v.post()) {
+        const QString grund = v.lastError();
+        v.cancel();
+        return fehler(was, grund);
+    }
+    if (v.applyUpdates(0) != 0)
+        return fehler(was, v.lastError());
+    return {};
+}
+
+} // namespace berichte
