@@ -1,6 +1,7 @@
 #include "datasafety/Datensicherung.h"
 
 #include "core/Kontext.h"
+#include "core/Tabellen.h"
 #include "core/Unit_DataCon.h"
 #include "core/format/Sicherungsdatei.h"
 #include "platform/base/Dateifehler.h"
@@ -100,39 +101,81 @@ sicherung::KontenplanZeile kontenplanZeile(const TForm_DataCon& dc)
     return z;
 }
 
-sicherung::BuchungZeile buchungZeile(const TForm_DataCon& dc)
-{
-    sicherung::BuchungZeile z;
-    z.BELEGNUMMER = ganz(dc.Query_BUCHUNGENBELEGNUMMER);
-    z.DATUM = dc.Query_BUCHUNGENDATUM->asDate();
-    z.BETRAG = dc.Query_BUCHUNGENBETRAG->asMoney();
-    z.BEMERKUNG = dc.Query_BUCHUNGENBEMERKUNG->asString();
-    z.FINANZKONTONUMMER = ganz(dc.Query_BUCHUNGENFINANZKONTONUMMER);
-    z.FINANZKONTO_BEZEICHNUNG = dc.Query_BUCHUNGENFINANZKONTO_BEZEICHNUNG->asString();
-    z.GEGENKONTONUMMER = ganz(dc.Query_BUCHUNGENGEGENKONTONUMMER);
-    z.GEGENKONTOBEZEICHNUNG = dc.Query_BUCHUNGENGEGENKONTOBEZEICHNUNG->asString();
-    z.I_ANTEIL = anteilVon(dc.Query_BUCHUNGENI_ANTEIL);
-    z.I_BETRAG = dc.Query_BUCHUNGENI_BETRAG->asMoney();
-    z.W_ANTEIL = anteilVon(dc.Query_BUCHUNGENW_ANTEIL);
-    z.W_BETRAG = dc.Query_BUCHUNGENW_BETRAG->asMoney();
-    z.Z_ANTEIL = anteilVon(dc.Query_BUCHUNGENZ_ANTEIL);
-    z.Z_BETRAG = dc.Query_BUCHUNGENZ_BETRAG->asMoney();
-    z.V_ANTEIL = anteilVon(dc.Query_BUCHUNGENV_ANTEIL);
-    z.V_BETRAG = dc.Query_BUCHUNGENV_BETRAG->asMoney();
-    z.FINGEGENKTO = ganz(dc.Query_BUCHUNGENFINGEGENKTO);
-    z.ANGELEGT_VON = dc.Query_BUCHUNGENANGELEGT_VON->asString();
-    z.ANGELEGT_DATUM = datum(dc.Query_BUCHUNGENANGELEGT_DATUM);
-    z.ANGELEGT_ZEIT = zeit(dc.Query_BUCHUNGENANGELEGT_ZEIT);
-    z.GEAENDERT_VON = dc.Query_BUCHUNGENGEAENDERT_VON->asString();
-    z.GEAENDERT_DATUM = datum(dc.Query_BUCHUNGENGEAENDERT_DATUM);
-    z.GEAENDERT_ZEIT = zeit(dc.Query_BUCHUNGENGEAENDERT_ZEIT);
-    z.FESTGESCHRIEBEN_VON = dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString();
-    z.FESTGESCHRIEBEN_DATUM = datum(dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM);
-    z.FESTGESCHRIEBEN_ZEIT = zeit(dc.Query_BUCHUNGENFESTGESCHRIEBEN_ZEIT);
-    if (!dc.Query_BUCHUNGENSTORNOSCHLUESSEL->isNull())
-        z.STORNOSCHLUESSEL = ganz(dc.Query_BUCHUNGENSTORNOSCHLUESSEL);
-    return z;
-}
+// The columns of the bookings that the file carries: only they are read, as a backup reads
+// every booking of the club.
+#define QOR_BUCHUNGSSPALTEN(X) \
+    X(BELEGNUMMER) X(DATUM) X(BETRAG) X(BEMERKUNG) X(FINANZKONTONUMMER) X(FINANZKONTO_BEZEICHNUNG) \
+    X(GEGENKONTONUMMER) X(GEGENKONTOBEZEICHNUNG) X(I_ANTEIL) X(I_BETRAG) X(W_ANTEIL) X(W_BETRAG) X(Z_ANTEIL) \
+    X(Z_BETRAG) X(V_ANTEIL) X(V_BETRAG) X(FINGEGENKTO) X(ANGELEGT_VON) X(ANGELEGT_DATUM) X(ANGELEGT_ZEIT) \
+    X(GEAENDERT_VON) X(GEAENDERT_DATUM) X(GEAENDERT_ZEIT) X(FESTGESCHRIEBEN_VON) X(FESTGESCHRIEBEN_DATUM) \
+    X(FESTGESCHRIEBEN_ZEIT) X(STORNOSCHLUESSEL)
+
+class Buchungsleser {
+public:
+    explicit Buchungsleser(db::Connection& c) : m_q(c, QStringLiteral("Sicherung_Buchungen"))
+    {
+        QStringList spalten;
+#define QOR_NAME(S) spalten << QStringLiteral(#S);
+        QOR_BUCHUNGSSPALTEN(QOR_NAME)
+#undef QOR_NAME
+        std::vector<db::FieldDef> defs;
+        for (const db::FieldDef& d : tabellen::buchungen())
+            if (spalten.contains(d.name))
+                defs.push_back(d);
+        m_q.defineFields(defs);
+        m_sql = QStringLiteral("SELECT %1 FROM QORXQ_BUCHUNGEN WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN ORDER BY SCHLUESSEL")
+                    .arg(spalten.join(QStringLiteral(", ")));
+#define QOR_FELD(S) S = &m_q.field(QStringLiteral(#S));
+        QOR_BUCHUNGSSPALTEN(QOR_FELD)
+#undef QOR_FELD
+    }
+
+    db::Query& query() { return m_q; }
+    const QString& sql() const { return m_sql; }
+
+    sicherung::BuchungZeile zeile() const
+    {
+        sicherung::BuchungZeile z;
+        z.BELEGNUMMER = ganz(BELEGNUMMER);
+        z.DATUM = DATUM->asDate();
+        z.BETRAG = BETRAG->asMoney();
+        z.BEMERKUNG = BEMERKUNG->asString();
+        z.FINANZKONTONUMMER = ganz(FINANZKONTONUMMER);
+        z.FINANZKONTO_BEZEICHNUNG = FINANZKONTO_BEZEICHNUNG->asString();
+        z.GEGENKONTONUMMER = ganz(GEGENKONTONUMMER);
+        z.GEGENKONTOBEZEICHNUNG = GEGENKONTOBEZEICHNUNG->asString();
+        z.I_ANTEIL = anteilVon(I_ANTEIL);
+        z.I_BETRAG = I_BETRAG->asMoney();
+        z.W_ANTEIL = anteilVon(W_ANTEIL);
+        z.W_BETRAG = W_BETRAG->asMoney();
+        z.Z_ANTEIL = anteilVon(Z_ANTEIL);
+        z.Z_BETRAG = Z_BETRAG->asMoney();
+        z.V_ANTEIL = anteilVon(V_ANTEIL);
+        z.V_BETRAG = V_BETRAG->asMoney();
+        z.FINGEGENKTO = ganz(FINGEGENKTO);
+        z.ANGELEGT_VON = ANGELEGT_VON->asString();
+        z.ANGELEGT_DATUM = datum(ANGELEGT_DATUM);
+        z.ANGELEGT_ZEIT = zeit(ANGELEGT_ZEIT);
+        z.GEAENDERT_VON = GEAENDERT_VON->asString();
+        z.GEAENDERT_DATUM = datum(GEAENDERT_DATUM);
+        z.GEAENDERT_ZEIT = zeit(GEAENDERT_ZEIT);
+        z.FESTGESCHRIEBEN_VON = FESTGESCHRIEBEN_VON->asString();
+        z.FESTGESCHRIEBEN_DATUM = datum(FESTGESCHRIEBEN_DATUM);
+        z.FESTGESCHRIEBEN_ZEIT = zeit(FESTGESCHRIEBEN_ZEIT);
+        if (!STORNOSCHLUESSEL->isNull())
+            z.STORNOSCHLUESSEL = ganz(STORNOSCHLUESSEL);
+        return z;
+    }
+
+private:
+    db::Query m_q;
+    QString m_sql;
+#define QOR_ZEIGER(S) db::Field* S = nullptr;
+    QOR_BUCHUNGSSPALTEN(QOR_ZEIGER)
+#undef QOR_ZEIGER
+};
+
+#undef QOR_BUCHUNGSSPALTEN
 
 sicherung::AuditLogZeile auditLogZeile(const TForm_DataCon& dc)
 {
@@ -193,8 +236,26 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund)
         grund = schreibfehlerText(ziel, fileerrors::reason(nach));
         return false;
     }
+    // The kernel copies without passing the bytes through the program; where it cannot (another
+    // file system, an old kernel), the blocks go through here.
+    bool kern = true;
+    for (qint64 kopiert = 0;;) {
+        const ssize_t n = ::copy_file_range(von.handle(), nullptr, nach.handle(), nullptr, 1 << 30, 0);
+        if (n > 0) {
+            kopiert += n;
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (kopiert == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            kern = false;
+            break;
+        }
+        grund = schreibfehlerText(ziel, fileerrors::reason(errno));
+        return false;
+    }
     QByteArray block;
-    while (!(block = von.read(1 << 20)).isEmpty()) {
+    while (!kern && !(block = von.read(1 << 20)).isEmpty()) {
         // A short write is followed by one that says why.
         for (qsizetype geschrieben = 0; geschrieben < block.size();) {
             const qint64 n = nach.write(block.constData() + geschrieben, block.size() - geschrieben);
@@ -259,13 +320,12 @@ Ergebnis Datensichern(TForm_DataCon& dc, Kontext& k)
                        j.jahr, j.kontenplan, [&] { return kontenplanZeile(dc); }))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Der Kontenplan"), dc.Query_KONTENPLAN_LIVE));
     }
+    Buchungsleser buchungen(dc.FDConnection_QORXQ);
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
-        if (!jahrLesen(dc.Query_BUCHUNGEN,
-                       QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN "
-                                      "ORDER BY SCHLUESSEL"),
-                       k, j.jahr, j.buchungen, [&] { return buchungZeile(dc); }))
-            return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Buchungen"), dc.Query_BUCHUNGEN));
+        if (!jahrLesen(buchungen.query(), buchungen.sql(), k, j.jahr, j.buchungen, [&] { return buchungen.zeile(); }))
+            return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Buchungen"), buchungen.query()));
     }
+    buchungen.query().close();
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
         if (!jahrLesen(dc.Query_AUDITLOG,
                        QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR = :JAHR AND VEREINNUMMER = :VEREIN "
