@@ -69,14 +69,14 @@ QByteArray encode(const QString& text, bool* ok)
 
 QString decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* p = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 && b < 0xA0)
-            out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b)));
+            *p++ = QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b));
         else
-            out.append(QChar(char16_t(b)));
+            *p++ = QChar(char16_t(b));
     }
     return out;
 }
