@@ -105,6 +105,11 @@ public:
     void SpeedButtonWiederherstellenClick();
     void SpeedButtonExportClick();
 
+    // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
+    void SpeedButtonFinanzkontoClick();
+    void SpeedButtonKontenplanClick();
+    void SpeedButtonBuchungenSortierenClick();
+
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
 
@@ -113,10 +118,16 @@ public:
     void ButtonSetzenBuchenAbschliessen();
     // Delete or reverse, as the current booking is locked or not.
     void Frame_Buchung_Frame_HauptEditFestgeschriebenChange();
-    // Key-down of the share fields V and W; true when the key was used. Filled with the
-    // booking commands.
+    // Key-down of the share fields V and W; true when the key was used.
     bool Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int key);
     bool Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int key);
+    // The booking commands of tab 1.
+    void SpeedButtonBuchenClick();
+    void SpeedButtonBuchungAbbrechenClick();
+    void SpeedButtonBuchungAendernClick();
+    void SpeedButtonBuchungLoeschenClick();
+    void SpeedButtonBuchungstornierenClick();
+    void SpeedButtonFestschreibenClick();
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
@@ -208,6 +219,13 @@ private:
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void loeschen(const QString& modus);
     void schliessen();
+    void buchungsleisteVerbinden();
+    // Entry mode is on while "Erfassung beenden" can be pressed.
+    bool erfassungLaeuft() const;
+    // Saves the entry; then the next booking, or the end of a change.
+    void buchungSpeichernUndWeiter();
+    // The opening-balance dialog on the current booking in the mode given, then the view anew.
+    void eroeffnungsdialog(const QString& modus, bool trennen);
 
     TForm_DataCon& m_dc;
     Kontext& m_k;
