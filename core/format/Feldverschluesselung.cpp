@@ -199,7 +199,7 @@ QString Verschluessel(const QString& StringUnverschluesselt, const Feldschluesse
     return aus;
 }
 
-Entschluesselung entschluesseln(const QString& Stringverschluesselt, const Feldschluessel& schluessel)
+Entschluesselung entschluesseln(QStringView Stringverschluesselt, const Feldschluessel& schluessel)
 {
     Entschluesselung e;
     const qsizetype n = Stringverschluesselt.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <functional>
 #include <optional>
@@ -43,7 +44,7 @@ struct Entschluesselung {
 // Unscrambles and tells what did not decode. A group that is not four characters long, whose
 // digits are not digits, or whose raw character is not marked as the writer marks it, stops
 // the decoding.
-Entschluesselung entschluesseln(const QString& Stringverschluesselt, const Feldschluessel& schluessel);
+Entschluesselung entschluesseln(QStringView Stringverschluesselt, const Feldschluessel& schluessel);
 
 // The text alone: what decoded before a faulty group, unknown codes dropped. With the key of
 // another club the result differs from what was scrambled.

@@ -89,8 +89,14 @@ public:
             zeilenfehler(QStringLiteral("Der Datensatz hat %1 statt %2 Felder.").arg(trenner).arg(anzahl));
             return;
         }
-        m_felder = zeile.split(QLatin1Char('|'));
-        m_felder.removeLast();
+        // Views into the line: a restore reads hundreds of thousands of fields.
+        m_felder.reserve(anzahl);
+        qsizetype anfang = 0;
+        for (int k = 0; k < anzahl; ++k) {
+            const qsizetype ende = zeile.indexOf(QLatin1Char('|'), anfang);
+            m_felder.append(QStringView(zeile).mid(anfang, ende - anfang));
+            anfang = ende + 1;
+        }
         m_lesbar = true;
     }
 
@@ -243,7 +249,7 @@ private:
     const Feldschluessel& m_schluessel;
     QList<Feldfehler>& m_fehler;
     qsizetype m_fehlerVorher;
-    QStringList m_felder;
+    QList<QStringView> m_felder;
     bool m_lesbar = false;
 };
 
