@@ -18,6 +18,7 @@
 #include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dateinamen.h"
 #include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
@@ -25,6 +26,7 @@
 #include "core/Unit_System_Geduld.h"
 #include "core/Vereinsaufruf.h"
 #include "core/Wirtschaftsjahr.h"
+#include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
@@ -39,6 +41,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -339,9 +342,12 @@ const std::vector<Reihe>& leisten()
               &M::SpeedButtonBuchungenBeendenClick}}}}}},
         {&M::RectTabDatensicherung, "RectTabDatensicherung", 105,
          {{"Datensicherung",
-           {{{&M::SpeedButtonDatenSichern, "SpeedButtonDatenSichern", "Daten sichern", QStyle::SP_DialogSaveButton}},
-            {{&M::SpeedButtonWiederherstellen, "SpeedButtonWiederherstellen", "Daten wiederherstellen", QStyle::SP_DialogOpenButton}},
-            {{&M::SpeedButtonExport, "SpeedButtonExport", "Buchungsdaten exportieren", QStyle::SP_DriveFDIcon}}}},
+           {{{&M::SpeedButtonDatenSichern, "SpeedButtonDatenSichern", "Daten sichern", QStyle::SP_DialogSaveButton, false,
+              &M::SpeedButtonDatenSichernClick}},
+            {{&M::SpeedButtonWiederherstellen, "SpeedButtonWiederherstellen", "Daten wiederherstellen", QStyle::SP_DialogOpenButton, false,
+              &M::SpeedButtonWiederherstellenClick}},
+            {{&M::SpeedButtonExport, "SpeedButtonExport", "Buchungsdaten exportieren", QStyle::SP_DriveFDIcon, false,
+              &M::SpeedButtonExportClick}}}},
           {"Extras",
            {{{&M::SpeedButtonUpdate, "SpeedButtonUpdate", "Update prüfen", QStyle::SP_BrowserReload, false,
               &M::SpeedButtonUpdateClick}},
@@ -557,6 +563,7 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
     dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
     dialoge::eintragen(Fenster::Form_Buchung_Buchungsbestaetigung, modal(&Form_Buchung_Buchungsbestaetigung));
+    dialoge::eintragen(Fenster::Form_System_Datensicherung, modal(&Form_System_Datensicherung));
 }
 
 
@@ -1315,6 +1322,42 @@ void TForm_Master::SpeedButtonUpdateClick()
                                    "daher ausgeschaltet."));
         break;
     }
+}
+
+namespace {
+
+// Asks for the destination of a backup or export and writes it there; a cancelled choice
+// writes nothing.
+void sichernNach(const QString& hinweis, const QString& vorschlag, bool (TForm_System_Datensicherung::*schreiben)())
+{
+    ui::message(hinweis);
+    const QString ziel = ui::saveFile(QStringLiteral("QOR Kassenlotse"), QDir::home().filePath(vorschlag));
+    if (ziel.isEmpty() || !Form_System_Datensicherung)
+        return;
+    if ((Form_System_Datensicherung->*schreiben)())
+        Form_System_Datensicherung->Dateikopieren(ziel, true);
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonDatenSichernClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest."),
+                dateinamen::sicherungsdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datensichern);
+}
+
+void TForm_Master::SpeedButtonExportClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Exportdatei fest."),
+                dateinamen::exportdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datenexportieren);
+}
+
+void TForm_Master::SpeedButtonWiederherstellenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
+    // A restored year may bring another fiscal-year start.
+    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
+        ui::message(r.meldung());
 }
 
 void TForm_Master::schliessen() { close(); }

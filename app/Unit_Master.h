@@ -115,6 +115,9 @@ public:
     void SpeedButtonVereinLoeschenClick();
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
+    void SpeedButtonDatenSichernClick();
+    void SpeedButtonWiederherstellenClick();
+    void SpeedButtonExportClick();
 
     // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
     void SpeedButtonFinanzkontoClick();
@@ -142,7 +145,7 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
-    // automatic rolling backup; its failure is shown by the main window.
+    // automatic rolling backup; a failure of its writer is returned and shown by the main window.
     std::function<int()> Updatepruefen;
     std::function<Ergebnis()> Backup;
 

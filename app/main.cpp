@@ -20,6 +20,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     Form_System_Jahr_wechseln = new TForm_System_Jahr_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Eroefnung_Aktualisieren = new TForm_System_Eroefnung_Aktualisieren(*Form_DataCon, kontext, Form_Master);
     Form_System_loeschen_Verein_Jahr = new TForm_System_loeschen_Verein_Jahr(*Form_DataCon, kontext, Form_Master);
+    Form_System_Datensicherung = new TForm_System_Datensicherung(*Form_DataCon, kontext, Form_Master);
     Form_Journal_Sach_Journal = new TForm_Journal_Sach_Journal(*Form_DataCon, kontext, Form_Master);
     Form_Journal_Sach_Salden = new TForm_Journal_Sach_Salden(*Form_DataCon, kontext, Form_Master);
     Form_Journal_Finanz_Journal = new TForm_Journal_Finanz_Journal(*Form_DataCon, kontext, Form_Master);
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
 
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
+    Form_Master->Backup = [] { return Form_System_Datensicherung ? Form_System_Datensicherung->Backup() : Ergebnis(); };
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);
     Form_Master->show();
     // a signal during the start-up has ended the program already

@@ -24,6 +24,7 @@ inline const QString Form_System_Jahr_wechseln = QStringLiteral("Form_System_Jah
 inline const QString Form_System_Eroefnung_Aktualisieren = QStringLiteral("Form_System_Eroefnung_Aktualisieren");
 inline const QString Form_System_loeschen_Verein_Jahr = QStringLiteral("Form_System_loeschen_Verein_Jahr");
 inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
+inline const QString Form_System_Datensicherung = QStringLiteral("Form_System_Datensicherung");
 } // namespace Fenster
 
 // Every modal dialog of the loops is shown through here, by its instance name, so that a

@@ -11,6 +11,8 @@
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
 #include "platform/base/Einwegwert.h"
+#include "datasafety/Unit_System_Datensicherung.h"
+#include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
 #include "reports/Unit_Journal_Finanz_Salden.h"
@@ -22,6 +24,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -444,6 +447,91 @@ TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherun
     EXPECT_EQ(beendet, 0);
 }
 
+TEST_F(MasterTest, EinFehlerDerAutomatischenSicherungVorDemVereinswechselWirdGemeldet)
+{
+    vereinGeladen();
+    ui::ScriptedMessages meldungen;
+    master->Backup = [] { return Ergebnis::Fehler(QStringLiteral("Die Sicherung kann nicht geschrieben werden.")); };
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
+    master->SpeedButtonVereinWechseln->click();
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Die Sicherung kann nicht geschrieben werden.")});
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Verein_wechseln});
+}
+
+TEST_F(MasterTest, SichernUndExportierenSchlagenDenNamenVorUndSchreibenErstNachDerWahl)
+{
+    struct Fall {
+        const char* name;
+        TSpeedButton* TForm_Master::*knopf;
+        QString hinweis;
+        QString vorschlag;
+        QString ersteZeile;
+        bool gewaehlt;
+    };
+    const QString hinweisSichern = QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die "
+                                                  "Datensicherung fest.");
+    const QString hinweisExport = QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die "
+                                                 "Exportdatei fest.");
+    const QString kopf = QStringLiteral("Sicherungsdatei QOR Software / Kassenlotse");
+    const Fall faelle[] = {
+        {"sichern", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern, QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, true},
+        {"sichern abgebrochen", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern,
+         QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, false},
+        {"exportieren", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+         QStringLiteral("Belenummer\tDatum\tBetrag"), true},
+        {"exportieren abgebrochen", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+         QString(), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        vereinGeladen(QStringLiteral("10001"), QStringLiteral("A.&B. e.V."));
+        auto dialog = std::make_unique<TForm_System_Datensicherung>(*Form_DataCon, k);
+        ::Form_System_Datensicherung = dialog.get();
+        QTemporaryDir ziele;
+        const QString ziel = ziele.filePath(f.vorschlag);
+        ui::ScriptedMessages meldungen;
+        if (f.gewaehlt)
+            meldungen->answerFile(ziel);
+        else
+            meldungen->cancelNext();
+        master->RectTabButtonDatensicherungClick();
+        (master->*f.knopf)->click();
+
+        ASSERT_GE(meldungen->shown.size(), 2u);
+        EXPECT_EQ(meldungen->shown[0].text, f.hinweis);
+        EXPECT_EQ(meldungen->shown[1].kind, ui::Kind::SaveFile);
+        EXPECT_EQ(meldungen->shown[1].value, QDir::home().filePath(f.vorschlag));
+        if (f.gewaehlt) {
+            EXPECT_EQ(meldungen->texts().mid(2), QStringList{QStringLiteral("Sicherung wurde erfolgreich durchgeführt.")});
+            const auto zeilen = textfile::readLines(ziel);
+            ASSERT_TRUE(zeilen);
+            EXPECT_TRUE(zeilen->value(0).startsWith(f.ersteZeile)) << zeilen->value(0).toStdString();
+        } else {
+            EXPECT_EQ(meldungen->shown.size(), 2u);
+            EXPECT_FALSE(QFile::exists(ziel));
+        }
+        EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("XQ_DATENSICHERUNG.XQ"))));
+        ::Form_System_Datensicherung = nullptr;
+    }
+}
+
+TEST_F(MasterTest, NachDemWiederherstellenGeltenDieGrenzenDesWirtschaftsjahres)
+{
+    vereinGeladen();
+    ASSERT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 1, 1));
+    Drehbuch buch(k, Antworten{{Fenster::Form_System_Datensicherung, {QString()}}});
+    // the restored chart brings another start month
+    buch.beimZeigen(Fenster::Form_System_Datensicherung,
+                    [&] { ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'"))); });
+    master->RectTabButtonDatensicherungClick();
+    master->SpeedButtonWiederherstellen->click();
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Datensicherung});
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 4, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 3, 31));
+}
+
 TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVerein)
 {
     vereinGeladen();
@@ -582,7 +670,10 @@ TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGel
             buchung(geladen, 2024, 104);
         }
         std::vector<QString> gesichert;
-        master->Backup = [&] { gesichert.push_back(k.StringAktVereinsNummer); return Ergebnis(); };
+        master->Backup = [&] {
+            gesichert.push_back(k.StringAktVereinsNummer);
+            return Ergebnis();
+        };
         master->MenuControl(3);
         Drehbuch buch(k, Antworten{{Form_System_loeschen_Verein_Jahr, {QString()}}, {Form_Buchung_FinKto_Wechsel, {}}});
         QString modus;
