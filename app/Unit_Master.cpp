@@ -1,13 +1,18 @@
 #include "app/Unit_Master.h"
 
+#include "app/Hilfe.h"
 #include "app/Schleifen.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
+#include "app/Unit_System_Hilfe.h"
+#include "app/Unit_System_ProgrammEnde.h"
+#include "bookings/Buchen.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dateinamen.h"
 #include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
@@ -403,6 +408,8 @@ void TForm_Master::bandBauen()
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
+    connect(SpeedButtonHelp, &QToolButton::clicked, this, &TForm_Master::SpeedButtonHelpClick);
+    connect(SpeedButtonFernwartung, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFernwartungClick);
 }
 
 void TForm_Master::willkommenBauen()
@@ -483,6 +490,8 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_System_Hilfe, modal(&Form_System_Hilfe));
+    dialoge::eintragen(Fenster::Form_System_ProgrammEnde, modal(&Form_System_ProgrammEnde));
 }
 
 
@@ -1004,13 +1013,58 @@ void TForm_Master::SpeedButtonUpdateClick()
     }
 }
 
+void TForm_Master::SpeedButtonHelpClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Hilfe); }
+
+void TForm_Master::SpeedButtonFernwartungClick()
+{
+    if (!ui::question(QStringLiteral("Diese Funktion bietet Ihnen eine Fernwartungsunterstützung durch den Progammhersteller. \r\r"
+                                     "Bitte rufen Sie diese Funktion nur auf, wenn Sie von der Anwenderhotline des "
+                                     "Programmherstellers dazu aufgefordert werden.\r\r"
+                                     "Wollen Sie fortfahren?")))
+        return;
+    if (const Ergebnis e = hilfe::FernwartungStarten(m_k); !e)
+        ui::message(e.meldung());
+}
+
+void TForm_Master::SpeedButtonDatenSichernClick()
+{
+    ui::message(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest."));
+    const QString ziel = ui::saveFile(QStringLiteral("Datensicherung"), dateinamen::sicherungsdatei(m_k.StringAktVereinsname),
+                                      QStringLiteral("Sicherungsdateien (*.XQS)"));
+    if (ziel.isEmpty() || !Datensichern)
+        return;
+    Datensichern(ziel);
+}
+
 void TForm_Master::schliessen() { close(); }
+
+bool TForm_Master::vereinVorhanden()
+{
+    if (m_k.StringAktVereinsNummer.isEmpty())
+        return false;
+    if (!m_k.BooleanLoeschungDurchgefuehrt)
+        return true;
+    // The delete dialog removed a club: the loaded one, or another one.
+    db::Query& h = m_dc.Query_Help;
+    h.close();
+    h.setSQL(QStringLiteral("SELECT COUNT(*) FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"));
+    h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
+    // Unreadable: the end goes on as usual, its steps report for themselves.
+    const bool vorhanden = !h.open() || h.fieldAt(0).asInteger() > 0;
+    h.close();
+    return vorhanden;
+}
 
 void TForm_Master::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         m_geschlossen = true;
-        FormClose();
+        try {
+            FormClose();
+        } catch (const std::exception& fehler) {
+            // The program ends anyway; the user learns what was not done.
+            ui::message(QStringLiteral("Beim Beenden des Programms ist ein Fehler aufgetreten: ") + QString::fromUtf8(fehler.what()));
+        }
         emit beendet();
     }
     e->accept();
@@ -1021,10 +1075,33 @@ void TForm_Master::FormClose()
     // A failed database start or a second instance ends without touching any data.
     if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft)
         return;
-    ButtonSetzenBuchenAbschliessen();
+    // The half-entered booking is dropped without a question.
+    try {
+        ButtonSetzenBuchenAbschliessen();
+    } catch (...) {
+    }
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
+    // A club deleted in this run leaves nothing to save, lock or back up.
+    const bool verein = vereinVorhanden();
     m_dc.StammdatenZurueckschreiben();
-    if (Backup) {
+
+    if (m_k.BooleanFestschreibenProgrammEnde && verein) {
+        dialoge::zeigeModal(m_k, Fenster::Form_System_ProgrammEnde);
+        const bool festschreiben = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Festschreiben();
+        const bool sichern = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Sicherung();
+        // Locked first, so that the backup holds the locks.
+        if (festschreiben) {
+            if (const Ergebnis e = buchen::Daten_Festschreiben(m_dc, m_k); !e)
+                ui::message(e.meldung());
+            else
+                ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
+        }
+        if (sichern)
+            SpeedButtonDatenSichernClick();
+    }
+
+    // The program ends whatever the rolling backup meets.
+    if (Backup && verein) {
         try {
             Backup();
         } catch (...) {

@@ -75,8 +75,10 @@ public:
     void FormResize();
     // The start sequence; runs once, when the window is first shown.
     void FormShow();
-    // What is done when the window closes; nothing after a failed database start or when
-    // another instance runs.
+    // What is done when the window closes, in this order: entry mode ended, working context
+    // saved, the program-end dialog (lock, then backup) when it is offered, the rolling backup
+    // of the loaded club. Nothing at all after a failed database start or when another
+    // instance runs.
     void FormClose();
 
     void Verein_aufrufen();
@@ -96,6 +98,9 @@ public:
     void SpeedButtonVereinWechselnClick();
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
+    void SpeedButtonHelpClick();
+    void SpeedButtonFernwartungClick();
+    void SpeedButtonDatenSichernClick();
 
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
@@ -112,9 +117,11 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
-    // automatic rolling backup.
+    // automatic rolling backup. Datensichern: writes the backup of the loaded club to the
+    // chosen file and reports the outcome.
     std::function<int()> Updatepruefen;
     std::function<void()> Backup;
+    std::function<void(const QString& ziel)> Datensichern;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;
@@ -199,6 +206,8 @@ private:
     void kontenplanLesen(bool mitKonto);
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void schliessen();
+    // A club is loaded and still exists (the delete dialog may have removed it).
+    bool vereinVorhanden();
 
     TForm_DataCon& m_dc;
     Kontext& m_k;

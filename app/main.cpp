@@ -1,10 +1,13 @@
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Aenderungsprotokoll.h"
+#include "app/Unit_System_Hilfe.h"
+#include "app/Unit_System_ProgrammEnde.h"
 #include "app/Unit_System_Starten.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -43,9 +46,12 @@ int main(int argc, char** argv)
     Form_System_Update = new TForm_System_Update(kontext, Form_Master);
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
+    Form_System_Hilfe = new TForm_System_Hilfe(kontext, Form_Master);
+    Form_System_ProgrammEnde = new TForm_System_ProgrammEnde(Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
 
+    Form_System_Verein_wechseln->HilfeAnzeigen = [&kontext] { dialoge::zeigeModal(kontext, Fenster::Form_System_Hilfe); };
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
     QObject::connect(Form_Master, &TForm_Master::beendet, &app, &QApplication::quit, Qt::QueuedConnection);

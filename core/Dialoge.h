@@ -20,6 +20,8 @@ inline const QString Form_Journal_Drucken_Frei_1 = QStringLiteral("Form_Journal_
 inline const QString Form_System_Neues_Jahr = QStringLiteral("Form_System_Neues_Jahr");
 inline const QString Form_System_Jahr_wechseln = QStringLiteral("Form_System_Jahr_wechseln");
 inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
+inline const QString Form_System_Hilfe = QStringLiteral("Form_System_Hilfe");
+inline const QString Form_System_ProgrammEnde = QStringLiteral("Form_System_ProgrammEnde");
 } // namespace Fenster
 
 // Every modal dialog of the loops is shown through here, by its instance name, so that a
