@@ -9,7 +9,11 @@
 #include "bookings/Buchen.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
+#include "clubs/Unit_System_Jahr_wechseln.h"
+#include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Dateinamen.h"
@@ -404,9 +408,12 @@ void TForm_Master::bandBauen()
         connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
     connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
     connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
+    connect(SpeedButtonEroeffnungAktualisieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonEroeffnungAktualisierenClick);
     connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
     connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
     connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
+    connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
+    connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TForm_Master::SpeedButtonHelpClick);
     connect(SpeedButtonFernwartung, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFernwartungClick);
@@ -490,6 +497,10 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_System_Neues_Jahr, modal(&Form_System_Neues_Jahr));
+    dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
+    dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
+    dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
     dialoge::eintragen(Fenster::Form_System_Hilfe, modal(&Form_System_Hilfe));
     dialoge::eintragen(Fenster::Form_System_ProgrammEnde, modal(&Form_System_ProgrammEnde));
 }
@@ -960,6 +971,11 @@ void TForm_Master::SpeedButtonBuchungsjahrWechselnClick()
     JahreAnlagenWechselnAufruf();
 }
 
+void TForm_Master::SpeedButtonEroeffnungAktualisierenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Eroefnung_Aktualisieren);
+}
+
 void TForm_Master::JahreAnlagenWechselnAufruf()
 {
     schleifen::Jahresschleife(m_k);
@@ -978,6 +994,25 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
+
+void TForm_Master::loeschen(const QString& modus)
+{
+    m_k.StringAbbruchSteuerung = modus;
+    m_k.BooleanLoeschungDurchgefuehrt = false;
+    dialoge::zeigeModal(m_k, Fenster::Form_System_loeschen_Verein_Jahr);
+    if (m_k.BooleanLoeschungDurchgefuehrt) {
+        schliessen();
+        return;
+    }
+    // A year made current without a financial account is loaded like a club: chooser or welcome panel.
+    if (m_k.IntegerAktFinKto < 100)
+        Verein_aufrufen();
+    else
+        MenuControl(1);
+}
+
+void TForm_Master::SpeedButtonJahrLoeschenClick() { loeschen(Token::Jahr_loeschen); }
+void TForm_Master::SpeedButtonVereinLoeschenClick() { loeschen(Token::Verein_loeschen); }
 
 void TForm_Master::SpeedButton_WirtschaftsjahrClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Wirtschaftsjahr); }
 

@@ -93,9 +93,12 @@ public:
 
     void SpeedButtonBuchungsjahrNeuClick();
     void SpeedButtonBuchungsjahrWechselnClick();
+    void SpeedButtonEroeffnungAktualisierenClick();
     void SpeedButton_WirtschaftsjahrClick();
     void SpeedButtonNeuerVereinClick();
     void SpeedButtonVereinWechselnClick();
+    void SpeedButtonJahrLoeschenClick();
+    void SpeedButtonVereinLoeschenClick();
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
     void SpeedButtonHelpClick();
@@ -205,6 +208,7 @@ private:
     // the name of the current financial account.
     void kontenplanLesen(bool mitKonto);
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
+    void loeschen(const QString& modus);
     void schliessen();
     // A club is loaded and still exists (the delete dialog may have removed it).
     bool vereinVorhanden();

@@ -4,7 +4,11 @@
 #include "app/Unit_System_ProgrammEnde.h"
 #include "app/Unit_System_Starten.h"
 #include "clubs/Unit_System_Pass_aendern.h"
+#include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
+#include "clubs/Unit_System_Jahr_wechseln.h"
+#include "clubs/Unit_System_Neues_Jahr.h"
 #include "clubs/Unit_System_Registrier.h"
+#include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Dialoge.h"
@@ -46,6 +50,10 @@ int main(int argc, char** argv)
     Form_System_Update = new TForm_System_Update(kontext, Form_Master);
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
+    Form_System_Neues_Jahr = new TForm_System_Neues_Jahr(*Form_DataCon, kontext, Form_Master);
+    Form_System_Jahr_wechseln = new TForm_System_Jahr_wechseln(*Form_DataCon, kontext, Form_Master);
+    Form_System_Eroefnung_Aktualisieren = new TForm_System_Eroefnung_Aktualisieren(*Form_DataCon, kontext, Form_Master);
+    Form_System_loeschen_Verein_Jahr = new TForm_System_loeschen_Verein_Jahr(*Form_DataCon, kontext, Form_Master);
     Form_System_Hilfe = new TForm_System_Hilfe(kontext, Form_Master);
     Form_System_ProgrammEnde = new TForm_System_ProgrammEnde(Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);

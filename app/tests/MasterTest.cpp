@@ -4,6 +4,8 @@
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "app/Unit_System_ProgrammEnde.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "clubs/Loeschung.h"
+#include "clubs/Passwort.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
@@ -558,8 +560,75 @@ TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
     EXPECT_EQ(aktiverReiter(), 1);
 }
 
-TEST_F(MasterTest, WirtschaftsjahrKnopfZeigtDenDialog)
+TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGeladenen)
 {
+    enum class Was { EinzigesJahr, AndererVerein, JahrMitRest, Abbruch };
+    struct Fall {
+        const char* name;
+        Was was;
+        QString modus;
+        bool endet;
+        std::vector<QString> gesichert;
+        bool endeDialog;
+    };
+    const QString geladen = QStringLiteral("10001");
+    for (const Fall& f : std::vector<Fall>{{"only year", Was::EinzigesJahr, Token::Jahr_loeschen, true, {}, false},
+                                           {"another club", Was::AndererVerein, Token::Verein_loeschen, true, {geladen}, true},
+                                           {"a year of two", Was::JahrMitRest, Token::Jahr_loeschen, false, {}, true},
+                                           {"cancelled", Was::Abbruch, Token::Verein_loeschen, false, {}, true}}) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        vereinGeladen();
+        verein(QStringLiteral("20002"), QStringLiteral("Schützenverein"));
+        ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_VEREIN_STAMM SET VERSION_RES = :W WHERE VEREINSNUMMER = '20002'"),
+                        {{QStringLiteral("W"), QString::number(*passwort::keinPasswortWert(QStringLiteral("Schützenverein"),
+                                                                                          QStringLiteral("20002")))}}));
+        kontenplan(QStringLiteral("20002"), 2023, QStringLiteral("2"));
+        if (f.was == Was::JahrMitRest) {
+            kontenplan(geladen, 2024, QStringLiteral("4"));
+            buchung(geladen, 2024, 104);
+        }
+        std::vector<QString> gesichert;
+        master->Backup = [&] { gesichert.push_back(k.StringAktVereinsNummer); };
+        master->MenuControl(3);
+        Drehbuch buch(k, Antworten{{Form_System_loeschen_Verein_Jahr, {QString()}}, {Form_Buchung_FinKto_Wechsel, {}}});
+        QString modus;
+        buch.beimZeigen(Form_System_loeschen_Verein_Jahr, [&] {
+            modus = k.StringAbbruchSteuerung;
+            bool geloescht = false, falsch = false;
+            Ergebnis e;
+            if (f.was == Was::EinzigesJahr || f.was == Was::JahrMitRest)
+                e = loeschung::JahrLoeschen(*Form_DataCon, k, 2023, geloescht);
+            else if (f.was == Was::AndererVerein)
+                e = loeschung::VereinLoeschen(*Form_DataCon, k, QStringLiteral("20002"), QString(), falsch);
+            geloescht = geloescht || (f.was == Was::AndererVerein && e);
+            EXPECT_TRUE(e) << e.meldung().toStdString();
+            k.BooleanLoeschungDurchgefuehrt = geloescht;
+        });
+        (f.modus == Token::Jahr_loeschen ? master->SpeedButtonJahrLoeschen : master->SpeedButtonVereinLoeschen)->click();
+        EXPECT_EQ(modus, f.modus);
+        EXPECT_EQ(beendet, f.endet ? 1 : 0);
+        EXPECT_EQ(gesichert, f.gesichert);
+        EXPECT_EQ(k.BooleanFestschreibenProgrammEnde, f.endeDialog);
+        if (!f.endet) {
+            EXPECT_EQ(aktiverReiter(), 1);
+        }
+        if (f.was == Was::JahrMitRest) {
+            EXPECT_EQ(k.IntegerAktJahr, 2024);
+            EXPECT_EQ(k.IntegerAktFinKto, 104);
+            EXPECT_TRUE(k.BooelanVierBereiche);
+        }
+    }
+}
+
+TEST_F(MasterTest, WirtschaftsjahrUndEroeffnungKnopfZeigenIhrenDialog)
+{
+    {
+        Drehbuch buch(k, Antworten{{Fenster::Form_System_Eroefnung_Aktualisieren, {QString()}}});
+        master->SpeedButtonEroeffnungAktualisieren->click();
+        EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Eroefnung_Aktualisieren});
+    }
     Drehbuch buch(k, Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
     master->SpeedButton_Wirtschaftsjahr->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Ergebnis.h"
+#include "platform/base/Money.h"
+
+#include <vector>
+
+class TForm_DataCon;
+struct Kontext;
+
+// The opening-balance carry-over: the closing balances of the financial accounts in one year
+// become their opening balances in the next.
+namespace bestand {
+
+// The closing balance of an account from the amounts of its bookings: each amount rounded to
+// cents (half to even) first, then summed in whole cents.
+Money Schlussbestand(const std::vector<Money>& betraege);
+
+struct Saldo {
+    int konto;
+    Money betrag;
+};
+
+// The financial accounts of jahr of the current club whose closing balance is not 0, in
+// ascending account number. Every booking counts, reversed ones and their reversals included.
+Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden);
+
+// Makes IntegerNeuesJahr the current year (whatever follows) and carries the closing balances
+// of the year before over into it: an unlocked opening booking gets the balance and the
+// fiscal-year start, a locked one with another amount is corrected through its reversal, a
+// missing one is written. Refused with its message, before anything is written, when the year
+// before has no bookings, no balance other than 0, or an account the new chart lacks. The
+// bookings are written in one transaction: all accounts or none.
+Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr);
+
+} // namespace bestand

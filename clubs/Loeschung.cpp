@@ -1,0 +1,186 @@
+#include "clubs/Loeschung.h"
+
+#include "clubs/Abfrage.h"
+#include "clubs/Passwort.h"
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
+
+namespace loeschung {
+
+namespace {
+
+const QString kVerein = QStringLiteral("VEREINSNUMMER");
+const QString kJahr = QStringLiteral("JAHR");
+
+Ergebnis fehler(const QString& was, const QString& grund)
+{
+    return Ergebnis::Fehler(was + QStringLiteral(" Es wurde nichts gelöscht.\r\r") + grund);
+}
+
+// Every row of the club number in the four tables, in this order.
+bool vereinszeilenLoeschen(db::Query& h, const QString& nummer)
+{
+    const abfrage::Werte v = {{kVerein, nummer}};
+    return abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
+        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
+        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
+        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_AUDITLOG WHERE VEREINNUMMER = :VEREINSNUMMER"), v);
+}
+
+// What becomes current after a year deletion, read inside its transaction.
+struct Folgejahr {
+    int jahr = 0;
+    int konto = 0;
+    QString kontoBezeichnung;
+    bool vierBereiche = false;
+};
+
+bool folgejahrLesen(db::Query& h, const QString& nummer, Folgejahr& f)
+{
+    qint64 jahr = 0;
+    // the latest year with an opening booking that is still a year of the club
+    if (!abfrage::zahl(h,
+                       QStringLiteral("SELECT MAX(B.JAHR) FROM QORXQ_BUCHUNGEN B WHERE B.VEREINSNUMMER = :VEREINSNUMMER "
+                                      "AND B.GEGENKONTONUMMER = 999 AND EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE K "
+                                      "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR)"),
+                       {{kVerein, nummer}}, jahr))
+        return false;
+    if (jahr == 0
+        && !abfrage::zahl(h, QStringLiteral("SELECT MAX(JAHR) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"),
+                          {{kVerein, nummer}}, jahr))
+        return false;
+    f.jahr = int(jahr);
+
+    const abfrage::Werte vj = {{kVerein, nummer}, {kJahr, jahr}};
+    qint64 konto = 0;
+    if (!abfrage::zahl(h,
+                       QStringLiteral("SELECT MIN(FINANZKONTONUMMER) FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                                      "AND JAHR = :JAHR AND FINANZKONTONUMMER >= 100"),
+                       vj, konto))
+        return false;
+    f.konto = int(konto);
+
+    if (!abfrage::oeffnen(h,
+                          QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG, ANZAHL_BEREICHE FROM QORXQ_KONTENPLAN_LIVE "
+                                         "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR ORDER BY KONTONUMMER"),
+                          vj))
+        return false;
+    h.first();
+    f.vierBereiche = !h.isEmpty() && h.fieldAt(2).asString() == QLatin1String("4");
+    for (; !h.eof(); h.next())
+        if (h.fieldAt(0).asInteger() == f.konto) {
+            f.kontoBezeichnung = h.fieldAt(1).asString();
+            break;
+        }
+    h.close();
+    return true;
+}
+
+} // namespace
+
+void VereinVergessen(Kontext& k)
+{
+    k.StringAktVereinsNummer.clear();
+    k.StringAktVereinsname.clear();
+    k.IntegerAktJahr = 0;
+    k.IntegerAktFinKto = 0;
+    k.StringAktFinKtoBez.clear();
+    k.BooleanFestschreibenProgrammEnde = false;
+}
+
+Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht)
+{
+    vereinGeloescht = false;
+    const QString nummer = k.StringAktVereinsNummer;
+    const QString was = QStringLiteral("Das Buchungsjahr konnte nicht gelöscht werden.");
+    db::Query& h = dc.Query_Help;
+    db::Transaction tx(dc.FDConnection_QORXQ);
+
+    const abfrage::Werte vj = {{kVerein, nummer}, {kJahr, qint64(jahr)}};
+    bool ok = abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj)
+        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj)
+        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_AUDITLOG WHERE VEREINNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj);
+    qint64 uebrig = 0;
+    ok = ok
+        && abfrage::zahl(h, QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"),
+                         {{kVerein, nummer}}, uebrig);
+
+    Folgejahr folge;
+    if (ok && uebrig > 0)
+        ok = folgejahrLesen(h, nummer, folge);
+    else if (ok)
+        ok = vereinszeilenLoeschen(h, nummer);
+    if (!ok)
+        return fehler(was, h.lastError());
+    if (!tx.commit())
+        return fehler(was, tx.error());
+
+    if (uebrig == 0) {
+        vereinGeloescht = true;
+        VereinVergessen(k);
+        return {};
+    }
+    k.IntegerAktJahr = folge.jahr;
+    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
+    k.IntegerAktFinKto = folge.konto;
+    k.StringAktFinKtoBez = folge.kontoBezeichnung;
+    k.BooelanVierBereiche = folge.vierBereiche;
+    return {};
+}
+
+Ergebnis PasswortNoetig(TForm_DataCon& dc, const Kontext& k, const QString& vereinsnummer, bool& noetig)
+{
+    noetig = false;
+    if (vereinsnummer == k.StringAktVereinsNummer)
+        return {};
+    db::Query& h = dc.Query_Help;
+    if (!abfrage::oeffnen(h, QStringLiteral("SELECT VERSION_RES, VEREINSNAME FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"),
+                          {{kVerein, vereinsnummer}}))
+        return Ergebnis::Fehler(QStringLiteral("Der Verein konnte nicht gelesen werden.\r\r") + h.lastError());
+    h.first();
+    if (!h.isEmpty())
+        noetig = !passwort::ohnePasswort(h.fieldAt(0).asString(), h.fieldAt(1).asString(), vereinsnummer);
+    h.close();
+    return {};
+}
+
+Ergebnis VereinLoeschen(TForm_DataCon& dc, Kontext& k, const QString& vereinsnummer, const QString& passwort,
+                        bool& passwortFalsch)
+{
+    passwortFalsch = false;
+    const QString was = QStringLiteral("Der Verein konnte nicht gelöscht werden.");
+    db::Query& h = dc.Query_Help;
+    if (vereinsnummer.isEmpty())
+        return Ergebnis::Fehler(was);
+
+    bool noetig = false;
+    if (Ergebnis e = PasswortNoetig(dc, k, vereinsnummer, noetig); !e)
+        return e;
+    if (noetig) {
+        QString gespeichert;
+        if (!abfrage::oeffnen(h, QStringLiteral("SELECT VERSION_RES FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"),
+                              {{kVerein, vereinsnummer}}))
+            return fehler(was, h.lastError());
+        h.first();
+        if (!h.isEmpty())
+            gespeichert = h.fieldAt(0).asString();
+        h.close();
+        if (!passwort::pruefen(passwort, gespeichert, vereinsnummer)) {
+            passwortFalsch = true;
+            return Ergebnis::Fehler(QStringLiteral("Das eingegebene Anwendungspasswort des Vereins ist falsch. Der Verein wurde "
+                                                   "nicht gelöscht."));
+        }
+    }
+
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    if (!vereinszeilenLoeschen(h, vereinsnummer))
+        return fehler(was, h.lastError());
+    if (!tx.commit())
+        return fehler(was, tx.error());
+    if (vereinsnummer == k.StringAktVereinsNummer)
+        VereinVergessen(k);
+    return {};
+}
+
+} // namespace loeschung
