@@ -7,7 +7,12 @@
 #include "app/Unit_System_Hilfe.h"
 #include "app/Unit_System_ProgrammEnde.h"
 #include "bookings/Buchen.h"
+#include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/Unit_Buchung_Konto_Anpassen.h"
+#include "bookings/Unit_Buchung_Konto_Auswaehlen.h"
+#include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
+#include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
 #include "clubs/Unit_System_Jahr_wechseln.h"
@@ -415,6 +420,9 @@ void TForm_Master::bandBauen()
     connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
     connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
     connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
+    connect(SpeedButtonFinanzkonto, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinanzkontoClick);
+    connect(SpeedButtonKontenplan, &QToolButton::clicked, this, &TForm_Master::SpeedButtonKontenplanClick);
+    connect(SpeedButtonBuchungenSortieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenSortierenClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TForm_Master::SpeedButtonHelpClick);
     connect(SpeedButtonFernwartung, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFernwartungClick);
 }
@@ -497,6 +505,15 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
     dialoge::eintragen(Fenster::Form_System_Wirtschaftsjahr, modal(&Form_System_Wirtschaftsjahr));
+    dialoge::eintragen(Fenster::Form_Buchung_Konto_Eroeffnen, modal(&Form_Buchung_Konto_Eroeffnen));
+    dialoge::eintragen(Fenster::Form_Buchung_Konto_Anpassen, modal(&Form_Buchung_Konto_Anpassen));
+    dialoge::eintragen(Fenster::Form_Buchung_FinKto_Wechsel, modal(&Form_Buchung_FinKto_Wechsel));
+    dialoge::eintragen(Fenster::Form_Buchung_Konto_Auswaehlen, modal(&Form_Buchung_Konto_Auswaehlen));
+    dialoge::eintragen(Fenster::Form_Buchung_Sortieren, modal(&Form_Buchung_Sortieren));
+    dialoge::titelEintragen(Fenster::Form_Buchung_FinKto_Wechsel, [](const QString& titel) {
+        if (Form_Buchung_FinKto_Wechsel)
+            Form_Buchung_FinKto_Wechsel->TextTopic1->setText(titel);
+    });
     dialoge::eintragen(Fenster::Form_System_Neues_Jahr, modal(&Form_System_Neues_Jahr));
     dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
     dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
@@ -932,6 +949,26 @@ void TForm_Master::CornerButton_StartFiKoClick()
 }
 
 void TForm_Master::CornerButton_Abbrech_StartClick() { schliessen(); }
+
+void TForm_Master::SpeedButtonFinanzkontoClick()
+{
+    FFrame_Buchung_Frame_Haupt->DisconnectFields();
+    FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
+    FFrame_Buchung_Frame_Haupt->ConnectFields();
+}
+
+void TForm_Master::SpeedButtonKontenplanClick()
+{
+    ButtonSetzenBuchenAbschliessen();
+    schleifen::Kontenplanschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+}
+
+// The view is read again in the order now set, also after "Abbrechen".
+void TForm_Master::SpeedButtonBuchungenSortierenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_Buchung_Sortieren);
+    FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln();
+}
 
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)

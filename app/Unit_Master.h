@@ -105,6 +105,11 @@ public:
     void SpeedButtonFernwartungClick();
     void SpeedButtonDatenSichernClick();
 
+    // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
+    void SpeedButtonFinanzkontoClick();
+    void SpeedButtonKontenplanClick();
+    void SpeedButtonBuchungenSortierenClick();
+
     void CornerButton_StartFiKoClick();
     void CornerButton_Abbrech_StartClick();
 

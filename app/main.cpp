@@ -3,6 +3,11 @@
 #include "app/Unit_System_Hilfe.h"
 #include "app/Unit_System_ProgrammEnde.h"
 #include "app/Unit_System_Starten.h"
+#include "bookings/Unit_Buchung_FinKto_Wechsel.h"
+#include "bookings/Unit_Buchung_Konto_Anpassen.h"
+#include "bookings/Unit_Buchung_Konto_Auswaehlen.h"
+#include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
+#include "bookings/Unit_Buchung_Sortieren.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Eroefnung_Aktualisieren.h"
 #include "clubs/Unit_System_Jahr_wechseln.h"
@@ -50,6 +55,11 @@ int main(int argc, char** argv)
     Form_System_Update = new TForm_System_Update(kontext, Form_Master);
     Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon, Form_Master);
+    Form_Buchung_Konto_Eroeffnen = new TForm_Buchung_Konto_Eroeffnen(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Konto_Anpassen = new TForm_Buchung_Konto_Anpassen(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Konto_Auswaehlen = new TForm_Buchung_Konto_Auswaehlen(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Sortieren = new TForm_Buchung_Sortieren(kontext, Form_Master);
     Form_System_Neues_Jahr = new TForm_System_Neues_Jahr(*Form_DataCon, kontext, Form_Master);
     Form_System_Jahr_wechseln = new TForm_System_Jahr_wechseln(*Form_DataCon, kontext, Form_Master);
     Form_System_Eroefnung_Aktualisieren = new TForm_System_Eroefnung_Aktualisieren(*Form_DataCon, kontext, Form_Master);
