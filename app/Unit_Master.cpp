@@ -6,7 +6,7 @@
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "app/Unit_System_Hilfe.h"
 #include "app/Unit_System_ProgrammEnde.h"
-#include "bookings/Buchen.h"
+#include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/Unit_Buchung_Konto_Anpassen.h"
@@ -193,6 +193,7 @@ TForm_Master::TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     bandBauen();
+    buchungsleisteVerbinden();
     layout->addWidget(RectTabMain);
     Rect_Klient = new TKlientbereich(this);
     Rect_Klient->setObjectName(QStringLiteral("Rect_Klient"));
@@ -226,6 +227,11 @@ void TForm_Master::FormCreate()
     FFrame_Buchung_Frame_Haupt->RectBase->installEventFilter(this);
     FFrame_Buchung_Frame_Haupt->Finanzkontoschleife = [this] {
         schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
+    };
+    FFrame_Buchung_Frame_Haupt->Gegenkontoschleife = [this] {
+        TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
+        schleifen::Gegenkontoschleife(m_k, {[f](bool an) { f->GegenkontoGitterAktiv(an); }, [f] { f->VorKontenplan(); },
+                                            [f] { f->NachKontenplan(); }});
     };
 
     m_k.BooleanFestschreibenProgrammEnde = true;
@@ -520,6 +526,7 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
     dialoge::eintragen(Fenster::Form_System_Hilfe, modal(&Form_System_Hilfe));
     dialoge::eintragen(Fenster::Form_System_ProgrammEnde, modal(&Form_System_ProgrammEnde));
+    dialoge::eintragen(Fenster::Form_Buchung_Buchungsbestaetigung, modal(&Form_Buchung_Buchungsbestaetigung));
 }
 
 
@@ -708,8 +715,193 @@ void TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange()
                                                           : QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
 }
 
-bool TForm_Master::Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int) { return false; }
-bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int) { return false; }
+namespace {
+
+const QString MeldungGrau = QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden.");
+const QString FrageEroeffnungKorrigieren = QStringLiteral(
+    "Hinweis:\r\r"
+    "Festbeschriebene Eröffnungsbuchungen können nicht mehr komplett gelöscht werden. Es ist nur möglich den Eröffnungswert "
+    "zu korrigieren.\r\r"
+    "Sofern Sie das Finanzkonto im aktuellen Jahr nicht mehr benötigen, können Sie den Eröffnungswert auf 0 € setzen.\r\r"
+    "Bei der Korrektur einer festgeschriebenen Eröffnungsbuchung wird die Originalbuchung durch eine Stornobuchung "
+    "ausgeglichen und es wird eine neue Eröffnungsbuchung mit dem neuen Eröffnungsbetrag eingebucht.\r\r"
+    "Die stornierte Buchung und die dazugehörende Stornobuchung sind in der \"normalen Buchhaltung\" nicht sichtbar, sie "
+    "werden ausschließlich im Journal \"Hauptbuch\" aufgeführt.\r\r"
+    "Möchten Sie diese Eröffnungsbuchung korrigieren?\r");
+
+bool istEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+bool istModifier(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+} // namespace
+
+void TForm_Master::buchungsleisteVerbinden()
+{
+    connect(SpeedButtonBuchen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchenClick);
+    connect(SpeedButtonBuchungAbbrechen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungAbbrechenClick);
+    connect(SpeedButtonBuchungAendern, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungAendernClick);
+    connect(SpeedButtonBuchungLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungLoeschenClick);
+    connect(SpeedButtonBuchungstornieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungstornierenClick);
+    connect(SpeedButtonFestschreiben, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFestschreibenClick);
+}
+
+bool TForm_Master::erfassungLaeuft() const { return SpeedButtonBuchungAbbrechen->isEnabled(); }
+
+void TForm_Master::buchungSpeichernUndWeiter()
+{
+    TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
+    f->BuchungSpeichern(this);
+    if (m_k.StringAbbruchSteuerung != Token::Buchungsbestaetigung_Buchen)
+        return;
+    if (m_k.StringVerarbeitungsStatus == QStringLiteral("ändern"))
+        ButtonSetzenBuchenAbschliessen();
+    else
+        f->NeueBuchung();
+}
+
+bool TForm_Master::Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int key)
+{
+    if (istEnter(key)) {
+        // in display mode the fields show a stored booking: nothing to save
+        if (erfassungLaeuft())
+            buchungSpeichernUndWeiter();
+        return true;
+    }
+    if (!istModifier(key) && TForm_Buchung_Frame_Haupt::istGrau(FFrame_Buchung_Frame_Haupt->EditVermoegenAnteil)) {
+        ui::message(MeldungGrau);
+        return true;
+    }
+    return false;
+}
+
+bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int key)
+{
+    if (istEnter(key)) {
+        if (m_k.BooelanVierBereiche)
+            FFrame_Buchung_Frame_Haupt->EditZweckAnteil->setFocus(Qt::TabFocusReason);
+        else if (erfassungLaeuft())
+            buchungSpeichernUndWeiter();
+        return true;
+    }
+    if (!istModifier(key) && TForm_Buchung_Frame_Haupt::istGrau(FFrame_Buchung_Frame_Haupt->EditWirtschaftlichAnteil)) {
+        ui::message(MeldungGrau);
+        return true;
+    }
+    return false;
+}
+
+void TForm_Master::SpeedButtonBuchenClick()
+{
+    TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
+    f->EditBeleg->setFocus();
+    if (erfassungLaeuft()) {
+        buchungSpeichernUndWeiter();
+        return;
+    }
+    if (m_festgeschriebenHaken) {
+        disconnect(m_festgeschriebenHaken);
+        m_festgeschriebenHaken = {};
+    }
+    m_k.StringVerarbeitungsStatus = QStringLiteral("neu");
+    f->VerbuchungVorbereiten();
+    f->NeueBuchung();
+    ButtonSetzenBuchenBeginnen();
+}
+
+void TForm_Master::SpeedButtonBuchungAbbrechenClick()
+{
+    ButtonSetzenBuchenAbschliessen();
+    FFrame_Buchung_Frame_Haupt->VerbuchungAbschliessen();
+}
+
+void TForm_Master::eroeffnungsdialog(const QString& modus, bool trennen)
+{
+    TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
+    m_k.StringStatusEroeffnen = modus;
+    if (Form_Buchung_Konto_Eroeffnen)
+        Form_Buchung_Konto_Eroeffnen->AusBuchungFuellen();
+    if (trennen) {
+        f->DisconnectFields();
+        f->LinkGridTo1Buchungen->setActive(false);
+        f->LinkControlToFieldFestgeschrieben->setActive(false);
+    }
+    dialoge::zeigeModal(m_k, Fenster::Form_Buchung_Konto_Eroeffnen);
+    f->FinanzkontoWechseln();
+}
+
+void TForm_Master::SpeedButtonBuchungAendernClick()
+{
+    db::Query& q = m_dc.Query_BUCHUNGEN;
+    if (!q.active() || q.isEmpty())
+        return;
+    const bool fest = !m_dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString().trimmed().isEmpty();
+    m_k.BooelanDatenFestgeschrieben = fest;
+    if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() != 999) {
+        const QString frage =
+            fest ? QStringLiteral("Hinweis:\r\rDie Buchung ist bereits festgeschrieben.\r\r"
+                                  "Wenn Sie festgeschriebene Buchungen ändern, erstellt das Programm automatisch Stornobuchungen und "
+                                  "bucht die geänderten Werte in einer neuen Buchung ein.\r\r"
+                                  "Die stornierte Buchungen und die dazugehörende Stornobuchungen sind in der \"normalen "
+                                  "Buchhaltung\" nicht sichtbar, sie werden ausschließlich im Journal \"Hauptbuch\" aufgeführt.\r\r"
+                                  "Möchten Sie diese Buchung ändern?\r")
+                 : QStringLiteral("Wollen Sie die gewählte Buchung ändern?");
+        if (!ui::question(frage))
+            return;
+        ButtonSetzenBuchenBeginnen();
+        SpeedButtonBuchungAbbrechen->setText(QStringLiteral("Änderung verwerfen"));
+        SpeedButtonBuchen->setText(QStringLiteral("Änderung speichern"));
+        m_k.StringVerarbeitungsStatus = QStringLiteral("ändern");
+        FFrame_Buchung_Frame_Haupt->Buchung_Aendern();
+        return;
+    }
+    if (!fest) {
+        if (ui::question(QStringLiteral("Wollen Sie die Eröffnungsbuchung ändern?")))
+            eroeffnungsdialog(QStringLiteral("Ändern"), false);
+    } else if (ui::question(FrageEroeffnungKorrigieren)) {
+        eroeffnungsdialog(QStringLiteral("Stornierung"), false);
+    }
+}
+
+void TForm_Master::SpeedButtonBuchungLoeschenClick()
+{
+    if (FFrame_Buchung_Frame_Haupt->Buchung_Loeschen())
+        schliessen();
+}
+
+void TForm_Master::SpeedButtonBuchungstornierenClick()
+{
+    db::Query& q = m_dc.Query_BUCHUNGEN;
+    if (!q.active() || q.isEmpty())
+        return;
+    if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999) {
+        if (ui::question(FrageEroeffnungKorrigieren))
+            eroeffnungsdialog(QStringLiteral("Stornierung"), true);
+        return;
+    }
+    if (!ui::question(QStringLiteral("Hinweis:\r\rBei einer Stornierung wird die Buchung komplett aus der \"normalen "
+                                     "Buchhaltung\" entfernt. \r\rDie stornierte Buchung und die dazugehörende Stornobuchung "
+                                     "werden ausschließlich im Journal \"Hauptbuch\" aufgeführt.\r\r"
+                                     "Möchten Sie diese Buchung stornieren?\r")))
+        return;
+    FFrame_Buchung_Frame_Haupt->Buchung_Stornieren();
+    FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln();
+}
+
+void TForm_Master::SpeedButtonFestschreibenClick()
+{
+    if (!ui::question(QStringLiteral("Hinweis:\r\rÄnderungen an festgeschriebenen Buchungen werden im Programm automatisch "
+                                     "dokumentiert und sind im Journal \"Hauptbuch GOBD\" einsehbar.\r\r"
+                                     "Möchten Sie Ihre Buchungsdaten jetzt festschreiben?\r")))
+        return;
+    const bool ok = FFrame_Buchung_Frame_Haupt->Daten_Festschreiben();
+    FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln();
+    // a failure has been reported; no success follows it
+    if (ok)
+        ui::message(QStringLiteral("Die Daten wurden erfolgreich festgeschrieben."));
+}
 
 
 void TForm_Master::showEvent(QShowEvent* e)
@@ -1147,10 +1339,13 @@ void TForm_Master::FormClose()
     // A failed database start or a second instance ends without touching any data.
     if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft)
         return;
-    // The half-entered booking is dropped without a question.
-    try {
-        ButtonSetzenBuchenAbschliessen();
-    } catch (...) {
+    // Entry mode or another tab: the half-entered booking is dropped without a question.
+    const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
+    if (!beleg || !beleg->active()) {
+        try {
+            ButtonSetzenBuchenAbschliessen();
+        } catch (...) {
+        }
     }
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     // A club deleted in this run leaves nothing to save, lock or back up.
@@ -1162,12 +1357,9 @@ void TForm_Master::FormClose()
         const bool festschreiben = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Festschreiben();
         const bool sichern = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Sicherung();
         // Locked first, so that the backup holds the locks.
-        if (festschreiben) {
-            if (const Ergebnis e = buchen::Daten_Festschreiben(m_dc, m_k); !e)
-                ui::message(e.meldung());
-            else
-                ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
-        }
+        // A failed lock has been reported; no success follows it.
+        if (festschreiben && FFrame_Buchung_Frame_Haupt->Daten_Festschreiben())
+            ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
         if (sichern)
             SpeedButtonDatenSichernClick();
     }

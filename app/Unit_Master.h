@@ -118,10 +118,16 @@ public:
     void ButtonSetzenBuchenAbschliessen();
     // Delete or reverse, as the current booking is locked or not.
     void Frame_Buchung_Frame_HauptEditFestgeschriebenChange();
-    // Key-down of the share fields V and W; true when the key was used. Filled with the
-    // booking commands.
+    // Key-down of the share fields V and W; true when the key was used.
     bool Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int key);
     bool Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int key);
+    // The booking commands of tab 1.
+    void SpeedButtonBuchenClick();
+    void SpeedButtonBuchungAbbrechenClick();
+    void SpeedButtonBuchungAendernClick();
+    void SpeedButtonBuchungLoeschenClick();
+    void SpeedButtonBuchungstornierenClick();
+    void SpeedButtonFestschreibenClick();
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
@@ -215,6 +221,13 @@ private:
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void loeschen(const QString& modus);
     void schliessen();
+    void buchungsleisteVerbinden();
+    // Entry mode is on while "Erfassung beenden" can be pressed.
+    bool erfassungLaeuft() const;
+    // Saves the entry; then the next booking, or the end of a change.
+    void buchungSpeichernUndWeiter();
+    // The opening-balance dialog on the current booking in the mode given, then the view anew.
+    void eroeffnungsdialog(const QString& modus, bool trennen);
     // A club is loaded and still exists (the delete dialog may have removed it).
     bool vereinVorhanden();
 

@@ -3,6 +3,7 @@
 #include "app/Unit_System_Hilfe.h"
 #include "app/Unit_System_ProgrammEnde.h"
 #include "app/Unit_System_Starten.h"
+#include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Konto_Anpassen.h"
 #include "bookings/Unit_Buchung_Konto_Auswaehlen.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     Form_System_ProgrammEnde = new TForm_System_ProgrammEnde(Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
+    Form_Buchung_Buchungsbestaetigung = new TForm_Buchung_Buchungsbestaetigung(*Form_DataCon, kontext, Form_Master);
 
     Form_System_Verein_wechseln->HilfeAnzeigen = [&kontext] { dialoge::zeigeModal(kontext, Fenster::Form_System_Hilfe); };
     // Without the settings of the update service there is no check at all.

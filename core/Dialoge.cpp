@@ -52,6 +52,7 @@ QString standardAntwort(const QString& instanz)
         {Fenster::Form_Buchung_Konto_Anpassen, Token::Kontenplan_verwalten_beenden},
         {Fenster::Form_Buchung_Konto_Eroeffnen, Token::Konto_Eroeffnen_Abbrechen},
         {Fenster::Form_Buchung_Konto_Auswaehlen, Token::Konto_Auswaelen_Abbrechen},
+        {Fenster::Form_Buchung_Buchungsbestaetigung, Token::Buchungsbestaetigung_Abgebrochen},
         {Fenster::Form_System_Neues_Jahr, Token::Jahr_Abbrechen},
         {Fenster::Form_System_Jahr_wechseln, Token::Jahr_Abbrechen},
     };

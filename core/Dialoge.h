@@ -16,6 +16,7 @@ inline const QString Form_Buchung_Konto_Eroeffnen = QStringLiteral("Form_Buchung
 inline const QString Form_Buchung_Konto_Anpassen = QStringLiteral("Form_Buchung_Konto_Anpassen");
 inline const QString Form_Buchung_FinKto_Wechsel = QStringLiteral("Form_Buchung_FinKto_Wechsel");
 inline const QString Form_Buchung_Konto_Auswaehlen = QStringLiteral("Form_Buchung_Konto_Auswaehlen");
+inline const QString Form_Buchung_Buchungsbestaetigung = QStringLiteral("Form_Buchung_Buchungsbestaetigung");
 inline const QString Form_Buchung_Sortieren = QStringLiteral("Form_Buchung_Sortieren");
 inline const QString Form_Journal_Drucken_Frei_1 = QStringLiteral("Form_Journal_Drucken_Frei_1");
 inline const QString Form_System_Neues_Jahr = QStringLiteral("Form_System_Neues_Jahr");

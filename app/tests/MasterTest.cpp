@@ -923,7 +923,8 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
         TearDown();
         SetUp();
         // The end comes in the middle of an entry: dropped without a question.
-        master->ButtonSetzenBuchenBeginnen();
+        master->SpeedButtonBuchen->click();
+        ASSERT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
         ui::ScriptedMessages meldungen;
         mitschreiben(meldungen);
         if (f.sichern) {
@@ -955,6 +956,9 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
         EXPECT_EQ(offen(QStringLiteral("10001"), 2022), 1);
         EXPECT_EQ(offen(QStringLiteral("10002"), 2023), 1);
         db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN")));
+        EXPECT_EQ(h.fieldAt(0).asInteger(), 5); // the entry was not saved
         h.close();
         ASSERT_TRUE(h.open(QStringLiteral("SELECT FESTGESCHRIEBEN_VON, FESTGESCHRIEBEN_DATUM FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = 901")));
         EXPECT_EQ(h.fieldAt(0).asString(), QStringLiteral("Alt"));

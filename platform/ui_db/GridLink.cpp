@@ -125,7 +125,10 @@ QStringList GridLink::zeileLesen() const
     QStringList zeile;
     for (int i : m_sichtbar) {
         db::Field* f = m_query.findField(m_spalten[i].feld);
-        zeile << (f ? f->asString() : QString());
+        if (!f)
+            zeile << QString();
+        else
+            zeile << (m_spalten[i].format ? m_spalten[i].format(*f) : f->asString());
     }
     return zeile;
 }
@@ -218,10 +221,17 @@ void GridLink::ansichtGewechselt(const QModelIndex& aktuell)
 }
 
 FeldLink::FeldLink(db::Query& query, const QString& feld, QLineEdit* edit, QObject* parent)
+    : FeldLink(query, feld, edit, [edit](const QString& t) { edit->setText(t); }, parent)
+{
+}
+
+FeldLink::FeldLink(db::Query& query, const QString& feld, QObject* ziel, std::function<void(const QString&)> setzen,
+                   QObject* parent)
     : QObject(parent)
     , m_query(query)
     , m_feld(feld)
-    , m_edit(edit)
+    , m_ziel(ziel)
+    , m_setzen(std::move(setzen))
 {
     m_listener = m_query.addListener([this](db::QueryEvent e) {
         if (e != db::QueryEvent::StateChanged)
@@ -243,10 +253,10 @@ void FeldLink::setActive(bool on)
 
 void FeldLink::uebertragen()
 {
-    if (!m_active || !m_edit)
+    if (!m_active || !m_ziel)
         return;
     db::Field* f = m_query.active() && !m_query.isEmpty() ? m_query.findField(m_feld) : nullptr;
-    m_edit->setText(f ? f->asString() : QString());
+    m_setzen(!f ? QString() : m_format ? m_format(*f) : f->asString());
     emit aktualisiert();
 }
 

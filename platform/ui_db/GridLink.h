@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -14,6 +15,9 @@ class QTableView;
 // Windows bound to the shared queries: a grid shows a query's rows, an edit shows a field of
 // its current row. Values are shown as plain text.
 namespace ui {
+
+// The text a bound control shows for a field; without one, the field's own text.
+using Anzeigeformat = std::function<QString(const db::Field&)>;
 
 // The rows of a query as a table model. The current row of a bound view follows the query's
 // current row, and choosing a row in the view moves the query there. While inactive it shows
@@ -25,6 +29,7 @@ public:
         QString feld;
         QString titel;
         int breite = 0;
+        Anzeigeformat format = {};
     };
 
     explicit GridLink(db::Query& query, QObject* parent = nullptr);
@@ -70,16 +75,20 @@ private:
     QPointer<QTableView> m_view;
 };
 
-// One-way link: the text of a field of the current row is put into an edit whenever the
-// current row or its values change.
+// One-way link: the text of a field of the current row is put into an edit (or handed to a
+// setter, for labels and other properties) whenever the current row or its values change.
 class FeldLink : public QObject {
     Q_OBJECT
 public:
     FeldLink(db::Query& query, const QString& feld, QLineEdit* edit, QObject* parent = nullptr);
+    // The setter is called only while ziel lives.
+    FeldLink(db::Query& query, const QString& feld, QObject* ziel, std::function<void(const QString&)> setzen,
+             QObject* parent = nullptr);
     ~FeldLink() override;
 
     void setActive(bool on);
     bool active() const { return m_active; }
+    void setFormat(Anzeigeformat format) { m_format = std::move(format); }
 
 signals:
     // After every refresh of the edit, also when its text stayed the same.
@@ -90,7 +99,9 @@ private:
 
     db::Query& m_query;
     QString m_feld;
-    QPointer<QLineEdit> m_edit;
+    QPointer<QObject> m_ziel;
+    std::function<void(const QString&)> m_setzen;
+    Anzeigeformat m_format;
     int m_listener = -1;
     bool m_active = true;
 };

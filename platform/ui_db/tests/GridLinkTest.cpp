@@ -153,4 +153,27 @@ TEST_F(GridLinkTest, FieldLinkPutsTheCurrentRowsValueIntoTheEdit)
     EXPECT_EQ(edit.text(), QString());
 }
 
+TEST_F(GridLinkTest, FormatsGiveTheTextsOfGridColumnsAndOfLinkedProperties)
+{
+    const ui::Anzeigeformat klammern = [](const db::Field& f) { return QLatin1Char('[') + f.asString() + QLatin1Char(']'); };
+    link->setSpalten({{QStringLiteral("K"), QStringLiteral(" Nr."), 40, klammern}, {QStringLiteral("NAME"), QStringLiteral(" Name"), 120}});
+    EXPECT_EQ(spalte(0), (QStringList{QStringLiteral("[1]"), QStringLiteral("[2]"), QStringLiteral("[3]")}));
+    EXPECT_EQ(spalte(1)[0], QStringLiteral("Eins"));
+
+    // a label is reached through a setter, and only while it lives
+    QString gesetzt;
+    int aufrufe = 0;
+    auto ziel = std::make_unique<QObject>();
+    ui::FeldLink feld(*q, QStringLiteral("K"), ziel.get(), [&](const QString& t) { gesetzt = t; ++aufrufe; });
+    feld.setFormat(klammern);
+    feld.setActive(true);
+    EXPECT_EQ(gesetzt, QStringLiteral("[1]"));
+    q->setRecNo(3);
+    EXPECT_EQ(gesetzt, QStringLiteral("[3]"));
+    ziel.reset();
+    const int vorher = aufrufe;
+    q->setRecNo(1);
+    EXPECT_EQ(aufrufe, vorher);
+}
+
 } // namespace

@@ -1,0 +1,435 @@
+#include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
+#include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/tests/Buchungsbestand.h"
+#include "core/Dialoge.h"
+#include "core/Steuerung.h"
+#include "platform/ui_db/GridLink.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString Datumsmeldung = QStringLiteral("Achtung, das Programm erleichtert für Sie die Datumseingabe.");
+
+// The frame in entry mode for a new booking on account 100, its window active so that the
+// fields see the focus move.
+class EingabeTest : public Buchungsbestand {
+protected:
+    void SetUp() override
+    {
+        Buchungsbestand::SetUp();
+        dialoge::eintragen(Fenster::Form_Buchung_Buchungsbestaetigung, [this] {
+            ++bestaetigungen;
+            k.StringAbbruchSteuerung = bestaetigen ? Token::Buchungsbestaetigung_Buchen : Token::Buchungsbestaetigung_Abgebrochen;
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        rahmen.reset();
+        Buchungsbestand::TearDown();
+    }
+
+    void erfassen(bool vier, const QString& monat = QStringLiteral("Januar"), int jahr = 2024)
+    {
+        verein(jahr, vier, monat);
+        zeile({.beleg = 100001, .datum = k.WirtschaftsJahresbegin, .betrag = QStringLiteral("500"), .gegenkonto = 999});
+        zeile({.beleg = 110001, .datum = k.WirtschaftsJahresbegin, .betrag = QStringLiteral("50"), .finanzkonto = 110,
+               .gegenkonto = 999});
+        rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+        rahmen->resize(1280, 700);
+        rahmen->show();
+        QApplication::setActiveWindow(rahmen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rahmen.get()));
+        rahmen->PrepareScreen();
+        rahmen->FinanzkontoWechseln();
+        k.StringVerarbeitungsStatus = QStringLiteral("neu");
+        rahmen->VerbuchungVorbereiten();
+        rahmen->NeueBuchung();
+        meldungen->clear();
+    }
+
+    // Types into the field as the user does and leaves it with Enter.
+    void tippen(QLineEdit* e, const QString& text, int taste = Qt::Key_Return)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key(taste));
+    }
+
+    QStringList panels()
+    {
+        return {rahmen->TextIdeellBetrag2->text(), rahmen->TextWirtschaftlichBetrag2->text(), rahmen->TextZweckBetrag2->text(),
+                rahmen->TextVermogenBetrag2->text()};
+    }
+
+    void anteile(int i, int w, int z = 0, int v = 0)
+    {
+        rahmen->EditIdeellAnteil->setText(QString::number(i));
+        rahmen->EditWirtschaftlichAnteil->setText(QString::number(w));
+        rahmen->EditZweckAnteil->setText(QString::number(z));
+        rahmen->EditVermoegenAnteil->setText(QString::number(v));
+    }
+
+    dialoge::Ersetzung ersetzung;
+    std::unique_ptr<TForm_Buchung_Frame_Haupt> rahmen;
+    bool bestaetigen = true;
+    int bestaetigungen = 0;
+};
+
+TEST_F(EingabeTest, EnterWalksThroughTheFieldsAndEachFieldIsNormalisedWhenLeft)
+{
+    erfassen(true);
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBeleg);
+    tippen(rahmen->EditBeleg, QStringLiteral("0007"));
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditDatum);
+    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("0101")) << "entered: day and month only";
+    EXPECT_TRUE(rahmen->TextStatus->text().startsWith(QStringLiteral("Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie das Datum")));
+    tippen(rahmen->EditDatum, QStringLiteral("0504"));
+    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("05.04.2024"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBetrag);
+    tippen(rahmen->EditBetrag, QStringLiteral("12,5-"));
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("-12,50"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto);
+    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBemerkung);
+    tippen(rahmen->EditBemerkung, QStringLiteral("Papier"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditIdeellAnteil);
+    tippen(rahmen->EditIdeellAnteil, QStringLiteral("50"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditWirtschaftlichAnteil) << "W's Enter belongs to the main window";
+    rahmen->EditZweckAnteil->setFocus();
+    tippen(rahmen->EditZweckAnteil, QStringLiteral("50"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditVermoegenAnteil);
+    EXPECT_EQ(panels(), (QStringList{QStringLiteral("-6,25"), QStringLiteral("0,00"), QStringLiteral("-6,25"), QStringLiteral("0,00")}));
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+    EXPECT_TRUE(rahmen->TextStatus->text().startsWith(QStringLiteral("Hinweis: Zwischen den Eingabefeldern")));
+
+    struct Fall {
+        QString eingabe;
+        QString ergebnis;
+        QString meldung;
+    };
+    for (const Fall& f : {Fall{QStringLiteral("0,545"), QStringLiteral("0,54"), QString()},
+                          Fall{QStringLiteral("0,125"), QStringLiteral("0,12"), QString()},
+                          Fall{QStringLiteral("0,375"), QStringLiteral("0,38"), QString()},
+                          Fall{QStringLiteral("1234,567"), QStringLiteral("1234,57"), QString()},
+                          Fall{QStringLiteral("5"), QStringLiteral("5,00"), QString()},
+                          Fall{QStringLiteral("1,2,3"), QStringLiteral("0"), QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben.")}}) {
+        meldungen->clear();
+        tippen(rahmen->EditBetrag, f.eingabe);
+        EXPECT_EQ(rahmen->EditBetrag->text(), f.ergebnis) << f.eingabe.toStdString();
+        EXPECT_EQ(meldungen->lastText(), f.meldung) << f.eingabe.toStdString();
+    }
+    meldungen->clear();
+    tippen(rahmen->EditBeleg, QStringLiteral("99999999999"));
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("0"));
+    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben, die zwischen")));
+}
+
+TEST_F(EingabeTest, DatesAreCompletedIntoTheFiscalYearAndCountedWithTheArrowKeys)
+{
+    erfassen(false, QStringLiteral("Juli"), 2023);
+    struct Fall {
+        QString tippen;
+        std::vector<int> pfeile;
+        QString feld;   // after the arrows
+        QString datum;  // after leaving
+        bool meldung;
+    };
+    const std::vector<Fall> faelle = {
+        {QStringLiteral("0504"), {}, QStringLiteral("0504"), QStringLiteral("05.04.2024"), false},
+        {QStringLiteral("0508"), {}, QStringLiteral("0508"), QStringLiteral("05.08.2023"), false},
+        {QStringLiteral("3112"), {Qt::Key_Up}, QStringLiteral("0101"), QStringLiteral("01.01.2024"), false},
+        {QStringLiteral("0101"), {Qt::Key_Down}, QStringLiteral("3112"), QStringLiteral("31.12.2023"), false},
+        {QStringLiteral("2802"), {Qt::Key_Up}, QStringLiteral("0103"), QStringLiteral("01.03.2024"), false},
+        {QStringLiteral("3102"), {}, QStringLiteral("3102"), QString(), true},
+        {QStringLiteral("3102"), {Qt::Key_Up}, QString(), QString(), true},
+    };
+    for (const Fall& f : faelle) {
+        meldungen->clear();
+        rahmen->EditDatum->setFocus();
+        rahmen->EditDatum->selectAll();
+        QTest::keyClicks(rahmen->EditDatum, f.tippen);
+        for (int p : f.pfeile)
+            QTest::keyClick(rahmen->EditDatum, Qt::Key(p));
+        EXPECT_EQ(rahmen->EditDatum->text(), f.feld) << f.tippen.toStdString();
+        QTest::keyClick(rahmen->EditDatum, Qt::Key_Return);
+        EXPECT_EQ(rahmen->EditDatum->text(), f.datum) << f.tippen.toStdString();
+        EXPECT_EQ(meldungen->lastText().startsWith(Datumsmeldung), f.meldung) << f.tippen.toStdString();
+    }
+
+    // a leap year: 28 February up is the 29th (the year of the day and month is the booking year)
+    verein(2024, false);
+    rahmen->EditDatum->setFocus();
+    rahmen->EditDatum->setText(QStringLiteral("2802"));
+    QTest::keyClick(rahmen->EditDatum, Qt::Key_Up);
+    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("2902"));
+
+    // the voucher number counts up and down
+    rahmen->EditBeleg->setFocus();
+    rahmen->EditBeleg->setText(QStringLiteral("41"));
+    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Up);
+    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Up);
+    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Down);
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("42"));
+}
+
+TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
+{
+    erfassen(true);
+    int schleifen = 0;
+    rahmen->Gegenkontoschleife = [&] {
+        ++schleifen;
+        k.StringAbbruchSteuerung = Token::Konto_Auswaelen_Abbrechen;
+    };
+    const QString liste = QStringLiteral("\r\rWollen Sie das Gegenkonto aus einer Liste auswählen?");
+    struct Fall {
+        QString tippen;
+        bool ja;
+        QString frage;
+    };
+    const std::vector<Fall> faelle = {
+        {QStringLiteral("12345"), false, QStringLiteral("\"345\" ist kein gültiges Konto.") + liste},
+        {QStringLiteral("999"), true, QStringLiteral("Das Konto 999 kann nicht manuell bebucht werden.") + liste},
+        {QStringLiteral("100"), false,
+         QStringLiteral("Sie können auf dieses Konto keine Buchung durchführen, da es sich um das aktuell geöffnete Finanzkonto "
+                        "handelt. ") + liste},
+        {QString(), false, QStringLiteral("\"\" ist kein gültiges Konto. ") + liste},
+        {QStringLiteral("120"), false,
+         QStringLiteral("\"120\" ist ein Finanzkonto welches noch nicht eröffnet ist.\r\rWollen Sie das Gegenkonto aus einer "
+                        "Liste auswählen ? \r\rIn dieser Liste können Sie das gewünschte Finanzkonto ggf. auch eröffnen.")},
+    };
+    for (const Fall& f : faelle) {
+        meldungen->clear();
+        schleifen = 0;
+        meldungen->answerQuestion(f.ja);
+        tippen(rahmen->EditGegenkonto, f.tippen);
+        ASSERT_EQ(meldungen->shown.size(), 1u) << f.tippen.toStdString() << ": one question only";
+        EXPECT_EQ(meldungen->lastText(), f.frage);
+        EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("0")) << f.tippen.toStdString();
+        EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QString());
+        EXPECT_EQ(schleifen, f.ja ? 1 : 0) << "Yes opens the list";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto) << "after the unopened account the field is entered again";
+
+    // presets by the area code of the counter account
+    rahmen->EditBetrag->setText(QStringLiteral("100,00"));
+    meldungen->clear();
+    struct Vorgabe {
+        QString konto;
+        QStringList anteile;
+        QString bereich;
+    };
+    for (const Vorgabe& v : {Vorgabe{QStringLiteral("200"), {QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}, QStringLiteral("I")},
+                             Vorgabe{QStringLiteral("500"), {QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0")}, QStringLiteral("W")},
+                             Vorgabe{QStringLiteral("280"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0")}, QStringLiteral("Z")},
+                             Vorgabe{QStringLiteral("260"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100")}, QStringLiteral("V")}}) {
+        tippen(rahmen->EditGegenkonto, v.konto);
+        EXPECT_EQ((QStringList{rahmen->EditIdeellAnteil->text(), rahmen->EditWirtschaftlichAnteil->text(),
+                               rahmen->EditZweckAnteil->text(), rahmen->EditVermoegenAnteil->text()}),
+                  v.anteile)
+            << v.konto.toStdString();
+        EXPECT_EQ(rahmen->StringBereich, v.bereich);
+    }
+    EXPECT_EQ(panels()[3], QStringLiteral("100,00"));
+
+    // a distributable expense keeps the shares as they are
+    anteile(30, 70);
+    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    EXPECT_EQ(rahmen->EditWirtschaftlichAnteil->text(), QStringLiteral("70"));
+
+    // a transfer: every share grey, 0 and fixed, no rest shown
+    anteile(30, 20);
+    tippen(rahmen->EditGegenkonto, QStringLiteral("110"));
+    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Sparbuch"));
+    for (QLineEdit* e : {rahmen->EditIdeellAnteil, rahmen->EditWirtschaftlichAnteil, rahmen->EditZweckAnteil, rahmen->EditVermoegenAnteil}) {
+        EXPECT_TRUE(TForm_Buchung_Frame_Haupt::istGrau(e)) << e->objectName().toStdString();
+        EXPECT_TRUE(e->isReadOnly());
+        EXPECT_EQ(e->text(), QStringLiteral("0"));
+    }
+    EXPECT_FALSE(rahmen->TextVerteilung->isVisible());
+    EXPECT_TRUE(meldungen->shown.empty());
+    QTest::keyClick(rahmen->EditIdeellAnteil, Qt::Key_5);
+    EXPECT_EQ(meldungen->lastText(), QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden."));
+    EXPECT_EQ(rahmen->EditIdeellAnteil->text(), QStringLiteral("0"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
+    EXPECT_FALSE(TForm_Buchung_Frame_Haupt::istGrau(rahmen->EditIdeellAnteil));
+    EXPECT_FALSE(rahmen->EditIdeellAnteil->isReadOnly());
+}
+
+TEST_F(EingabeTest, TheLiveSplitShowsTheAreaAmountsAndWhatIsLeftToDistribute)
+{
+    erfassen(true);
+    struct Fall {
+        QString betrag;
+        std::array<int, 4> anteile;
+        QStringList panels;
+        QString rest; // empty: hidden
+    };
+    const std::vector<Fall> faelle = {
+        {QStringLiteral("10,25"), {50, 25, 25, 0}, {QStringLiteral("5,13"), QStringLiteral("2,56"), QStringLiteral("2,56"), QStringLiteral("0,00")}, QString()},
+        {QStringLiteral("0,75"), {0, 50, 50, 0}, {QStringLiteral("0,00"), QStringLiteral("0,38"), QStringLiteral("0,37"), QStringLiteral("0,00")}, QString()},
+        {QStringLiteral("100,00"), {33, 33, 34, 0}, {QStringLiteral("33,00"), QStringLiteral("33,00"), QStringLiteral("34,00"), QStringLiteral("0,00")}, QString()},
+        {QStringLiteral("10,00"), {33, 33, 33, 1}, {QStringLiteral("3,30"), QStringLiteral("3,30"), QStringLiteral("3,30"), QStringLiteral("0,10")}, QString()},
+        {QStringLiteral("1234,56"), {60, 20, 0, 0}, {QStringLiteral("740,74"), QStringLiteral("246,91"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QStringLiteral("Noch zu verteilen: 20 %")},
+        {QStringLiteral("10,00"), {100, 20, 0, 0}, {QStringLiteral("10,00"), QStringLiteral("2,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QStringLiteral("Noch zu verteilen: -20 %")},
+        {QString(), {100, 0, 0, 0}, {QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QString()},
+    };
+    for (const Fall& f : faelle) {
+        rahmen->EditBetrag->setText(f.betrag);
+        anteile(f.anteile[0], f.anteile[1], f.anteile[2], f.anteile[3]);
+        rahmen->AnteilAktualisieren();
+        EXPECT_EQ(panels(), f.panels) << f.betrag.toStdString();
+        EXPECT_EQ(rahmen->TextVerteilung->isVisible(), !f.rest.isEmpty()) << f.betrag.toStdString();
+        if (!f.rest.isEmpty()) {
+            EXPECT_EQ(rahmen->TextVerteilung->text(), f.rest);
+        }
+    }
+
+    // the share check: each wrong field gets its message and becomes 0
+    rahmen->EditIdeellAnteil->setFocus();
+    anteile(0, 0);
+    rahmen->EditWirtschaftlichAnteil->clear();
+    meldungen->clear();
+    tippen(rahmen->EditIdeellAnteil, QStringLiteral("101"));
+    EXPECT_EQ(meldungen->texts(),
+              (QStringList{QStringLiteral("Sie haben einen falschen Betrag eingegeben. Der Betrag muss zwischen 0 und 100 liegen."),
+                           QStringLiteral("Sie haben einen falschen Betrag eingegeben. Es können nur ganze Zahlen (ohne Komma) mit "
+                                          "einem Wert zwischen 0 und 100 eingetragen werden.")}));
+    EXPECT_EQ(rahmen->EditIdeellAnteil->text(), QStringLiteral("0"));
+    EXPECT_EQ(rahmen->EditWirtschaftlichAnteil->text(), QStringLiteral("0"));
+}
+
+TEST_F(EingabeTest, ATransferIsSavedAsAPairWithoutSplitAndTheKeysCountOn)
+{
+    erfassen(false);
+    const int schluessel = k.IntegerSchluesselBuchungen;
+    const int beleg = k.IntegerLetzteBelegnummer;
+    EXPECT_EQ(beleg, 100002);
+
+    // an ordinary booking first
+    tippen(rahmen->EditDatum, QStringLiteral("0302"));
+    tippen(rahmen->EditBetrag, QStringLiteral("10,25"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    tippen(rahmen->EditBemerkung, QStringLiteral("Porto"));
+    anteile(50, 50);
+    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, schluessel + 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT I_BETRAG FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(schluessel)), QStringLiteral("5,13"));
+    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 510,25"));
+    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 2) << "the new booking is in the grid";
+    EXPECT_TRUE(rahmen->Eingabemodus());
+
+    // then the transfer of -50,00 to account 110, the date typed as day and month
+    rahmen->NeueBuchung();
+    EXPECT_EQ(rahmen->EditBeleg->text(), QString::number(beleg + 1));
+    rahmen->EditDatum->setText(QStringLiteral("1503"));
+    rahmen->EditBetrag->setText(QStringLiteral("-50,00"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("110"));
+    rahmen->EditBemerkung->setText(QStringLiteral("Umbuchung"));
+    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, schluessel + 3);
+    db::Query& h = dc->Query_Help;
+    h.close();
+    ASSERT_TRUE(h.open(QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FINGEGENKTO, DATUM, "
+                                      "I_ANTEIL, W_ANTEIL, I_BETRAG, W_BETRAG, BELEGNUMMER FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL > %1 "
+                                      "ORDER BY SCHLUESSEL")
+                           .arg(schluessel)));
+    QStringList zeilen;
+    for (h.first(); !h.eof(); h.next()) {
+        QStringList z;
+        for (int i = 0; i < h.fieldCount(); ++i)
+            z << h.fieldAt(i).asString();
+        zeilen << z.join(QLatin1Char('|'));
+    }
+    const QString erste = QString::number(schluessel + 1);
+    const QString b = QString::number(beleg + 1);
+    EXPECT_EQ(zeilen, (QStringList{erste + QStringLiteral("|100|110|-50,00|") + erste + QStringLiteral("|15.03.2024|0|0|0,00|0,00|") + b,
+                                   QString::number(schluessel + 2) + QStringLiteral("|110|100|50,00|") + erste
+                                       + QStringLiteral("|15.03.2024|0|0|0,00|0,00|") + b}));
+    h.close();
+    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 460,25"));
+    for (int r = 0; r < rahmen->LinkGridTo1Buchungen->rowCount(); ++r)
+        EXPECT_NE(rahmen->LinkGridTo1Buchungen->index(r, 3).data().toString(), QStringLiteral("100")) << "no mirror row in the grid";
+    EXPECT_EQ(k.IntegerLetzteBelegnummer, beleg + 2);
+}
+
+TEST_F(EingabeTest, ARefusedOrDeclinedSaveLeavesTheEntryAndWritesNothing)
+{
+    erfassen(false);
+    const int zeilen = anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
+    tippen(rahmen->EditBetrag, QStringLiteral("12"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    anteile(50, 49);
+    rahmen->BuchungSpeichern(nullptr);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen_Abbrechen);
+    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Die Summer der Prozentanteile in den zwei Vereinsbereichen ergibt nicht 100.")));
+    EXPECT_EQ(bestaetigungen, 0);
+
+    anteile(50, 50);
+    bestaetigen = false;
+    rahmen->BuchungSpeichern(nullptr);
+    EXPECT_EQ(bestaetigungen, 1);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("12,00"));
+    EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("650"));
+
+    // a failed write: a message, no success token, the grid as stored
+    ausfuehren(QStringLiteral("CREATE EXCEPTION KEIN_PLATZ 'Datenträger voll'"));
+    ausfuehren(QStringLiteral("CREATE TRIGGER VOLL FOR QORXQ_BUCHUNGEN BEFORE INSERT AS BEGIN EXCEPTION KEIN_PLATZ; END"));
+    bestaetigen = true;
+    meldungen->clear();
+    rahmen->BuchungSpeichern(nullptr);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen_Abbrechen);
+    ASSERT_FALSE(meldungen->shown.empty());
+    EXPECT_TRUE(meldungen->lastText().contains(QStringLiteral("Datenträger voll"))) << meldungen->lastText().toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
+    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 1);
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("12,00"));
+}
+
+TEST_F(EingabeTest, TheConfirmationBooksOnEnterButNotOnAHeldEnter)
+{
+    for (bool vier : {false, true}) {
+        k.BooelanVierBereiche = vier;
+        TForm_Buchung_Buchungsbestaetigung d(*dc, k);
+        d.show();
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
+        EXPECT_EQ(d.height(), vier ? 480 : 405);
+        EXPECT_EQ(d.EditZweckBetrag->isVisible(), vier);
+        EXPECT_EQ(d.TextVermoegen->isVisible(), vier);
+
+        QKeyEvent gehalten(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(d.CornerButtonBuchen, &gehalten);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d.CornerButtonBuchen, &escape);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
+        EXPECT_TRUE(d.isVisible());
+
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    TForm_Buchung_Buchungsbestaetigung d(*dc, k);
+    d.show();
+    d.CornerButtonKontoloeschen->click();
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+} // namespace
