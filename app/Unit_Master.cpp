@@ -27,16 +27,24 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "core/Vereinsaufruf.h"
 #include "core/Wirtschaftsjahr.h"
+#include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/GridLink.h"
+#include "reports/Unit_Journal_Drucken_Frei_1.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +53,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -237,6 +246,125 @@ void TForm_Master::FormCreate()
     m_k.BooleanFestschreibenProgrammEnde = true;
 }
 
+namespace {
+
+// One toolbar button: its member and name, caption and icon, size and what a click does.
+struct Knopf {
+    TSpeedButton* TForm_Master::*feld;
+    const char* name;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+    bool klein = false;
+    void (TForm_Master::*klick)() = nullptr;
+};
+// A group of buttons over its part of the dark red strip; a column of several buttons is a
+// stack of small ones.
+struct Gruppe {
+    const char* titel;
+    std::vector<std::vector<Knopf>> spalten;
+};
+// A toolbar row of a tab.
+struct Reihe {
+    QWidget* TForm_Master::*feld;
+    const char* name;
+    int hoehe;
+    std::vector<Gruppe> gruppen;
+};
+
+using M = TForm_Master;
+constexpr bool klein = true;
+
+const std::vector<Reihe>& leisten()
+{
+    static const std::vector<Reihe> reihen = {
+        {&M::RectTabBuchungen, "RectTabBuchungen", 105,
+         {{"Buchungen durchführen",
+           {{{&M::SpeedButtonBuchen, "SpeedButtonBuchen", "Buchungen erfassen", QStyle::SP_FileIcon}},
+            {{&M::SpeedButtonBuchungAbbrechen, "SpeedButtonBuchungAbbrechen", "Erfassung beenden", QStyle::SP_DialogCancelButton}},
+            {{&M::SpeedButtonBuchungAendern, "SpeedButtonBuchungAendern", "Buchung ändern", QStyle::SP_FileDialogDetailedView, klein},
+             {&M::SpeedButtonBuchungLoeschen, "SpeedButtonBuchungLoeschen", "Buchung löschen", QStyle::SP_TrashIcon, klein},
+             {&M::SpeedButtonBuchungstornieren, "SpeedButtonBuchungstornieren", "Buchung stornieren", QStyle::SP_BrowserReload, klein}}}},
+          {"Konten verwalten",
+           {{{&M::SpeedButtonFinanzkonto, "SpeedButtonFinanzkonto", "Finanzkonto wechseln", QStyle::SP_DirIcon, false,
+              &M::SpeedButtonFinanzkontoClick}},
+            {{&M::SpeedButtonKontenplan, "SpeedButtonKontenplan", "Kontenplan anpassen", QStyle::SP_FileDialogListView, klein,
+              &M::SpeedButtonKontenplanClick},
+             {&M::SpeedButtonBuchungenSortieren, "SpeedButtonBuchungenSortieren", "Buchungen sortieren", QStyle::SP_ArrowDown, klein,
+              &M::SpeedButtonBuchungenSortierenClick},
+             {&M::SpeedButtonFestschreiben, "SpeedButtonFestschreiben", "         Buchungen festschreiben", QStyle::SP_DialogApplyButton,
+              klein}}}},
+          {"",
+           {{{&M::SpeedButtonHelp, "SpeedButtonHelp", "Hilfe", QStyle::SP_DialogHelpButton, false, &M::SpeedButtonHelpClick}},
+            {{&M::SpeedButtonBuchungenBeenden, "SpeedButtonBuchungenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabJournale, "RectTabJournale", 103,
+         {{"Jahresabschluss",
+           {{{&M::SpeedButtonVermoegen, "SpeedButtonVermoegen", "Vermögens- aufstellung", QStyle::SP_FileDialogContentsView, false,
+              &M::SpeedButtonVermoegenClick}},
+            {{&M::SpeedButtonGuV, "SpeedButtonGuV", "Gewinn- und Verlustrechnung", QStyle::SP_FileDialogContentsView, false,
+              &M::SpeedButtonGuVClick}}}},
+          {"Finanzkonten",
+           {{{&M::SpeedButtonFinSalden, "SpeedButtonFinSalden", "Finanzkonten Salden", QStyle::SP_FileDialogInfoView, false,
+              &M::SpeedButtonFinSaldenClick}},
+            {{&M::SpeedButtonFinJournale, "SpeedButtonFinJournale", "Finanzkonten Journale", QStyle::SP_FileDialogDetailedView, false,
+              &M::SpeedButtonFinJournaleClick}}}},
+          {"Sachkonten",
+           {{{&M::SpeedButtonSaldenSalden, "SpeedButtonSaldenSalden", "Sachkonten Salden (EÜR)", QStyle::SP_FileDialogInfoView, false,
+              &M::SpeedButtonSaldenSaldenClick}},
+            {{&M::SpeedButtonJSachJournale, "SpeedButtonJSachJournale", "Sachkonten Journale", QStyle::SP_FileDialogDetailedView, false,
+              &M::SpeedButtonJSachJournaleClick}}}},
+          {"",
+           {{{&M::SpeedButtonHauptbuch, "SpeedButtonHauptbuch", "Hauptbuch / GOBD", QStyle::SP_FileDialogListView, false,
+              &M::SpeedButtonHauptbuchClick}},
+            {{&M::SpeedButtonKontenplanDrucken, "SpeedButtonKontenplanDrucken", "Kontenplan drucken", QStyle::SP_FileDialogListView, false,
+              &M::SpeedButtonKontenplanDruckenClick}},
+            {{&M::SpeedButtonJournaleBeenden, "SpeedButtonJournaleBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabWechseln, "RectTabWechseln", 105,
+         {{"Buchungsjahre verwalten",
+           {{{&M::SpeedButtonBuchungsjahrNeu, "SpeedButtonBuchungsjahrNeu", "Neues Jahr anlegen", QStyle::SP_FileDialogNewFolder, false,
+              &M::SpeedButtonBuchungsjahrNeuClick}},
+            {{&M::SpeedButtonEroeffnungAktualisieren, "SpeedButtonEroeffnungAktualisieren", "Eröffnung aktualisieren",
+              QStyle::SP_BrowserReload, false, &M::SpeedButtonEroeffnungAktualisierenClick}},
+            {{&M::SpeedButtonBuchungsjahrWechseln, "SpeedButtonBuchungsjahrWechseln", " Jahr    wechseln", QStyle::SP_ArrowRight, false,
+              &M::SpeedButtonBuchungsjahrWechselnClick}},
+            {{&M::SpeedButton_Wirtschaftsjahr, "SpeedButton_Wirtschaftsjahr", "Abweichendes Wirtschaftsjahr",
+              QStyle::SP_FileDialogInfoView, false, &M::SpeedButton_WirtschaftsjahrClick}}}},
+          {"Vereine verwalten",
+           {{{&M::SpeedButtonNeuerVerein, "SpeedButtonNeuerVerein", "Neuen Verein registrieren", QStyle::SP_DirHomeIcon, false,
+              &M::SpeedButtonNeuerVereinClick}},
+            {{&M::SpeedButtonVereinWechseln, "SpeedButtonVereinWechseln", "Verein wechseln", QStyle::SP_DirOpenIcon, false,
+              &M::SpeedButtonVereinWechselnClick}}}},
+          {"Jahre und Vereine löschen",
+           {{{&M::SpeedButtonJahrLoeschen, "SpeedButtonJahrLoeschen", "Buchungsjahr löschen", QStyle::SP_TrashIcon, false,
+              &M::SpeedButtonJahrLoeschenClick}},
+            {{&M::SpeedButtonVereinLoeschen, "SpeedButtonVereinLoeschen", "Verein löschen", QStyle::SP_TrashIcon, false,
+              &M::SpeedButtonVereinLoeschenClick}}}},
+          {"",
+           {{{&M::SpeedButtonVerwaltenBeenden, "SpeedButtonVerwaltenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+        {&M::RectTabDatensicherung, "RectTabDatensicherung", 105,
+         {{"Datensicherung",
+           {{{&M::SpeedButtonDatenSichern, "SpeedButtonDatenSichern", "Daten sichern", QStyle::SP_DialogSaveButton, false,
+              &M::SpeedButtonDatenSichernClick}},
+            {{&M::SpeedButtonWiederherstellen, "SpeedButtonWiederherstellen", "Daten wiederherstellen", QStyle::SP_DialogOpenButton, false,
+              &M::SpeedButtonWiederherstellenClick}},
+            {{&M::SpeedButtonExport, "SpeedButtonExport", "Buchungsdaten exportieren", QStyle::SP_DriveFDIcon, false,
+              &M::SpeedButtonExportClick}}}},
+          {"Extras",
+           {{{&M::SpeedButtonUpdate, "SpeedButtonUpdate", "Update prüfen", QStyle::SP_BrowserReload, false,
+              &M::SpeedButtonUpdateClick}},
+            {{&M::SpeedButtonFernwartung, "SpeedButtonFernwartung", "Unterstützung Fernwartung", QStyle::SP_DriveNetIcon, false,
+              &M::SpeedButtonFernwartungClick}}}},
+          {"",
+           {{{&M::SpeedButtonSystemBeenden, "SpeedButtonSystemBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
+              &M::SpeedButtonBuchungenBeendenClick}}}}}},
+    };
+    return reihen;
+}
+
+} // namespace
+
 void TForm_Master::bandBauen()
 {
     RectTabMain = new QWidget(this);
@@ -257,42 +385,42 @@ void TForm_Master::bandBauen()
     auto* menu = new QHBoxLayout(Rect_Menu);
     menu->setContentsMargins(0, 0, 0, 0);
     menu->setSpacing(0);
-    RectTabButtonBuchungen = new TTabKopf(QStringLiteral("RectTabButtonBuchungen"), QStringLiteral("TextTabButtonBuchungen"),
-                                          QStringLiteral("BUCHUNGEN DURCHFÜHREN"), Rect_Menu);
-    RectTabButtonJournale = new TTabKopf(QStringLiteral("RectTabButtonJournale"), QStringLiteral("TextTabButtonJournale"),
-                                         QStringLiteral("JOURNALE UND BERICHTE"), Rect_Menu);
-    RectTabButtonWechseln = new TTabKopf(QStringLiteral("RectTabButtonWechseln"), QStringLiteral("TextTabButtonWechseln"),
-                                         QStringLiteral("BUCHUNGSJAHRE UND VEREINE VERWALTEN"), Rect_Menu);
-    RectTabButtonDatensicherung =
-        new TTabKopf(QStringLiteral("RectTabButtonDatensicherung"), QStringLiteral("TextTabButtonDatensicherung"),
-                     QStringLiteral("DATENSICHERUNG UND SYSTEMFUNKTIONEN"), Rect_Menu);
-    for (TTabKopf* k : {RectTabButtonBuchungen, RectTabButtonJournale, RectTabButtonWechseln, RectTabButtonDatensicherung})
+    const struct {
+        TTabKopf* TForm_Master::*feld;
+        const char* name;
+        const char* textName;
+        const char* text;
+        void (TForm_Master::*klick)();
+    } koepfe[] = {
+        {&M::RectTabButtonBuchungen, "RectTabButtonBuchungen", "TextTabButtonBuchungen", "BUCHUNGEN DURCHFÜHREN",
+         &M::RectTabButtonBuchungenClick},
+        {&M::RectTabButtonJournale, "RectTabButtonJournale", "TextTabButtonJournale", "JOURNALE UND BERICHTE",
+         &M::RectTabButtonJournaleClick},
+        {&M::RectTabButtonWechseln, "RectTabButtonWechseln", "TextTabButtonWechseln", "BUCHUNGSJAHRE UND VEREINE VERWALTEN",
+         &M::RectTabButtonWechselnClick},
+        {&M::RectTabButtonDatensicherung, "RectTabButtonDatensicherung", "TextTabButtonDatensicherung",
+         "DATENSICHERUNG UND SYSTEMFUNKTIONEN", &M::RectTabButtonDatensicherungClick},
+    };
+    for (const auto& kopf : koepfe) {
+        TTabKopf* k = new TTabKopf(QString::fromLatin1(kopf.name), QString::fromLatin1(kopf.textName), QString::fromUtf8(kopf.text),
+                                   Rect_Menu);
+        this->*kopf.feld = k;
         menu->addWidget(k);
+        connect(k, &TTabKopf::geklickt, this, kopf.klick);
+    }
     menu->addStretch(1);
     RectTabButtonBuchungen->setAktiv(true);
     band->addWidget(Rect_Menu);
-    connect(RectTabButtonBuchungen, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonBuchungenClick);
-    connect(RectTabButtonJournale, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonJournaleClick);
-    connect(RectTabButtonWechseln, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonWechselnClick);
-    connect(RectTabButtonDatensicherung, &TTabKopf::geklickt, this, &TForm_Master::RectTabButtonDatensicherungClick);
 
-    QStyle* st = style();
-    auto icon = [st](QStyle::StandardPixmap p) { return st->standardIcon(p); };
-
-    // A toolbar row: groups of buttons, each over its part of the dark red strip.
-    struct Gruppe {
-        QString titel;
-        QList<QList<TSpeedButton*>> spalten; // a column of several buttons is a stack of small ones
-    };
-    auto reihe = [this, band](const QString& name, int hoehe, const QList<Gruppe>& gruppen) {
+    for (const Reihe& reihe : leisten()) {
         auto* r = new QWidget(RectTabMain);
-        r->setObjectName(name);
-        r->setFixedHeight(hoehe);
+        r->setObjectName(QString::fromLatin1(reihe.name));
+        r->setFixedHeight(reihe.hoehe);
         faerben(r, Qt::white);
         auto* zeile = new QHBoxLayout(r);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(2);
-        for (const Gruppe& g : gruppen) {
+        for (const Gruppe& g : reihe.gruppen) {
             auto* gw = new QWidget(r);
             auto* gl = new QVBoxLayout(gw);
             gl->setContentsMargins(0, 0, 0, 0);
@@ -301,22 +429,27 @@ void TForm_Master::bandBauen()
             knoepfe->setContentsMargins(4, 0, 4, 0);
             knoepfe->setSpacing(2);
             for (const auto& spalte : g.spalten) {
-                if (spalte.size() == 1) {
-                    spalte.front()->setParent(gw);
-                    knoepfe->addWidget(spalte.front(), 0, Qt::AlignTop);
-                } else {
-                    auto* stapel = new QVBoxLayout;
+                auto* stapel = spalte.size() > 1 ? new QVBoxLayout : nullptr;
+                if (stapel)
                     stapel->setSpacing(1);
-                    for (TSpeedButton* b : spalte) {
-                        b->setParent(gw);
+                for (const Knopf& k : spalte) {
+                    auto* b = new TSpeedButton(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), style()->standardIcon(k.icon),
+                                               k.klein, gw);
+                    this->*k.feld = b;
+                    if (k.klick)
+                        connect(b, &QToolButton::clicked, this, k.klick);
+                    if (stapel)
                         stapel->addWidget(b);
-                    }
+                    else
+                        knoepfe->addWidget(b, 0, Qt::AlignTop);
+                }
+                if (stapel) {
                     stapel->addStretch(1);
                     knoepfe->addLayout(stapel);
                 }
             }
             gl->addLayout(knoepfe, 1);
-            QLabel* streifen = ui::plainLabel(g.titel, gw);
+            QLabel* streifen = ui::plainLabel(QString::fromUtf8(g.titel), gw);
             streifen->setFixedHeight(18);
             streifen->setAlignment(Qt::AlignCenter);
             streifen->setFont(ui::arial(9, true));
@@ -335,102 +468,10 @@ void TForm_Master::bandBauen()
         rl->addWidget(rs);
         zeile->addWidget(rest, 1);
         band->addWidget(r);
-        return r;
-    };
-    auto gross = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
-        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), false, nullptr);
-    };
-    auto klein = [icon](const char* name, const QString& caption, QStyle::StandardPixmap p) {
-        return new TSpeedButton(QString::fromLatin1(name), caption, icon(p), true, nullptr);
-    };
-    const QString beenden = QStringLiteral("Programm beenden");
-
-    SpeedButtonBuchen = gross("SpeedButtonBuchen", QStringLiteral("Buchungen erfassen"), QStyle::SP_FileIcon);
-    SpeedButtonBuchungAbbrechen = gross("SpeedButtonBuchungAbbrechen", QStringLiteral("Erfassung beenden"), QStyle::SP_DialogCancelButton);
-    SpeedButtonBuchungAendern = klein("SpeedButtonBuchungAendern", QStringLiteral("Buchung ändern"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonBuchungLoeschen = klein("SpeedButtonBuchungLoeschen", QStringLiteral("Buchung löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonBuchungstornieren = klein("SpeedButtonBuchungstornieren", QStringLiteral("Buchung stornieren"), QStyle::SP_BrowserReload);
-    SpeedButtonFinanzkonto = gross("SpeedButtonFinanzkonto", QStringLiteral("Finanzkonto wechseln"), QStyle::SP_DirIcon);
-    SpeedButtonKontenplan = klein("SpeedButtonKontenplan", QStringLiteral("Kontenplan anpassen"), QStyle::SP_FileDialogListView);
-    SpeedButtonBuchungenSortieren = klein("SpeedButtonBuchungenSortieren", QStringLiteral("Buchungen sortieren"), QStyle::SP_ArrowDown);
-    SpeedButtonFestschreiben = klein("SpeedButtonFestschreiben", QStringLiteral("         Buchungen festschreiben"), QStyle::SP_DialogApplyButton);
-    SpeedButtonHelp = gross("SpeedButtonHelp", QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton);
-    SpeedButtonBuchungenBeenden = gross("SpeedButtonBuchungenBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabBuchungen = reihe(QStringLiteral("RectTabBuchungen"), 105,
-                             {{QStringLiteral("Buchungen durchführen"),
-                               {{SpeedButtonBuchen}, {SpeedButtonBuchungAbbrechen},
-                                {SpeedButtonBuchungAendern, SpeedButtonBuchungLoeschen, SpeedButtonBuchungstornieren}}},
-                              {QStringLiteral("Konten verwalten"),
-                               {{SpeedButtonFinanzkonto},
-                                {SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben}}},
-                              {QString(), {{SpeedButtonHelp}, {SpeedButtonBuchungenBeenden}}}});
-
-    SpeedButtonVermoegen = gross("SpeedButtonVermoegen", QStringLiteral("Vermögens- aufstellung"), QStyle::SP_FileDialogContentsView);
-    SpeedButtonGuV = gross("SpeedButtonGuV", QStringLiteral("Gewinn- und Verlustrechnung"), QStyle::SP_FileDialogContentsView);
-    SpeedButtonFinSalden = gross("SpeedButtonFinSalden", QStringLiteral("Finanzkonten Salden"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonFinJournale = gross("SpeedButtonFinJournale", QStringLiteral("Finanzkonten Journale"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonSaldenSalden = gross("SpeedButtonSaldenSalden", QStringLiteral("Sachkonten Salden (EÜR)"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonJSachJournale = gross("SpeedButtonJSachJournale", QStringLiteral("Sachkonten Journale"), QStyle::SP_FileDialogDetailedView);
-    SpeedButtonHauptbuch = gross("SpeedButtonHauptbuch", QStringLiteral("Hauptbuch / GOBD"), QStyle::SP_FileDialogListView);
-    SpeedButtonKontenplanDrucken = gross("SpeedButtonKontenplanDrucken", QStringLiteral("Kontenplan drucken"), QStyle::SP_FileDialogListView);
-    SpeedButtonJournaleBeenden = gross("SpeedButtonJournaleBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabJournale = reihe(QStringLiteral("RectTabJournale"), 103,
-                            {{QStringLiteral("Jahresabschluss"), {{SpeedButtonVermoegen}, {SpeedButtonGuV}}},
-                             {QStringLiteral("Finanzkonten"), {{SpeedButtonFinSalden}, {SpeedButtonFinJournale}}},
-                             {QStringLiteral("Sachkonten"), {{SpeedButtonSaldenSalden}, {SpeedButtonJSachJournale}}},
-                             {QString(), {{SpeedButtonHauptbuch}, {SpeedButtonKontenplanDrucken}, {SpeedButtonJournaleBeenden}}}});
-
-    SpeedButtonBuchungsjahrNeu = gross("SpeedButtonBuchungsjahrNeu", QStringLiteral("Neues Jahr anlegen"), QStyle::SP_FileDialogNewFolder);
-    SpeedButtonEroeffnungAktualisieren =
-        gross("SpeedButtonEroeffnungAktualisieren", QStringLiteral("Eröffnung aktualisieren"), QStyle::SP_BrowserReload);
-    SpeedButtonBuchungsjahrWechseln = gross("SpeedButtonBuchungsjahrWechseln", QStringLiteral(" Jahr    wechseln"), QStyle::SP_ArrowRight);
-    SpeedButton_Wirtschaftsjahr = gross("SpeedButton_Wirtschaftsjahr", QStringLiteral("Abweichendes Wirtschaftsjahr"), QStyle::SP_FileDialogInfoView);
-    SpeedButtonNeuerVerein = gross("SpeedButtonNeuerVerein", QStringLiteral("Neuen Verein registrieren"), QStyle::SP_DirHomeIcon);
-    SpeedButtonVereinWechseln = gross("SpeedButtonVereinWechseln", QStringLiteral("Verein wechseln"), QStyle::SP_DirOpenIcon);
-    SpeedButtonJahrLoeschen = gross("SpeedButtonJahrLoeschen", QStringLiteral("Buchungsjahr löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonVereinLoeschen = gross("SpeedButtonVereinLoeschen", QStringLiteral("Verein löschen"), QStyle::SP_TrashIcon);
-    SpeedButtonVerwaltenBeenden = gross("SpeedButtonVerwaltenBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabWechseln = reihe(QStringLiteral("RectTabWechseln"), 105,
-                            {{QStringLiteral("Buchungsjahre verwalten"),
-                              {{SpeedButtonBuchungsjahrNeu}, {SpeedButtonEroeffnungAktualisieren},
-                               {SpeedButtonBuchungsjahrWechseln}, {SpeedButton_Wirtschaftsjahr}}},
-                             {QStringLiteral("Vereine verwalten"), {{SpeedButtonNeuerVerein}, {SpeedButtonVereinWechseln}}},
-                             {QStringLiteral("Jahre und Vereine löschen"), {{SpeedButtonJahrLoeschen}, {SpeedButtonVereinLoeschen}}},
-                             {QString(), {{SpeedButtonVerwaltenBeenden}}}});
-
-    SpeedButtonDatenSichern = gross("SpeedButtonDatenSichern", QStringLiteral("Daten sichern"), QStyle::SP_DialogSaveButton);
-    SpeedButtonWiederherstellen = gross("SpeedButtonWiederherstellen", QStringLiteral("Daten wiederherstellen"), QStyle::SP_DialogOpenButton);
-    SpeedButtonExport = gross("SpeedButtonExport", QStringLiteral("Buchungsdaten exportieren"), QStyle::SP_DriveFDIcon);
-    SpeedButtonUpdate = gross("SpeedButtonUpdate", QStringLiteral("Update prüfen"), QStyle::SP_BrowserReload);
-    SpeedButtonFernwartung = gross("SpeedButtonFernwartung", QStringLiteral("Unterstützung Fernwartung"), QStyle::SP_DriveNetIcon);
-    SpeedButtonSystemBeenden = gross("SpeedButtonSystemBeenden", beenden, QStyle::SP_DialogCloseButton);
-    RectTabDatensicherung = reihe(QStringLiteral("RectTabDatensicherung"), 105,
-                                  {{QStringLiteral("Datensicherung"),
-                                    {{SpeedButtonDatenSichern}, {SpeedButtonWiederherstellen}, {SpeedButtonExport}}},
-                                   {QStringLiteral("Extras"), {{SpeedButtonUpdate}, {SpeedButtonFernwartung}}},
-                                   {QString(), {{SpeedButtonSystemBeenden}}}});
-
-    RectTabJournale->setVisible(false);
-    RectTabWechseln->setVisible(false);
-    RectTabDatensicherung->setVisible(false);
-
-    for (TSpeedButton* b : {SpeedButtonBuchungenBeenden, SpeedButtonJournaleBeenden, SpeedButtonVerwaltenBeenden,
-                            SpeedButtonSystemBeenden})
-        connect(b, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenBeendenClick);
-    connect(SpeedButtonBuchungsjahrNeu, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrNeuClick);
-    connect(SpeedButtonBuchungsjahrWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungsjahrWechselnClick);
-    connect(SpeedButtonEroeffnungAktualisieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonEroeffnungAktualisierenClick);
-    connect(SpeedButton_Wirtschaftsjahr, &QToolButton::clicked, this, &TForm_Master::SpeedButton_WirtschaftsjahrClick);
-    connect(SpeedButtonNeuerVerein, &QToolButton::clicked, this, &TForm_Master::SpeedButtonNeuerVereinClick);
-    connect(SpeedButtonVereinWechseln, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinWechselnClick);
-    connect(SpeedButtonJahrLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonJahrLoeschenClick);
-    connect(SpeedButtonVereinLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonVereinLoeschenClick);
-    connect(SpeedButtonUpdate, &QToolButton::clicked, this, &TForm_Master::SpeedButtonUpdateClick);
-    connect(SpeedButtonFinanzkonto, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFinanzkontoClick);
-    connect(SpeedButtonKontenplan, &QToolButton::clicked, this, &TForm_Master::SpeedButtonKontenplanClick);
-    connect(SpeedButtonBuchungenSortieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungenSortierenClick);
-    connect(SpeedButtonHelp, &QToolButton::clicked, this, &TForm_Master::SpeedButtonHelpClick);
-    connect(SpeedButtonFernwartung, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFernwartungClick);
+        this->*reihe.feld = r;
+        if (reihe.feld != &M::RectTabBuchungen)
+            r->setVisible(false);
+    }
 }
 
 void TForm_Master::willkommenBauen()
@@ -507,6 +548,7 @@ dialoge::Anzeige modal(T* const* instanz)
 void TForm_Master::dialogeEintragen()
 {
     dialoge::eintragen(Fenster::Form_System_Registrier, modal(&Form_System_Registrier));
+    dialoge::eintragen(Fenster::Form_Journal_Drucken_Frei_1, modal(&Form_Journal_Drucken_Frei_1));
     dialoge::eintragen(Fenster::Form_System_Update, modal(&Form_System_Update));
     dialoge::eintragen(Fenster::Form_System_Verein_wechseln, modal(&Form_System_Verein_wechseln));
     dialoge::eintragen(Fenster::Form_System_Pass_aendern, modal(&Form_System_Pass_aendern));
@@ -527,6 +569,7 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Hilfe, modal(&Form_System_Hilfe));
     dialoge::eintragen(Fenster::Form_System_ProgrammEnde, modal(&Form_System_ProgrammEnde));
     dialoge::eintragen(Fenster::Form_Buchung_Buchungsbestaetigung, modal(&Form_Buchung_Buchungsbestaetigung));
+    dialoge::eintragen(Fenster::Form_System_Datensicherung, modal(&Form_System_Datensicherung));
 }
 
 
@@ -574,6 +617,12 @@ struct Vereinskontext {
 } // namespace
 
 
+void TForm_Master::jahresgrenzen()
+{
+    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
+        ui::message(r.meldung());
+}
+
 void TForm_Master::kopfAktiv(int tab)
 {
     RectTabButtonBuchungen->setAktiv(tab == 1);
@@ -614,7 +663,7 @@ int TForm_Master::MenuControl(int StringTab)
         // After a year switch the year loop reloads the view itself.
         if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
             buchung->FinanzkontoWechseln();
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+        jahresgrenzen();
         m_k.StringAbbruchSteuerung.clear();
         // The number of areas may have changed with the club or year.
         FormResize();
@@ -628,7 +677,7 @@ int TForm_Master::MenuControl(int StringTab)
         FFrame_Journal_Frame_Haupt->BuchungsdateiVervollstaendigen();
         FFrame_Journal_Frame_Haupt->ConnectData();
         FFrame_Journal_Frame_Haupt->Aufruf_Leer();
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+        jahresgrenzen();
         geduldSchliessen();
         break;
     case 3:
@@ -919,9 +968,13 @@ void TForm_Master::FormShow()
     m_gestartet = true;
     if (!m_k.BooleanAndereInstanzLaeuft && !m_k.BooleanDatenbanktreiberNachinstallieren) {
         QCoreApplication::processEvents();
-        if (m_k.StringVorgerigeVersion.toInt() < 3400)
-            m_dc.Finanzkontenumbuchungenkorregieren();
-        m_dc.DoppelanalgenKontenplanLiveLoeschen();
+        // A failed repair is told; what it found stays as it was.
+        if (m_k.StringVorgerigeVersion.toInt() < 3400) {
+            if (const Ergebnis r = m_dc.Finanzkontenumbuchungenkorregieren(); !r)
+                ui::message(r.meldung());
+        }
+        if (const Ergebnis r = m_dc.DoppelanalgenKontenplanLiveLoeschen(); !r)
+            ui::message(r.meldung());
 
         TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
         buchung->DisconnectFields();
@@ -938,12 +991,18 @@ void TForm_Master::FormShow()
         db::Query& stamm = m_dc.Query_VEREIN_STAMM;
         stamm.close();
         stamm.setSQL(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-        stamm.open();
-        stamm.first();
-        if (stamm.isEmpty() || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
-            dialoge::zeigeModal(m_k, Fenster::Form_System_Registrier);
-        else
-            m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+        if (!stamm.open()) {
+            // without the club list the program cannot work: it ends as after a failed database start
+            ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + stamm.errorText()
+                        + QStringLiteral("\r\rDas Programm wird beendet."));
+            m_k.BooleanDatenbanktreiberNachinstallieren = true;
+        } else {
+            stamm.first();
+            if (stamm.isEmpty() || m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString().isEmpty())
+                dialoge::zeigeModal(m_k, Fenster::Form_System_Registrier);
+            else
+                m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
+        }
 
         if (m_k.StringAbbruchSteuerung == Token::System_Registrier_Erfolgreich) {
             QCoreApplication::processEvents();
@@ -1008,36 +1067,23 @@ void TForm_Master::FormShow()
     }
 }
 
-void TForm_Master::kontenplanLesen(bool mitKonto)
-{
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-    q.open();
-    q.first();
-    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
-    if (mitKonto) {
-        for (; !q.eof(); q.next()) {
-            if (m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == m_k.IntegerAktFinKto) {
-                m_k.StringAktFinKtoBez = m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
-                break;
-            }
-        }
-    }
-    q.close();
-}
-
 void TForm_Master::Verein_aufrufen()
 {
-    JahrundFinanzkontoPruefen();
+    bool eroeffnet = false;
+    Ergebnis r = vereinsaufruf::JahrundFinanzkontoPruefen(m_dc, m_k);
     // The number of areas is known before the welcome panel, so that the first booking of a
     // club without bookings is split over the right areas.
-    kontenplanLesen(false);
+    if (r)
+        r = vereinsaufruf::KontenplanLesen(m_dc, m_k, false);
+    if (r)
+        r = vereinsaufruf::Pruef_Verein_Eroeffnet(m_dc, m_k, eroeffnet);
+    if (!r) {
+        geduldSchliessen();
+        ui::message(r.meldung());
+        return;
+    }
 
-    if (!Pruef_Verein_Eroeffnet()) {
+    if (!eroeffnet) {
         geduldSchliessen();
         RectTabMain->setVisible(false);
         for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
@@ -1063,68 +1109,27 @@ void TForm_Master::Verein_aufrufen()
     QCoreApplication::processEvents();
     RectTabMain->setVisible(true);
     setWindowTitle(Fenstertitel(m_k.StringAktVersion, m_k.StringAktVereinsname));
-    kontenplanLesen(true);
+    if (const Ergebnis konto = vereinsaufruf::KontenplanLesen(m_dc, m_k, true); !konto)
+        ui::message(konto.meldung());
     MenuControl(1);
-    m_dc.KontenbezeichnungenNachtragen();
+    if (const Ergebnis namen = m_dc.KontenbezeichnungenNachtragen(); !namen)
+        ui::message(namen.meldung());
     FFrame_Buchung_Frame_Haupt->setVisible(true);
 }
 
-void TForm_Master::JahrundFinanzkontoPruefen()
+bool TForm_Master::JahrundFinanzkontoPruefen()
 {
-    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
-    jahre.close();
-    jahre.setSQL(QStringLiteral(
-        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    jahre.open();
-    bool vorhanden = false;
-    for (jahre.first(); !jahre.eof(); jahre.next())
-        if (m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger() == m_k.IntegerAktJahr)
-            vorhanden = true;
-    if (!vorhanden) {
-        if (!jahre.isEmpty()) {
-            jahre.first();
-            const int neuestes = m_dc.Query_BUCHUNGEN_JAHRJAHR->asInteger();
-            if (neuestes > 1900)
-                m_k.IntegerAktJahr = neuestes;
-            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-        }
-        if (m_k.IntegerAktJahr < 1900) {
-            m_k.IntegerAktJahr = QDate::currentDate().year();
-            wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-        }
-    }
-    jahre.close();
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-
-    if (m_k.IntegerAktFinKto < 100) {
-        db::Query& h = m_dc.Query_Help;
-        h.close();
-        h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
-        h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-        h.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-        if (h.open() && !h.isEmpty()) {
-            h.first();
-            const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
-            if (konto > 99)
-                m_k.IntegerAktFinKto = konto;
-        }
-        h.close();
-    }
+    const Ergebnis r = vereinsaufruf::JahrundFinanzkontoPruefen(m_dc, m_k);
+    if (!r)
+        ui::message(r.meldung());
+    return r.ok();
 }
 
 bool TForm_Master::Pruef_Verein_Eroeffnet()
 {
-    db::Query& jahre = m_dc.Query_BUCHUNGEN_JAHR;
-    jahre.close();
-    jahre.setSQL(QStringLiteral(
-        "SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
-    jahre.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    jahre.open();
-    jahre.last();
-    const bool eroeffnet = jahre.recordCount() > 0;
-    jahre.close();
+    bool eroeffnet = false;
+    if (const Ergebnis r = vereinsaufruf::Pruef_Verein_Eroeffnet(m_dc, m_k, eroeffnet); !r)
+        ui::message(r.meldung());
     return eroeffnet;
 }
 
@@ -1165,9 +1170,13 @@ void TForm_Master::SpeedButtonBuchungenSortierenClick()
 
 void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
 {
-    m_dc.StammdatenZurueckschreiben();
-    if (mitBackup && Backup)
-        Backup();
+    // a context that cannot be saved is told; the club change goes on
+    if (const Ergebnis r = m_dc.StammdatenZurueckschreiben(); !r)
+        ui::message(r.meldung());
+    if (mitBackup && Backup) {
+        if (const Ergebnis r = Backup(); !r)
+            ui::message(r.meldung());
+    }
     const Vereinskontext vorher = Vereinskontext::sichern(m_k);
     m_k.StringAbbruchSteuerung = saat;
     schleifen::Vereinsschleife(m_k);
@@ -1180,6 +1189,56 @@ void TForm_Master::vereinsschleifeVomMenue(const QString& saat, bool mitBackup)
         Verein_aufrufen();
     }
 }
+
+namespace {
+
+// A selection dialog of the reports; a dialog that is not there leaves "Abbruch".
+template <class T>
+bool auswahlGetroffen(Kontext& k, T* dialog)
+{
+    k.StringAbbruchSteuerung = Token::Abbruch;
+    if (dialog)
+        dialog->exec();
+    return k.StringAbbruchSteuerung != Token::Abbruch;
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonVermoegenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_Vermoegen(); }
+void TForm_Master::SpeedButtonGuVClick() { FFrame_Journal_Frame_Haupt->Aufruf_Abschluss_GUV(); }
+
+void TForm_Master::SpeedButtonFinSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonFinJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Finanz_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_FinanzKonto();
+}
+
+void TForm_Master::SpeedButtonSaldenSaldenClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Salden))
+        FFrame_Journal_Frame_Haupt->Aufruf_Salden_SachKonto();
+}
+
+void TForm_Master::SpeedButtonJSachJournaleClick()
+{
+    if (auswahlGetroffen(m_k, Form_Journal_Sach_Journal))
+        FFrame_Journal_Frame_Haupt->Aufruf_Journal_SachKonto();
+}
+
+void TForm_Master::SpeedButtonHauptbuchClick()
+{
+    ui::message(QStringLiteral("Sie sollten diesen Bericht dem Finanzamt nur dann vorlegen, wenn Sie nach der GoBD- Fähigkeit "
+                               "des Programms gefragt werden."));
+    FFrame_Journal_Frame_Haupt->Aufruf_Hauptbuch();
+}
+
+void TForm_Master::SpeedButtonKontenplanDruckenClick() { FFrame_Journal_Frame_Haupt->Aufruf_Kontenplan(); }
 
 void TForm_Master::SpeedButtonVereinWechselnClick() { vereinsschleifeVomMenue(Token::System_Verein_wechseln, true); }
 
@@ -1210,16 +1269,10 @@ void TForm_Master::JahreAnlagenWechselnAufruf()
     schleifen::Jahresschleife(m_k);
     if (m_k.StringAbbruchSteuerung != Token::Jahr_Aufrufen)
         return;
-    db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
-    q.open();
-    q.first();
-    m_k.BooelanVierBereiche = !q.isEmpty() && m_dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
-    q.close();
+    if (const Ergebnis r = vereinsaufruf::KontenplanLesen(m_dc, m_k, false, true); !r) {
+        ui::message(r.meldung());
+        return;
+    }
     MenuControl(1);
     FFrame_Buchung_Frame_Haupt->Button_FinKtoWechselClick(this);
 }
@@ -1277,6 +1330,42 @@ void TForm_Master::SpeedButtonUpdateClick()
     }
 }
 
+namespace {
+
+// Asks for the destination of a backup or export and writes it there; a cancelled choice
+// writes nothing.
+void sichernNach(const QString& hinweis, const QString& vorschlag, bool (TForm_System_Datensicherung::*schreiben)())
+{
+    ui::message(hinweis);
+    const QString ziel = ui::saveFile(QStringLiteral("QOR Kassenlotse"), QDir::home().filePath(vorschlag));
+    if (ziel.isEmpty() || !Form_System_Datensicherung)
+        return;
+    if ((Form_System_Datensicherung->*schreiben)())
+        Form_System_Datensicherung->Dateikopieren(ziel, true);
+}
+
+} // namespace
+
+void TForm_Master::SpeedButtonDatenSichernClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest."),
+                dateinamen::sicherungsdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datensichern);
+}
+
+void TForm_Master::SpeedButtonExportClick()
+{
+    sichernNach(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Exportdatei fest."),
+                dateinamen::exportdatei(m_k.StringAktVereinsname), &TForm_System_Datensicherung::Datenexportieren);
+}
+
+void TForm_Master::SpeedButtonWiederherstellenClick()
+{
+    dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
+    // A restored year may bring another fiscal-year start.
+    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
+        ui::message(r.meldung());
+}
+
 void TForm_Master::SpeedButtonHelpClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Hilfe); }
 
 void TForm_Master::SpeedButtonFernwartungClick()
@@ -1288,16 +1377,6 @@ void TForm_Master::SpeedButtonFernwartungClick()
         return;
     if (const Ergebnis e = hilfe::FernwartungStarten(m_k); !e)
         ui::message(e.meldung());
-}
-
-void TForm_Master::SpeedButtonDatenSichernClick()
-{
-    ui::message(QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest."));
-    const QString ziel = ui::saveFile(QStringLiteral("Datensicherung"), dateinamen::sicherungsdatei(m_k.StringAktVereinsname),
-                                      QStringLiteral("Sicherungsdateien (*.XQS)"));
-    if (ziel.isEmpty() || !Datensichern)
-        return;
-    Datensichern(ziel);
 }
 
 void TForm_Master::schliessen() { close(); }
@@ -1313,8 +1392,12 @@ bool TForm_Master::vereinVorhanden()
     h.close();
     h.setSQL(QStringLiteral("SELECT COUNT(*) FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"));
     h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-    // Unreadable: the end goes on as usual, its steps report for themselves.
-    const bool vorhanden = !h.open() || h.fieldAt(0).asInteger() > 0;
+    if (!h.open()) {
+        // The end goes on as usual; its steps report for themselves.
+        ui::message(QStringLiteral("Es kann nicht gelesen werden, ob der geladene Verein noch besteht.\r\rGrund: ") + h.lastError());
+        return true;
+    }
+    const bool vorhanden = h.fieldAt(0).asInteger() > 0;
     h.close();
     return vorhanden;
 }
@@ -1323,21 +1406,17 @@ void TForm_Master::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         m_geschlossen = true;
-        try {
-            FormClose();
-        } catch (const std::exception& fehler) {
-            // The program ends anyway; the user learns what was not done.
-            ui::message(QStringLiteral("Beim Beenden des Programms ist ein Fehler aufgetreten: ") + QString::fromUtf8(fehler.what()));
-        }
-        emit beendet();
+        // the program ends even when the end processing fails
+        const auto ende = qScopeGuard([this] { emit beendet(); });
+        FormClose();
     }
     e->accept();
 }
 
 void TForm_Master::FormClose()
 {
-    // A failed database start or a second instance ends without touching any data.
-    if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft)
+    // A failed database start, a second instance and a signal end without touching any data.
+    if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft || m_durchSignal)
         return;
     // Entry mode or another tab: the half-entered booking is dropped without a question.
     const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
@@ -1350,25 +1429,23 @@ void TForm_Master::FormClose()
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     // A club deleted in this run leaves nothing to save, lock or back up.
     const bool verein = vereinVorhanden();
-    m_dc.StammdatenZurueckschreiben();
+    if (const Ergebnis r = m_dc.StammdatenZurueckschreiben(); !r)
+        ui::message(r.meldung());
 
     if (m_k.BooleanFestschreibenProgrammEnde && verein) {
         dialoge::zeigeModal(m_k, Fenster::Form_System_ProgrammEnde);
         const bool festschreiben = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Festschreiben();
         const bool sichern = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Sicherung();
-        // Locked first, so that the backup holds the locks.
-        // A failed lock has been reported; no success follows it.
+        // Locked first, so that the backup holds the locks; a failed lock has been reported
+        // and no success follows it.
         if (festschreiben && FFrame_Buchung_Frame_Haupt->Daten_Festschreiben())
             ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
         if (sichern)
             SpeedButtonDatenSichernClick();
     }
 
-    // The program ends whatever the rolling backup meets.
     if (Backup && verein) {
-        try {
-            Backup();
-        } catch (...) {
-        }
+        if (const Ergebnis r = Backup(); !r)
+            ui::message(r.meldung());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QFrame>
 #include <QMetaObject>
 #include <QString>
@@ -77,12 +79,16 @@ public:
     void FormShow();
     // What is done when the window closes, in this order: entry mode ended, working context
     // saved, the program-end dialog (lock, then backup) when it is offered, the rolling backup
-    // of the loaded club. Nothing at all after a failed database start or when another
-    // instance runs.
+    // of the loaded club. Nothing at all after a failed database start, when another instance
+    // runs or when the program ends on a signal.
     void FormClose();
+    // The program ends on a signal: from now on nothing is written when the window closes.
+    void DurchSignalBeenden() { m_durchSignal = true; }
 
     void Verein_aufrufen();
-    void JahrundFinanzkontoPruefen();
+    // false: the failure has been shown.
+    bool JahrundFinanzkontoPruefen();
+    // true when the club has bookings; a failed look-up is shown and gives false.
     bool Pruef_Verein_Eroeffnet();
     void JahreAnlagenWechselnAufruf();
 
@@ -90,6 +96,16 @@ public:
     void RectTabButtonJournaleClick();
     void RectTabButtonWechselnClick();
     void RectTabButtonDatensicherungClick();
+
+    // Tab 2: the reports, those with a selection dialog only when it left no "Abbruch".
+    void SpeedButtonVermoegenClick();
+    void SpeedButtonGuVClick();
+    void SpeedButtonFinSaldenClick();
+    void SpeedButtonFinJournaleClick();
+    void SpeedButtonSaldenSaldenClick();
+    void SpeedButtonJSachJournaleClick();
+    void SpeedButtonHauptbuchClick();
+    void SpeedButtonKontenplanDruckenClick();
 
     void SpeedButtonBuchungsjahrNeuClick();
     void SpeedButtonBuchungsjahrWechselnClick();
@@ -101,9 +117,11 @@ public:
     void SpeedButtonVereinLoeschenClick();
     void SpeedButtonBuchungenBeendenClick();
     void SpeedButtonUpdateClick();
+    void SpeedButtonDatenSichernClick();
+    void SpeedButtonWiederherstellenClick();
+    void SpeedButtonExportClick();
     void SpeedButtonHelpClick();
     void SpeedButtonFernwartungClick();
-    void SpeedButtonDatenSichernClick();
 
     // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
     void SpeedButtonFinanzkontoClick();
@@ -131,11 +149,9 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
-    // automatic rolling backup. Datensichern: writes the backup of the loaded club to the
-    // chosen file and reports the outcome.
+    // automatic rolling backup; a failure of its writer is returned and shown by the main window.
     std::function<int()> Updatepruefen;
-    std::function<void()> Backup;
-    std::function<void(const QString& ziel)> Datensichern;
+    std::function<Ergebnis()> Backup;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;
@@ -215,9 +231,8 @@ private:
     void willkommenBauen();
     void dialogeEintragen();
     void kopfAktiv(int tab);
-    // The number of areas from the first chart row of the club and year; with mitKonto also
-    // the name of the current financial account.
-    void kontenplanLesen(bool mitKonto);
+    // The fiscal-year bounds; a failure is shown.
+    void jahresgrenzen();
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void loeschen(const QString& modus);
     void schliessen();
@@ -234,6 +249,7 @@ private:
     TForm_DataCon& m_dc;
     Kontext& m_k;
     bool m_gestartet = false;
+    bool m_durchSignal = false;
     bool m_geschlossen = false;
     QMetaObject::Connection m_festgeschriebenHaken;
 };

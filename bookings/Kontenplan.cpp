@@ -177,7 +177,8 @@ Ergebnis Schreiben(TForm_DataCon& dc, Kontext& k)
                                  + grund);
         }
     }
-    dc.KontenbezeichnungenNachtragen();
+    if (Ergebnis n = dc.KontenbezeichnungenNachtragen(); !n && r)
+        r = n;
     q.close();
     return r;
 }

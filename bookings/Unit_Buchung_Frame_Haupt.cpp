@@ -50,12 +50,7 @@ const QString HinweisGegenkonto = QStringLiteral(
 const QString HinweisEnter = QStringLiteral(
     "Hinweis: Zwischen den Eingabefeldern springen Sie am einfachsten mit der Entertaste. Das Programm führt Sie dann "
     "komplett durch den Buchungsvorgang.   ");
-const QString MeldungDatum = QStringLiteral(
-    "Achtung, das Programm erleichtert für Sie die Datumseingabe.\r\r"
-    "Als Datum müssen Sie zwei Zahlen für den Tag und zwei Zahlen für den Monat eingeben und danach ins nächste Feld "
-    "springen (Tab- oder Entertaste drücken, bzw. mit der Maus auf eine anderes Feld oder einen Button klicken). \r\r"
-    "Beispiel: 0504 für den 5. April oder 0811 für den 8. November\r\r"
-    "Das Programm fügt automatisch das Jahr hinzu und konvertiert diese Angabe dann in ein vollständiges Datum.");
+const QString MeldungDatum = wirtschaftsjahr::Datumshinweis();
 const QString FrageListe = QStringLiteral("Wollen Sie das Gegenkonto aus einer Liste auswählen?");
 const QString MeldungGrau = QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden.");
 

@@ -59,7 +59,11 @@ bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert)
         ui::message(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + grund);
         return false;
     }
-    return q.applyUpdates(0) == 0;
+    if (q.applyUpdates(0) != 0) {
+        ui::message(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + q.errorText());
+        return false;
+    }
+    return true;
 }
 
 } // namespace anmeldung

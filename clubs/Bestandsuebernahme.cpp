@@ -81,7 +81,8 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr)
 {
     const int y = IntegerNeuesJahr;
     k.IntegerAktJahr = y;
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
+    if (Ergebnis e = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !e)
+        return e;
 
     db::Query& h = dc.Query_Help;
     qint64 vorjahrBuchungen = 0;

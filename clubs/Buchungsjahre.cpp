@@ -185,10 +185,10 @@ Ergebnis KontenplanAusVorlage(TForm_DataCon& dc, Kontext& k, int neuesJahr, cons
     return {};
 }
 
-void JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr)
+Ergebnis JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr)
 {
     k.IntegerAktJahr = jahr;
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
+    return wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
 }
 
 Ergebnis ErstesEroeffnetesKonto(TForm_DataCon& dc, Kontext& k)

@@ -38,7 +38,7 @@ Ergebnis KontenplanAusVorlage(TForm_DataCon& dc, Kontext& k, int neuesJahr, cons
                               const Vorlagenfuellung& fuellen);
 
 // Makes jahr the current year and computes its fiscal-year bounds.
-void JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr);
+Ergebnis JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr);
 
 // IntegerAktFinKto := the lowest financial account of the current year whose chart row is
 // "eröffnet", or 0 when there is none.

@@ -89,7 +89,7 @@ void VereinVergessen(Kontext& k)
     k.BooleanFestschreibenProgrammEnde = false;
 }
 
-Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht)
+Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler)
 {
     vereinGeloescht = false;
     const QString nummer = k.StringAktVereinsNummer;
@@ -122,10 +122,14 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
         return {};
     }
     k.IntegerAktJahr = folge.jahr;
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
     k.IntegerAktFinKto = folge.konto;
     k.StringAktFinKtoBez = folge.kontoBezeichnung;
     k.BooelanVierBereiche = folge.vierBereiche;
+    // the deletion is written whatever follows; a failed read of the new year's bounds is
+    // reported apart from it
+    if (Ergebnis e = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !e)
+        if (grenzenFehler)
+            *grenzenFehler = e.meldung();
     return {};
 }
 

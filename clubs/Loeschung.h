@@ -16,7 +16,8 @@ namespace loeschung {
 // year) becomes current, with its fiscal year, its number of areas and the lowest financial
 // account booked in it (0 when none). When it was the club's last year the whole club goes:
 // vereinGeloescht, and the context no longer names a club.
-Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht);
+// grenzenFehler: why the bounds of the year made current could not be read (the deletion stands).
+Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler = nullptr);
 
 // noetig: the club vereinsnummer is another than the loaded one and protected by its
 // application password, so that deleting it needs that password.

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace passwort {
 
@@ -32,20 +30,7 @@ constexpr std::array<Stelle, 2> kUmkehrStellen = {{{0, 2}, {2, 2}}};
 constexpr int kUmkehrUngeradePos = 7, kUmkehrUngeradeZu = 101;
 constexpr int kUmkehrGeradePos = 11, kUmkehrGeradeZu = 113;
 
-// One-way value: marker, cost (thousands of iterations, 4 hex digits), salt (8 bytes), hash
-// (the first 14 bytes of the PBKDF2 output): 1 + 4 + 16 + 28 = 49 characters.
-constexpr int kKostenStellen = 4;
-constexpr int kSaltBytes = 8;
-constexpr int kHashBytes = 14;
-constexpr int kEinwegLaenge = 1 + kKostenStellen + 2 * kSaltBytes + 2 * kHashBytes;
-constexpr int kMaxKostenTausend = 0xFFFF;
-
 bool istZiffer(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-bool istHex(QChar c)
-{
-    return istZiffer(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-}
 
 // The numbers at the fixed positions of the club number; nullopt when a position holds no digit.
 template <std::size_t N>
@@ -82,13 +67,6 @@ int umkehrVerschiebung(int position, int p1, int p2)
 {
     return position % 2 == 1 ? p1 + p2 + position * kUmkehrUngeradePos + kUmkehrUngeradeZu
                              : p1 + p2 + position * kUmkehrGeradePos + kUmkehrGeradeZu;
-}
-
-bool ableiten(const QString& passwort, const QByteArray& salt, int kostenTausend, unsigned char* out)
-{
-    const QByteArray utf8 = passwort.toUtf8();
-    return PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
-                             salt.size(), kostenTausend * 1000, EVP_sha256(), kHashBytes, out) == 1;
 }
 
 } // namespace
@@ -162,47 +140,6 @@ int umkehrbarPruefen(const QString& eingabe, const QString& gespeichert, const Q
     if (typed.size() != dekodiert.size())
         return 0;
     return CRYPTO_memcmp(typed.constData(), dekodiert.constData(), typed.size()) == 0 ? 1 : 0;
-}
-
-QString einwegWert(const QString& passwort, int kostenTausend)
-{
-    kostenTausend = std::clamp(kostenTausend, 1, kMaxKostenTausend);
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
-        return QString();
-    unsigned char hash[kHashBytes];
-    if (!ableiten(passwort, salt, kostenTausend, hash))
-        return QString();
-    const QByteArray h(reinterpret_cast<const char*>(hash), kHashBytes);
-    OPENSSL_cleanse(hash, sizeof hash);
-    return QString(EinwegKennung) + QStringLiteral("%1").arg(kostenTausend, kKostenStellen, 16, QLatin1Char('0')).toUpper()
-        + QString::fromLatin1(salt.toHex().toUpper()) + QString::fromLatin1(h.toHex().toUpper());
-}
-
-bool istEinwegWert(const QString& gespeichert)
-{
-    return !gespeichert.isEmpty() && gespeichert[0] == EinwegKennung;
-}
-
-bool einwegPruefen(const QString& eingabe, const QString& gespeichert)
-{
-    if (gespeichert.size() != kEinwegLaenge || !istEinwegWert(gespeichert))
-        return false;
-    for (int i = 1; i < gespeichert.size(); ++i)
-        if (!istHex(gespeichert[i]))
-            return false;
-    bool ok = false;
-    const int kosten = gespeichert.mid(1, kKostenStellen).toInt(&ok, 16);
-    if (!ok || kosten < 1)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(gespeichert.mid(1 + kKostenStellen, 2 * kSaltBytes).toLatin1());
-    const QByteArray soll = QByteArray::fromHex(gespeichert.mid(1 + kKostenStellen + 2 * kSaltBytes).toLatin1());
-    unsigned char ist[kHashBytes];
-    if (!ableiten(eingabe, salt, kosten, ist))
-        return false;
-    const bool gleich = CRYPTO_memcmp(ist, soll.constData(), kHashBytes) == 0;
-    OPENSSL_cleanse(ist, sizeof ist);
-    return gleich;
 }
 
 bool pruefen(const QString& eingabe, const QString& gespeichert, const QString& vereinsnummer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Einwegwert.h"
+
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -24,18 +26,15 @@ std::optional<QString> umkehrbarVerschluesseln(const QString& passwort, const QS
 // stored value matches nothing.
 int umkehrbarPruefen(const QString& eingabe, const QString& gespeichert, const QString& vereinsnummer);
 
-// Cost of a new one-way value, in thousands of PBKDF2 iterations. The cost travels inside each
-// stored value, so raising it later leaves the older values valid.
-inline constexpr int StandardKostenTausend = 600;
-inline constexpr QChar EinwegKennung = QLatin1Char('P');
-
-// A new one-way value with a fresh salt from OpenSSL's generator; empty when no random salt
-// could be drawn (then nothing may be stored).
-QString einwegWert(const QString& passwort, int kostenTausend = StandardKostenTausend);
-bool istEinwegWert(const QString& gespeichert);
-// Recomputes the hash with the stored salt and cost and compares in constant time. A malformed
-// value matches nothing.
-bool einwegPruefen(const QString& eingabe, const QString& gespeichert);
+// The one-way value of a password (platform/base/Einwegwert.h).
+inline constexpr int StandardKostenTausend = einweg::StandardKostenTausend;
+inline constexpr QChar EinwegKennung = einweg::Kennung;
+inline QString einwegWert(const QString& passwort, int kostenTausend = StandardKostenTausend)
+{
+    return einweg::wert(passwort, kostenTausend);
+}
+inline bool istEinwegWert(const QString& gespeichert) { return einweg::istWert(gespeichert); }
+inline bool einwegPruefen(const QString& eingabe, const QString& gespeichert) { return einweg::pruefen(eingabe, gespeichert); }
 
 // The check of a protected club: a value with the marker is a one-way value, any other is
 // checked in the reversible form.

@@ -89,7 +89,9 @@ void TForm_System_Jahr_wechseln::CornerButtonJahroeffnenClick()
     const QListWidgetItem* gewaehlt = ListBoxBuchungsjahre->currentItem();
     if (!gewaehlt)
         return;
-    buchungsjahre::JahrOeffnen(m_dc, m_k, gewaehlt->text().toInt());
+    // the year is opened even when its bounds cannot be read; the user is told why
+    if (const Ergebnis r = buchungsjahre::JahrOeffnen(m_dc, m_k, gewaehlt->text().toInt()); !r)
+        ui::message(r.meldung());
     m_k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;
     accept();
 }

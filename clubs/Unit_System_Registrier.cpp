@@ -1,12 +1,10 @@
 #include "clubs/Unit_System_Registrier.h"
 
-#include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
+#include "clubs/Vereinsanlage.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Wirtschaftsjahr.h"
-#include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
@@ -23,62 +21,6 @@ TForm_System_Registrier* Form_System_Registrier = nullptr;
 
 namespace {
 
-struct Vorlage {
-    QString vereinsart;
-    int bereiche;
-};
-
-// The template of each accepted club type; the prompt entry and unknown texts have none.
-std::optional<Vorlage> vorlageZu(const QString& auswahl)
-{
-    const QStringList& arten = TForm_System_Registrier::Vereinsarten();
-    if (auswahl == arten[1])
-        return Vorlage{QStringLiteral("Heidegildeverein"), 2};
-    if (auswahl == arten[2])
-        return Vorlage{QStringLiteral("Andere Vereine"), 2};
-    if (auswahl == arten[3])
-        return Vorlage{QStringLiteral("Andere Vereine"), 4};
-    return std::nullopt;
-}
-
-// The club number is the key of the password derivations and of the backup scrambler.
-bool nummerGueltig(const QString& nummer)
-{
-    if (nummer.size() < 5 || nummer.size() > 10)
-        return false;
-    for (QChar c : nummer)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-const QString kBereitsRegistriert = QStringLiteral(" ist bereits registriert. Sie können einen Verein nicht zweimal registrieren");
-
-// What the creation changes of the working context, to put back when it fails.
-struct Kontextstand {
-    explicit Kontextstand(const Kontext& k)
-        : kontext(k)
-    {
-    }
-    Kontext kontext;
-
-    void zurueck(Kontext& k) const
-    {
-        k.StringAktVereinsNummer = kontext.StringAktVereinsNummer;
-        k.StringAktVereinsname = kontext.StringAktVereinsname;
-        k.IntegerAktJahr = kontext.IntegerAktJahr;
-        k.IntegerAktFinKto = kontext.IntegerAktFinKto;
-        k.StringAktSort = kontext.StringAktSort;
-        k.StringBenutzerName = kontext.StringBenutzerName;
-        k.StringWirtschaftsJahrMonat = kontext.StringWirtschaftsJahrMonat;
-        k.WirtschaftsJahresbegin = kontext.WirtschaftsJahresbegin;
-        k.WirtschaftsJahresende = kontext.WirtschaftsJahresende;
-        k.BooelanVierBereiche = kontext.BooelanVierBereiche;
-        // recomputed from the table inside the transaction; the rollback brings back the rows it saw gone
-        k.IntegerSchluesselKONTENPLAN_LIVE = kontext.IntegerSchluesselKONTENPLAN_LIVE;
-    }
-};
-
 QLabel* feldLabel(const QString& text, const QString& name, QWidget* parent)
 {
     QLabel* l = ui::plainLabel(text, parent, name);
@@ -88,16 +30,7 @@ QLabel* feldLabel(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-const QStringList& TForm_System_Registrier::Vereinsarten()
-{
-    static const QStringList arten = {
-        QStringLiteral("- bitte Vereinsart hier festlegen -"),
-        QStringLiteral("HeideGilde mit 2 Vereinsbereichen"),
-        QStringLiteral("Andere Vereine mit 2 Vereinsbereichen"),
-        QStringLiteral("Vereine mit 4 Vereinsbereichen"),
-    };
-    return arten;
-}
+const QStringList& TForm_System_Registrier::Vereinsarten() { return vereinsanlage::Vereinsarten(); }
 
 TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QDialog(parent)
@@ -207,7 +140,9 @@ void TForm_System_Registrier::FormShow()
 {
     db::Query& q = m_dc.Query_VEREIN_STAMM;
     q.close();
-    q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
+    // the check of the typed values reads the list again when it is not open
+    if (!q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+        ui::message(q.errorText());
     EditJahr->setText(QString::number(QDate::currentDate().year()));
     ComboBoxVereinsart->setCurrentIndex(0);
     m_k.StringAbbruchSteuerung = Token::System_Registrier_Abgebrochen;
@@ -221,188 +156,29 @@ void TForm_System_Registrier::CornerButtonAbbrechenClick()
     reject();
 }
 
-QStringList TForm_System_Registrier::eingabenPruefen(int& jahr) const
-{
-    const QString name = EditVereinsname->text();
-    const QString nummer = EditVereinsnummer->text();
-
-    QStringList doppelt;
-    db::Query& q = m_dc.Query_VEREIN_STAMM;
-    // without the list of clubs no duplicate could be found
-    if (!q.active() && !q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
-        return {QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden, es wurde nichts gespeichert.")};
-    for (q.first(); !q.eof(); q.next()) {
-        if (!name.isEmpty() && m_dc.Query_VEREIN_STAMMVEREINSNAME->asString() == name)
-            doppelt << QStringLiteral("Der Verein mit dem Namen ") + name + kBereitsRegistriert;
-        if (!nummer.isEmpty() && m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() == nummer)
-            doppelt << QStringLiteral("Der Verein mit der Nummer ") + nummer + kBereitsRegistriert;
-    }
-    if (!doppelt.isEmpty())
-        return doppelt;
-
-    if (name.isEmpty())
-        return {QStringLiteral("Bitte Vereinsname eingeben")};
-    if (const QChar c = win1252::firstUnencodable(name); !c.isNull())
-        return {QStringLiteral("Der Vereinsname enthält das Zeichen \"") + c
-                + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.")};
-    if (nummer.isEmpty())
-        return {QStringLiteral("Bitte Vereinsnummer eingeben")};
-    if (!nummerGueltig(nummer))
-        return {QStringLiteral("Die Vereinsnummer muss aus 5 bis 10 Ziffern (0 bis 9) bestehen, bitte korrigieren Sie Ihre "
-                               "Eingabe.")};
-
-    bool ok = false;
-    jahr = EditJahr->text().toInt(&ok);
-    if (!ok)
-        jahr = 0;
-    if (jahr < 2000 || jahr > 2500)
-        return {QStringLiteral("Aktuelles Jahr falsch eingegeben")};
-
-    if (!vorlageZu(ComboBoxVereinsart->currentText()))
-        return {QStringLiteral("Bitte legen Sie die Vereinsart fest, für die Sie das Programm registrieren möchten")};
-    return {};
-}
-
 void TForm_System_Registrier::CornerButtonOKClick()
 {
     int jahr = 0;
-    const QStringList refusal = eingabenPruefen(jahr);
+    const vereinsanlage::Eingaben eingaben{EditVereinsname->text(), EditVereinsnummer->text(), EditJahr->text(),
+                                           ComboBoxVereinsart->currentText()};
+    const QStringList refusal = vereinsanlage::Pruefen(m_dc, eingaben, jahr);
     for (const QString& text : refusal)
         ui::message(text);
     if (!refusal.isEmpty())
         return;
 
-    if (!vereinAnlegen(EditVereinsname->text(), EditVereinsnummer->text(), jahr, ComboBoxVereinsart->currentText()))
+    if (const Ergebnis r = vereinsanlage::VereinAnlegen(m_dc, m_k, eingaben.name, eingaben.nummer, jahr, eingaben.art); !r) {
+        ui::message(r.meldung());
         return;
+    }
     m_k.StringAbbruchSteuerung = Token::System_Registrier_Erfolgreich;
     ui::message(QStringLiteral("Die Registrierung wurde erfolgreich durchgeführt. "));
     accept();
 }
 
-bool TForm_System_Registrier::vereinAnlegen(const QString& name, const QString& nummer, int jahr, const QString& art)
+Ergebnis TForm_System_Registrier::Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr)
 {
-    TForm_DataCon* dc = &m_dc;
-    const Kontextstand vorher(m_k);
-    const auto keinPasswort = KeinPasswortErstellen(name, nummer);
-
-    // Club row, removal of stale chart rows and the new chart: all of it or nothing.
-    db::Transaction tx(dc->FDConnection_QORXQ);
-    db::Query& q = dc->Query_VEREIN_STAMM;
-    bool ok = q.active() || q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-    if (!ok)
-        return false;
-    q.append();
-    dc->Query_VEREIN_STAMMVEREINSNAME->setString(name);
-    dc->Query_VEREIN_STAMMVEREINSNUMMER->setString(nummer);
-    dc->Query_VEREIN_STAMMAKT_JAHR->setInteger(jahr);
-    dc->Query_VEREIN_STAMMAKT_SORT->setString(Sortierungen::Standard);
-    dc->Query_VEREIN_STAMMVERSION_RES->setString(QString::number(*keinPasswort));
-    dc->Query_VEREIN_STAMMVERSION->setString(QString());
-    if (!q.post()) {
-        ui::message(QStringLiteral("Der Verein konnte nicht angelegt werden.\r\r") + q.lastError());
-        q.cancel();
-        ok = false;
-    }
-    ok = ok && q.applyUpdates(0) == 0;
-
-    if (ok) {
-        // chart rows of an earlier club of this number, every year
-        dc->Query_Help.close();
-        dc->Query_Help.setSQL(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"));
-        dc->Query_Help.setParam(QStringLiteral("VEREINSNUMMER"), nummer);
-        ok = dc->Query_Help.execSQL();
-    }
-
-    if (ok) {
-        if (m_k.StringBenutzerName.isEmpty())
-            m_k.StringBenutzerName = benutzer::Erstregistrierung;
-        m_k.StringAktVereinsNummer = nummer;
-        m_k.StringAktVereinsname = name;
-        m_k.IntegerAktJahr = jahr;
-        m_k.IntegerAktFinKto = 0;
-        m_k.StringAktSort = Sortierungen::Standard;
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
-        ok = Kontenplanfuellen(art, nummer, jahr);
-    }
-
-    // A failed step has shown its reason already; a failed commit has not.
-    QString grund;
-    if (!ok)
-        tx.rollback();
-    else if (!tx.commit())
-        grund = QStringLiteral("\r\r") + tx.error();
-    else
-        return true;
-
-    // The caches may hold what the rollback took back: read them anew.
-    vorher.zurueck(m_k);
-    dc->Query_KONTENPLAN_LIVE.cancelUpdates();
-    dc->Query_KONTENPLAN_LIVE.close();
-    dc->Query_KONTENPLAN_LIVE.setIndexesActive(true);
-    q.cancelUpdates();
-    q.close();
-    q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-    ui::message(QStringLiteral("Der Verein wurde nicht angelegt, es wurde nichts gespeichert.") + grund);
-    return false;
-}
-
-bool TForm_System_Registrier::Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr)
-{
-    Q_UNUSED(Vereinsnummer) // the rows take the club of the working context
-    TForm_DataCon* dc = &m_dc;
-    const std::optional<Vorlage> vorlage = vorlageZu(Auswahl);
-
-    // The next key follows the highest key of the table, read in key order.
-    db::Query& live = dc->Query_KONTENPLAN_LIVE;
-    live.close();
-    live.setIndexesActive(false);
-    if (!live.open(QStringLiteral("Select * from QORXQ_KONTENPLAN_LIVE order by SCHLUESSEL"))) {
-        live.setIndexesActive(true);
-        return false;
-    }
-    live.last();
-    const int letzter = live.isEmpty() ? 0 : dc->Query_KONTENPLAN_LIVESCHLUESSEL->asInteger();
-    m_k.IntegerSchluesselKONTENPLAN_LIVE = std::max(letzter, 0) + 1;
-    live.first();
-
-    bool ok = true;
-    if (vorlage) {
-        db::Query& v = dc->Query_KONTENPLAN_Vorlage;
-        v.close();
-        v.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE WHERE VEREINSART = :VEREINSART "
-                                "AND ANZAHL_VEREINSBERICHE = :ANZAHL"));
-        v.setParam(QStringLiteral("VEREINSART"), vorlage->vereinsart);
-        v.setParam(QStringLiteral("ANZAHL"), static_cast<qint64>(vorlage->bereiche));
-        ok = v.open();
-        const QString bereiche = QString::number(vorlage->bereiche);
-        for (v.first(); ok && !v.eof(); v.next()) {
-            live.append();
-            dc->Query_KONTENPLAN_LIVEJAHR->setInteger(Jahr);
-            dc->Query_KONTENPLAN_LIVEANZAHL_BEREICHE->setString(bereiche);
-            dc->Query_KONTENPLAN_LIVEKONTONUMMER->setInteger(dc->Query_KONTENPLAN_VorlageKONTONUMMER->asInteger());
-            dc->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->setString(dc->Query_KONTENPLAN_VorlageKONTENBEZEICHNUNG->asString());
-            dc->Query_KONTENPLAN_LIVEVEREINSBEREICH_LANG->setString(dc->Query_KONTENPLAN_VorlageVEREINSBEREICH_LANG->asString());
-            const QString kurz = dc->Query_KONTENPLAN_VorlageVEREINSBEREICH_KURZ->asString();
-            dc->Query_KONTENPLAN_LIVEVEREINSBEREICH_KURZ->setString(kurz);
-            if (kurz == QLatin1String("F"))
-                dc->Query_KONTENPLAN_LIVESTATUS->setString(QStringLiteral("nicht eröffnet"));
-            if (!live.post()) {
-                ui::message(QStringLiteral("Der Kontenplan konnte nicht angelegt werden.\r\r") + live.lastError());
-                live.cancel();
-                ok = false;
-            }
-        }
-    }
-    if (ok)
-        ok = dc->KontenplanMitAuditSpeichern();
-    else
-        live.cancelUpdates();
-
-    // The area flag belongs to the loaded year; a chart for another year leaves it alone.
-    if (ok && Jahr == m_k.IntegerAktJahr)
-        m_k.BooelanVierBereiche = vorlage && vorlage->bereiche == 4;
-    live.setIndexesActive(true);
-    return ok;
+    return vereinsanlage::Kontenplanfuellen(m_dc, m_k, Auswahl, Vereinsnummer, Jahr);
 }
 
 std::optional<int> TForm_System_Registrier::KeinPasswortErstellen(const QString& VereinsName, const QString& Vereinsnummer) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -26,11 +28,9 @@ public:
     void CornerButtonOKClick();
     void CornerButtonAbbrechenClick();
 
-    // Copies the template rows of the club type Auswahl into the chart of the current club
-    // (StringAktVereinsNummer; the caller sets it first) for the year Jahr, with their change-log
-    // rows. Query_KONTENPLAN_LIVE is left open on the whole chart table. false: nothing of it
-    // was written.
-    bool Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr);
+    // The chart of the club type Auswahl for the current club and the year Jahr (see
+    // vereinsanlage::Kontenplanfuellen).
+    Ergebnis Kontenplanfuellen(const QString& Auswahl, const QString& Vereinsnummer, int Jahr);
 
     // The no-password check value of a club; nullopt when the number has not the five leading
     // digits the value is made of.
@@ -49,9 +49,6 @@ protected:
 private:
     TForm_DataCon& m_dc;
     Kontext& m_k;
-    // The refusal of the typed values, empty when they may be written.
-    QStringList eingabenPruefen(int& jahr) const;
-    bool vereinAnlegen(const QString& name, const QString& nummer, int jahr, const QString& art);
 };
 
 extern TForm_System_Registrier* Form_System_Registrier;

@@ -186,7 +186,8 @@ void TForm_System_Verein_wechseln::FormShow()
     bindung(false);
     db::Query& q = m_dc.Query_VEREIN_STAMM;
     q.close();
-    q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
+    if (!q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+        ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + q.errorText());
     if (q.active()) {
         bool gefunden = false;
         for (q.first(); !q.eof(); q.next()) {
@@ -362,7 +363,8 @@ void TForm_System_Verein_wechseln::vereinLaden()
     m_k.IntegerAktJahr = jahr > 1000 ? jahr : 0;
     // read before the fiscal-year routine runs its own queries
     const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
+        ui::message(r.meldung());
     m_k.IntegerAktFinKto = finKto > 99 ? finKto : 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "clubs/Wirtschaftsjahraenderung.h"
 #include "core/Wirtschaftsjahr.h"
-#include "platform/base/Formate.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
@@ -65,9 +65,12 @@ void TForm_System_Wirtschaftsjahr::showEvent(QShowEvent* e)
         FormCreate();
 }
 
-void TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen() { wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); }
+Ergebnis TForm_System_Wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen()
+{
+    return wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k);
+}
 
-bool TForm_System_Wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat)
+Ergebnis TForm_System_Wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat)
 {
     return wirtschaftsjahr::Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(m_dc, m_k, StringMonat);
 }
@@ -77,77 +80,9 @@ QDate TForm_System_Wirtschaftsjahr::DatumErmittlen(const QString& StringTag, con
     return wirtschaftsjahr::DatumErmittlen(m_k, StringTag, StringMonat);
 }
 
-static void ladeBuchungenDesJahres(TForm_DataCon& dc, const Kontext& k, const QString& bedingung)
+Ergebnis TForm_System_Wirtschaftsjahr::Jahr_in_Buchungshistorie_anpassen()
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR")
-             + bedingung + QStringLiteral(" ORDER BY SCHLUESSEL"));
-    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
-    q.open();
-    q.first();
-}
-
-bool TForm_System_Wirtschaftsjahr::Jahr_in_Buchungshistorie_anpassen()
-{
-    const bool indexes = m_dc.Query_BUCHUNGEN.indexesActive();
-    m_dc.Query_BUCHUNGEN.setIndexesActive(false);
-    ladeBuchungenDesJahres(m_dc, m_k, QString());
-    db::Query& q = m_dc.Query_BUCHUNGEN;
-    for (q.first(); !q.eof(); q.next()) {
-        const QDate alt = m_dc.Query_BUCHUNGENDATUM->asDate();
-        QDate neu;
-        if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999)
-            neu = m_k.WirtschaftsJahresbegin;
-        else
-            neu = DatumErmittlen(QString::number(alt.day()), QString::number(alt.month()));
-        if (neu == alt)
-            continue;
-        q.edit();
-        m_dc.Query_BUCHUNGENDATUM->setDate(neu);
-        q.post();
-    }
-    const bool ok = q.applyUpdates(0) == 0;
-    q.close();
-    m_dc.Query_BUCHUNGEN.setIndexesActive(indexes);
-    return ok;
-}
-
-QString TForm_System_Wirtschaftsjahr::pruefeAenderung(const QString& monat)
-{
-    ladeBuchungenDesJahres(m_dc, m_k, QStringLiteral(" AND FESTGESCHRIEBEN_VON IS NOT NULL AND FESTGESCHRIEBEN_VON <> ''"));
-    const bool gesperrt = !m_dc.Query_BUCHUNGEN.isEmpty();
-    m_dc.Query_BUCHUNGEN.close();
-    if (gesperrt)
-        return QStringLiteral(
-            "Eine Änderung des Wirtschaftsjahres kann nicht mehr durchgeführt werden, da im aufgerufenen Jahr bereits "
-            "festgeschriebene Buchungen vorhanden sind.\r\rSofern Sie das Wirtschaftsjahr dennoch ändern möchten, müssen Sie "
-            "das Buchungsjahr löschen, danach können Sie es neu anlegen, anschließend das Wirtschaftsjahr abändern und dann "
-            "mit den Buchungen, basierend auf dem abweichenden Wirtschaftsjahr, beginnen.");
-
-    // A day that the new fiscal year does not have (29 February) would leave a booking
-    // without a valid date.
-    const auto g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, m_k.IntegerAktJahr);
-    if (!g)
-        return QString();
-    ladeBuchungenDesJahres(m_dc, m_k, QStringLiteral(" AND (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER <> 999)"));
-    db::Query& q = m_dc.Query_BUCHUNGEN;
-    QString fehler;
-    for (q.first(); !q.eof() && fehler.isEmpty(); q.next()) {
-        const QDate d = m_dc.Query_BUCHUNGENDATUM->asDate();
-        if (wirtschaftsjahr::datumErmitteln(QString::number(d.day()), QString::number(d.month()), g->beginn, m_k.IntegerAktJahr)
-            == wirtschaftsjahr::ungueltig()) {
-            fehler = QStringLiteral(
-                         "Eine Änderung des Wirtschaftsjahres kann nicht durchgeführt werden, da die Buchung mit der "
-                         "Belegnummer %1 vom %2 im neuen Wirtschaftsjahr kein gültiges Datum hätte.\r\rBitte ändern Sie "
-                         "zuerst das Datum dieser Buchung.")
-                         .arg(m_dc.Query_BUCHUNGENBELEGNUMMER->asInteger())
-                         .arg(formats::formatDate(d));
-        }
-    }
-    q.close();
-    return fehler;
+    return wirtschaftsjahr::Jahr_in_Buchungshistorie_anpassen(m_dc, m_k);
 }
 
 void TForm_System_Wirtschaftsjahr::FormCreate()
@@ -159,31 +94,11 @@ void TForm_System_Wirtschaftsjahr::FormCreate()
 
 void TForm_System_Wirtschaftsjahr::CornerButtonOKClick()
 {
-    const QString monat = ComboBoxVereinsartJahr->currentText();
-    const QString refusal = pruefeAenderung(monat);
-    if (!refusal.isEmpty()) {
-        ui::message(refusal);
-        accept();
-        return;
-    }
-    bool ok;
-    {
-        // month, bounds and re-dating together or not at all
-        db::Transaction tx(m_dc.FDConnection_QORXQ);
-        ok = Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(monat);
-        if (ok) {
-            JahresAnfang_JahresEnde_Setzen();
-            ok = Jahr_in_Buchungshistorie_anpassen();
-        }
-        ok = ok && tx.commit();
-    }
-    if (ok) {
+    if (const Ergebnis r = wirtschaftsjahr::WirtschaftsjahrAendern(m_dc, m_k, ComboBoxVereinsartJahr->currentText()); !r)
+        ui::message(r.meldung());
+    else
         ui::message(QStringLiteral("Das Wirtschaftsjahr wurde erfolgreich geändert. \r\rAchtung: Die Daten der einzelnen "
                                    "Buchungen wurden entsprechend angepasst (z.B. das Datum in der Eröffnungsbuchungen)."));
-    } else {
-        // what was written is rolled back: the context follows the stored month again
-        JahresAnfang_JahresEnde_Setzen();
-    }
     accept();
 }
 

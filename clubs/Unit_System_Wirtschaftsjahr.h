@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -18,13 +20,14 @@ public:
 
     // Sets StringWirtschaftsJahrMonat and the bounds of the current club and year; an empty
     // stored month becomes "Januar" in the chart rows.
-    void JahresAnfang_JahresEnde_Setzen();
+    Ergebnis JahresAnfang_JahresEnde_Setzen();
     // The typed day and month as a date of the current fiscal year, or 01.01.1901.
     QDate DatumErmittlen(const QString& StringTag, const QString& StringMonat) const;
-    // Writes the month into every chart row of the current club and year. false: nothing written.
-    bool Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat);
+    // Writes the month into every chart row of the current club and year. On failure nothing
+    // is written.
+    Ergebnis Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(const QString& StringMonat);
     // Re-dates the bookings of the current club and year into the current fiscal year.
-    bool Jahr_in_Buchungshistorie_anpassen();
+    Ergebnis Jahr_in_Buchungshistorie_anpassen();
 
     void FormCreate();
     void CornerButtonOKClick();
@@ -40,8 +43,6 @@ protected:
 private:
     TForm_DataCon& m_dc;
     Kontext& m_k;
-    // The refusal text when the year cannot take the month, empty when it can.
-    QString pruefeAenderung(const QString& monat);
 };
 
 extern TForm_System_Wirtschaftsjahr* Form_System_Wirtschaftsjahr;

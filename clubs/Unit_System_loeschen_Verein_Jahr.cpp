@@ -358,7 +358,8 @@ void TForm_System_loeschen_Verein_Jahr::CornerButtonLoeschenJahrClick()
         return;
     }
     bool vereinGeloescht = false;
-    if (Ergebnis e = loeschung::JahrLoeschen(m_dc, m_k, IntegerUebergabeloeschBuchungsjahr, vereinGeloescht); !e) {
+    QString grenzenFehler;
+    if (Ergebnis e = loeschung::JahrLoeschen(m_dc, m_k, IntegerUebergabeloeschBuchungsjahr, vereinGeloescht, &grenzenFehler); !e) {
         ui::message(e.meldung());
         return;
     }
@@ -370,6 +371,8 @@ void TForm_System_loeschen_Verein_Jahr::CornerButtonLoeschenJahrClick()
     else
         ui::message(QStringLiteral("Das Buchungsjahr wurde gelöscht. Als Buchungsjahr wird das Jahr ")
                     + QString::number(m_k.IntegerAktJahr) + QStringLiteral(" aufgerufen."));
+    if (!grenzenFehler.isEmpty())
+        ui::message(grenzenFehler);
     accept();
 }
 

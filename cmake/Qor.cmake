@@ -1,14 +1,15 @@
-# qor_add_test(NAME SOURCES ... LIBS ... [GUI]): one GoogleTest executable, registered with CTest.
-# GUI tests get a QApplication on the offscreen platform.
+# qor_add_test(NAME SOURCES ... LIBS ... [GUI] [OWN_MAIN]): one GoogleTest executable, registered
+# with CTest. GUI tests get a QApplication on the offscreen platform; OWN_MAIN tests bring their
+# own main.
 function(qor_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   if(NOT QOR_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  if(T_GUI)
+  if(T_GUI AND NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE qor_test_gui_main)
-  else()
+  elseif(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE qor_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)

@@ -24,6 +24,7 @@ inline const QString Form_System_Jahr_wechseln = QStringLiteral("Form_System_Jah
 inline const QString Form_System_Eroefnung_Aktualisieren = QStringLiteral("Form_System_Eroefnung_Aktualisieren");
 inline const QString Form_System_loeschen_Verein_Jahr = QStringLiteral("Form_System_loeschen_Verein_Jahr");
 inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
+inline const QString Form_System_Datensicherung = QStringLiteral("Form_System_Datensicherung");
 inline const QString Form_System_Hilfe = QStringLiteral("Form_System_Hilfe");
 inline const QString Form_System_ProgrammEnde = QStringLiteral("Form_System_ProgrammEnde");
 } // namespace Fenster

@@ -183,7 +183,13 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEBeforeApplyUpdates(db::Query& q)
     if (m_k.BooleanAuditLogSchreiben) {
         Query_AUDITLOG.close();
         Query_AUDITLOG.setSQL(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG"));
-        Query_AUDITLOG.open();
+        m_auditFehler.clear();
+        if (!Query_AUDITLOG.open()) {
+            // without the change log no row of the chart may be written
+            m_auditFehler = Query_AUDITLOG.errorText();
+            q.onUpdateRecord = [](db::Query&, db::UpdateKind, db::UpdateAction& a) { a = db::UpdateAction::Fail; };
+            return;
+        }
         q.onUpdateRecord = [this](db::Query& c, db::UpdateKind k, db::UpdateAction& a) {
             Query_KONTENPLAN_LIVEUpdateRecord(c, k, a);
         };
@@ -192,7 +198,7 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEBeforeApplyUpdates(db::Query& q)
     }
 }
 
-void TForm_DataCon::schreibeAuditZeile(db::Query& chart, const QString& status)
+bool TForm_DataCon::schreibeAuditZeile(db::Query& chart, const QString& status)
 {
     Query_AUDITLOG.append();
     Query_AUDITLOGSCHLUESSEL->setInteger(m_k.IntegerSchluesselAUDITLOG);
@@ -208,32 +214,37 @@ void TForm_DataCon::schreibeAuditZeile(db::Query& chart, const QString& status)
     Query_AUDITLOGFELDINHALT1->setString(QString::number(chart.field(QStringLiteral("KONTONUMMER")).asInteger()));
     Query_AUDITLOGFELDNAME2->setString(QStringLiteral("Kontenbezeichnung"));
     Query_AUDITLOGFELDINHALT2->setString(chart.field(QStringLiteral("KONTENBEZEICHNUNG")).asString());
-    Query_AUDITLOG.post();
+    if (Query_AUDITLOG.post())
+        return true;
+    m_auditFehler = QStringLiteral("Das Änderungsprotokoll konnte nicht geschrieben werden.\r\rGrund: ") + Query_AUDITLOG.lastError();
+    Query_AUDITLOG.cancel();
+    return false;
 }
 
 void TForm_DataCon::Query_KONTENPLAN_LIVEUpdateRecord(db::Query& q, db::UpdateKind kind, db::UpdateAction& action)
 {
+    bool ok = true;
     switch (kind) {
     case db::UpdateKind::Insert:
-        schreibeAuditZeile(q, QStringLiteral("Neues Konto angelegt"));
+        ok = schreibeAuditZeile(q, QStringLiteral("Neues Konto angelegt"));
         break;
     case db::UpdateKind::Modify: {
         const db::Field& name = q.field(QStringLiteral("KONTENBEZEICHNUNG"));
         if (!db::sameValue(name.value(), name.oldValue()))
-            schreibeAuditZeile(q, QStringLiteral("Kontenbezeichnung geändert"));
+            ok = schreibeAuditZeile(q, QStringLiteral("Kontenbezeichnung geändert"));
         break;
     }
     case db::UpdateKind::Delete:
-        schreibeAuditZeile(q, QStringLiteral("Konto gelöscht"));
+        ok = schreibeAuditZeile(q, QStringLiteral("Konto gelöscht"));
         break;
     }
     // The chart rows themselves are written by the ordinary pass that follows.
-    action = db::UpdateAction::Applied;
+    action = ok ? db::UpdateAction::Applied : db::UpdateAction::Fail;
 }
 
 void TForm_DataCon::Query_KONTENPLAN_LIVEUpdateError(db::Query&, const QString&, db::UpdateAction& action)
 {
-    // The query layer tells the user once, with the engine's reason.
+    // The caller of the apply tells the user, with the engine's reason.
     action = db::UpdateAction::Fail;
 }
 
@@ -243,6 +254,8 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEAfterApplyUpdates(db::Query& q, int err
         if (errors == 0) {
             if (Query_AUDITLOG.applyUpdates(0) == 0)
                 Query_AUDITLOG.commitUpdates();
+            else
+                m_auditFehler = Query_AUDITLOG.errorText();
         }
         Query_AUDITLOG.close();
     } else {
@@ -250,31 +263,40 @@ void TForm_DataCon::Query_KONTENPLAN_LIVEAfterApplyUpdates(db::Query& q, int err
     }
 }
 
-bool TForm_DataCon::KontenplanSpeichern()
+Ergebnis TForm_DataCon::KontenplanSpeichern()
 {
     m_k.BooleanAuditLogSchreiben = false;
-    return Query_KONTENPLAN_LIVE.applyUpdates(0) == 0;
+    if (Query_KONTENPLAN_LIVE.applyUpdates(0) == 0)
+        return {};
+    return Ergebnis::Fehler(Query_KONTENPLAN_LIVE.errorText());
 }
 
-bool TForm_DataCon::KontenplanMitAuditSpeichern()
+Ergebnis TForm_DataCon::KontenplanMitAuditSpeichern()
 {
     // Change-log rows and chart rows are written together or not at all.
     db::Transaction tx(FDConnection_QORXQ);
     const int auditBefore = m_k.IntegerSchluesselAUDITLOG;
+    m_auditFehler.clear();
     m_k.BooleanAuditLogSchreiben = true;
     const int auditErrors = Query_KONTENPLAN_LIVE.applyUpdates(0);
     m_k.BooleanAuditLogSchreiben = false;
-    bool ok = auditErrors == 0 && !tx.failed();
-    if (ok)
-        ok = Query_KONTENPLAN_LIVE.applyUpdates(0) == 0;
-    if (ok)
-        ok = tx.commit();
-    else
-        tx.rollback();
-    if (!ok) {
-        // keys of change-log rows that were never written may be given again
-        m_k.IntegerSchluesselAUDITLOG = auditBefore;
-        Query_KONTENPLAN_LIVE.cancelUpdates();
-    }
-    return ok;
+    QString fehler;
+    if (!m_auditFehler.isEmpty())
+        fehler = m_auditFehler;
+    else if (auditErrors != 0 || tx.failed())
+        fehler = Query_KONTENPLAN_LIVE.errorText().isEmpty()
+                     ? QStringLiteral("Die Änderungen konnten nicht gespeichert werden.\r\rGrund: ") + tx.error()
+                     : Query_KONTENPLAN_LIVE.errorText();
+    else if (Query_KONTENPLAN_LIVE.applyUpdates(0) != 0)
+        fehler = Query_KONTENPLAN_LIVE.errorText();
+    else if (!tx.commit())
+        fehler = QStringLiteral("Die Änderungen konnten nicht gespeichert werden; es wurde nichts davon geschrieben.\r\rGrund: ")
+                 + tx.error();
+    if (fehler.isEmpty())
+        return {};
+    tx.rollback();
+    // keys of change-log rows that were never written may be given again
+    m_k.IntegerSchluesselAUDITLOG = auditBefore;
+    Query_KONTENPLAN_LIVE.cancelUpdates();
+    return Ergebnis::Fehler(fehler);
 }

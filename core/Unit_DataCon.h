@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Ergebnis.h"
 #include "core/Kontext.h"
 #include "core/Tabellen.h"
 #include "platform/db/Connection.h"
@@ -73,10 +74,10 @@ public:
     void KontenplanStempelAn(bool on);
 
     // Writes the pending chart changes with the two-pass apply: first the change-log rows,
-    // then the chart rows, both in one transaction. false: nothing of it was written.
-    bool KontenplanMitAuditSpeichern();
-    // One ordinary pass of the chart (no change-log rows). false: nothing was written.
-    bool KontenplanSpeichern();
+    // then the chart rows, both in one transaction. On failure nothing of it was written.
+    Ergebnis KontenplanMitAuditSpeichern();
+    // One ordinary pass of the chart (no change-log rows). On failure nothing was written.
+    Ergebnis KontenplanSpeichern();
 
     // Start-up: instance test, formats, data folder, version file, database and its upgrades
     void FormCreate();
@@ -85,23 +86,25 @@ public:
     void PfadelesenWIN();
     void Versionspruefen();
     void Datenbankeinrichten_Schluessellesen();
-    void FelderInDatenbankAktualisieren();
+    Ergebnis FelderInDatenbankAktualisieren();
     // true when the money columns of the bookings are not yet 64-bit decimals with four places
     bool FloatumstellungNoetig();
     bool Floatumstellung();
     bool Kontenvorlagelesen();
-    bool DoppelanalgenKontenplanLiveLoeschen();
+    Ergebnis DoppelanalgenKontenplanLiveLoeschen();
 
-    // Services
-    void StammdatenZurueckschreiben();
-    bool Finanzkontenumbuchungenkorregieren();
-    void KontenbezeichnungenNachtragen();
+    // Services; on failure nothing of the service was written.
+    Ergebnis StammdatenZurueckschreiben();
+    Ergebnis Finanzkontenumbuchungenkorregieren();
+    Ergebnis KontenbezeichnungenNachtragen();
 
 private:
     Kontext& m_k;
     bool schluesselLesen(const QString& table, int& counter);
     void datenbankFehler(const QString& grund);
-    void schreibeAuditZeile(db::Query& chart, const QString& status);
+    bool schreibeAuditZeile(db::Query& chart, const QString& status);
+    // why the change log could not be read for the audit pass; empty when it could
+    QString m_auditFehler;
 };
 
 extern TForm_DataCon* Form_DataCon;

@@ -4,12 +4,22 @@
 #include "core/Umbuchungspaare.h"
 #include "core/Unit_DataCon.h"
 
-void TForm_DataCon::StammdatenZurueckschreiben()
+namespace {
+
+QString nichtGespeichert(const QString& grund)
+{
+    return QStringLiteral("Die Änderungen konnten nicht gespeichert werden; es wurde nichts davon geschrieben.\r\rGrund: ") + grund;
+}
+
+} // namespace
+
+Ergebnis TForm_DataCon::StammdatenZurueckschreiben()
 {
     db::Query& q = Query_VEREIN_STAMM;
     q.close();
     q.setSQL(QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"));
-    q.open();
+    if (!q.open())
+        return Ergebnis::Fehler(q.errorText());
     for (q.first(); !q.eof(); q.next()) {
         q.edit();
         Query_VEREIN_STAMMGELADEN->setString(QString());
@@ -19,12 +29,19 @@ void TForm_DataCon::StammdatenZurueckschreiben()
             Query_VEREIN_STAMMAKT_FINKO->setInteger(m_k.IntegerAktFinKto);
             Query_VEREIN_STAMMAKT_SORT->setString(m_k.StringAktSort);
         }
-        q.post();
+        if (!q.post()) {
+            const QString grund = q.lastError();
+            q.cancel();
+            q.cancelUpdates();
+            return Ergebnis::Fehler(nichtGespeichert(grund));
+        }
     }
-    q.applyUpdates(0);
+    if (q.applyUpdates(0) != 0)
+        return Ergebnis::Fehler(q.errorText());
+    return {};
 }
 
-bool TForm_DataCon::Finanzkontenumbuchungenkorregieren()
+Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
 {
     static const QString auswahl =
         QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200 ORDER BY SCHLUESSEL");
@@ -52,11 +69,14 @@ bool TForm_DataCon::Finanzkontenumbuchungenkorregieren()
 
     // Rows that are no transfer end with 0.
     Query_Help.close();
-    bool ok = Query_Help.execSQL(QStringLiteral(
-        "UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0 "
-        "WHERE (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) AND FINGEGENKTO IS DISTINCT FROM 0"));
-    ok = ok && q.open(auswahl);
-    if (ok) {
+    QString fehler;
+    if (!Query_Help.execSQL(QStringLiteral(
+            "UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0 "
+            "WHERE (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) AND FINGEGENKTO IS DISTINCT FROM 0")))
+        fehler = Query_Help.errorText();
+    else if (!q.open(auswahl))
+        fehler = q.errorText();
+    if (fehler.isEmpty()) {
         db::Field& schluessel = q.field(QStringLiteral("SCHLUESSEL"));
         db::Field& fingegen = q.field(QStringLiteral("FINGEGENKTO"));
         std::vector<Umbuchungszeile> zeilen;
@@ -75,34 +95,46 @@ bool TForm_DataCon::Finanzkontenumbuchungenkorregieren()
             if (fingegen.isNull() || fingegen.asInteger() != paar[i]) {
                 q.edit();
                 fingegen.setInteger(paar[i]);
-                q.post();
+                if (!q.post()) {
+                    fehler = nichtGespeichert(q.lastError());
+                    q.cancel();
+                    break;
+                }
             }
         }
-        ok = q.applyUpdates(0) == 0;
+        if (fehler.isEmpty() && q.applyUpdates(0) != 0)
+            fehler = q.errorText();
     }
-    ok = ok && tx.commit();
-    if (!ok)
+    if (fehler.isEmpty() && !tx.commit())
+        fehler = nichtGespeichert(tx.error());
+    if (!fehler.isEmpty())
         tx.rollback();
     b.setIndexesActive(indexes);
-    return ok;
+    if (fehler.isEmpty())
+        return {};
+    return Ergebnis::Fehler(QStringLiteral("Die Umbuchungen konnten nicht neu zugeordnet werden.\r\r") + fehler);
 }
 
-void TForm_DataCon::KontenbezeichnungenNachtragen()
+Ergebnis TForm_DataCon::KontenbezeichnungenNachtragen()
 {
     static const QString statement = QStringLiteral(
         "UPDATE QORXQ_BUCHUNGEN B SET B.%1 = COALESCE((SELECT K.KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE K "
         "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR AND K.KONTONUMMER = B.%2), '') "
         "WHERE B.JAHR = :JAHR AND B.VEREINSNUMMER = :VEREINSNUMMER");
     db::Transaction tx(FDConnection_QORXQ);
-    bool ok = true;
     for (const auto& [name, nummer] : {std::pair{QStringLiteral("FINANZKONTO_BEZEICHNUNG"), QStringLiteral("FINANZKONTONUMMER")},
                                       std::pair{QStringLiteral("GEGENKONTOBEZEICHNUNG"), QStringLiteral("GEGENKONTONUMMER")}}) {
         Query_Help.close();
         Query_Help.setSQL(statement.arg(name, nummer));
         Query_Help.setParam(QStringLiteral("JAHR"), qint64(m_k.IntegerAktJahr));
         Query_Help.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
-        ok = ok && Query_Help.execSQL();
+        if (!Query_Help.execSQL()) {
+            const QString fehler = Query_Help.errorText();
+            tx.rollback();
+            return Ergebnis::Fehler(fehler);
+        }
     }
-    if (!(ok && tx.commit()))
-        tx.rollback();
+    if (!tx.commit())
+        return Ergebnis::Fehler(nichtGespeichert(tx.error()));
+    return {};
 }

@@ -98,7 +98,9 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
         datenbankFehler(FDConnection_QORXQ.lastError());
         return;
     }
-    FelderInDatenbankAktualisieren();
+    // A failed upgrade step is told and the start goes on, as its rows stay usable.
+    if (const Ergebnis r = FelderInDatenbankAktualisieren(); !r)
+        ui::message(r.meldung());
 
     if (FloatumstellungNoetig() && !Floatumstellung()) {
         m_k.BooleanDatenbanktreiberNachinstallieren = true;
@@ -109,10 +111,7 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
     Query_BUCHUNGEN.setIndexesActive(false);
     Query_BUCHUNGEN.close();
     Query_BUCHUNGEN.setSQL(QStringLiteral("SELECT FIRST 1 * FROM QORXQ_BUCHUNGEN"));
-    Query_BUCHUNGEN.setReportErrors(false);
-    const bool buchungenLesbar = Query_BUCHUNGEN.open();
-    Query_BUCHUNGEN.setReportErrors(true);
-    if (!buchungenLesbar) {
+    if (!Query_BUCHUNGEN.open()) {
         datenbankFehler(Query_BUCHUNGEN.lastError());
         return;
     }
@@ -124,6 +123,7 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
     }
     Query_BUCHUNGEN.setIndexesActive(true);
 
+    // A template file that cannot be imported has been told and stays for the next start.
     if (QFile::exists(datenordner(m_k) + QStringLiteral("KONTENVORLAGE.XQS")))
         Kontenvorlagelesen();
 
@@ -133,27 +133,35 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
     }
 }
 
-void TForm_DataCon::FelderInDatenbankAktualisieren()
+Ergebnis TForm_DataCon::FelderInDatenbankAktualisieren()
 {
+    const QString nichtAngepasst = QStringLiteral("Die Datenbank konnte nicht vollständig an diese Programmversion angepasst "
+                                                  "werden.\r\r");
     const auto name = FDConnection_QORXQ.columnInfo(QStringLiteral("QORXQ_VEREIN_STAMM"), QStringLiteral("VEREINSNAME"));
     if (name && name->length == 30) {
         Query_Help.close();
-        Query_Help.execSQL(QStringLiteral("ALTER TABLE QORXQ_VEREIN_STAMM ALTER VEREINSNAME TYPE VARCHAR(70)"));
+        if (!Query_Help.execSQL(QStringLiteral("ALTER TABLE QORXQ_VEREIN_STAMM ALTER VEREINSNAME TYPE VARCHAR(70)")))
+            return Ergebnis::Fehler(nichtAngepasst + Query_Help.errorText());
     }
 
     // Account 999 is the opening-balance account "S". A row with another code goes where the
     // club and year already have their "S" row; otherwise it becomes that row.
     db::Transaction tx(FDConnection_QORXQ);
     Query_Help.close();
-    bool ok = Query_Help.execSQL(QStringLiteral(
-        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE K.KONTONUMMER = 999 AND K.VEREINSBEREICH_KURZ <> 'S' AND EXISTS "
-        "(SELECT 1 FROM QORXQ_KONTENPLAN_LIVE S WHERE S.KONTONUMMER = 999 AND S.VEREINSBEREICH_KURZ = 'S' "
-        "AND S.VEREINSNUMMER = K.VEREINSNUMMER AND S.JAHR = K.JAHR)"));
-    ok = ok && Query_Help.execSQL(QStringLiteral(
-        "UPDATE QORXQ_KONTENPLAN_LIVE SET VEREINSBEREICH_KURZ = 'S' WHERE KONTONUMMER = 999 "
-        "AND VEREINSBEREICH_KURZ IS DISTINCT FROM 'S'"));
-    if (!(ok && tx.commit()))
+    const bool ok = Query_Help.execSQL(QStringLiteral(
+                        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE K.KONTONUMMER = 999 AND K.VEREINSBEREICH_KURZ <> 'S' AND EXISTS "
+                        "(SELECT 1 FROM QORXQ_KONTENPLAN_LIVE S WHERE S.KONTONUMMER = 999 AND S.VEREINSBEREICH_KURZ = 'S' "
+                        "AND S.VEREINSNUMMER = K.VEREINSNUMMER AND S.JAHR = K.JAHR)"))
+                    && Query_Help.execSQL(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET VEREINSBEREICH_KURZ = 'S' WHERE "
+                                                         "KONTONUMMER = 999 AND VEREINSBEREICH_KURZ IS DISTINCT FROM 'S'"));
+    if (!ok) {
+        const QString fehler = Query_Help.errorText();
         tx.rollback();
+        return Ergebnis::Fehler(nichtAngepasst + fehler);
+    }
+    if (!tx.commit())
+        return Ergebnis::Fehler(nichtAngepasst + QStringLiteral("Grund: ") + tx.error());
+    return {};
 }
 
 bool TForm_DataCon::FloatumstellungNoetig()
@@ -201,14 +209,12 @@ bool TForm_DataCon::Floatumstellung()
     }
     QString fehler;
     Query_Help.close();
-    Query_Help.setReportErrors(false);
     for (const QString& s : statements) {
         if (!Query_Help.execSQL(s)) {
             fehler = Query_Help.lastError();
             break;
         }
     }
-    Query_Help.setReportErrors(true);
     if (fehler.isEmpty() && !FloatumstellungNoetig()) {
         QFile::remove(kopie);
         return true;
@@ -240,9 +246,12 @@ bool TForm_DataCon::Kontenvorlagelesen()
     db::Query& q = Query_KONTENPLAN_Vorlage;
     q.close();
     Query_Help.close();
-    bool ok = Query_Help.execSQL(QStringLiteral("DELETE from QORXQ_KONTENPLAN_VORLAGE"));
-    ok = ok && q.open(QStringLiteral("SELECT * from QORXQ_KONTENPLAN_VORLAGE"));
-    if (ok) {
+    QString fehler;
+    if (!Query_Help.execSQL(QStringLiteral("DELETE from QORXQ_KONTENPLAN_VORLAGE")))
+        fehler = Query_Help.errorText();
+    else if (!q.open(QStringLiteral("SELECT * from QORXQ_KONTENPLAN_VORLAGE")))
+        fehler = q.errorText();
+    if (fehler.isEmpty()) {
         int key = 1;
         for (const auto& z : zeilen) {
             q.append();
@@ -253,38 +262,54 @@ bool TForm_DataCon::Kontenvorlagelesen()
             Query_KONTENPLAN_VorlageKONTENBEZEICHNUNG->setString(z.kontenbezeichnung);
             Query_KONTENPLAN_VorlageVEREINSBEREICH_LANG->setString(z.bereichLang);
             Query_KONTENPLAN_VorlageVEREINSBEREICH_KURZ->setString(z.bereichKurz);
-            q.post();
+            if (!q.post()) {
+                fehler = QStringLiteral("Grund: ") + q.lastError();
+                q.cancel();
+                break;
+            }
         }
-        ok = q.applyUpdates(0) == 0;
+        if (fehler.isEmpty() && q.applyUpdates(0) != 0)
+            fehler = q.errorText();
     }
-    ok = ok && tx.commit();
-    if (!ok)
+    if (fehler.isEmpty() && !tx.commit())
+        fehler = QStringLiteral("Grund: ") + tx.error();
+    if (!fehler.isEmpty())
         tx.rollback();
+    q.cancelUpdates();
     q.close();
-    if (ok)
-        QFile::remove(datei);
-    return ok;
+    if (!fehler.isEmpty()) {
+        ui::message(QStringLiteral("Die Kontenvorlage %1 konnte nicht übernommen werden. Die bisherigen Kontenvorlagen bleiben "
+                                   "erhalten.\r\r")
+                        .arg(QDir::toNativeSeparators(datei))
+                    + fehler);
+        return false;
+    }
+    QFile::remove(datei);
+    return true;
 }
 
-bool TForm_DataCon::DoppelanalgenKontenplanLiveLoeschen()
+Ergebnis TForm_DataCon::DoppelanalgenKontenplanLiveLoeschen()
 {
+    const QString nicht = QStringLiteral("Doppelte Konten im Kontenplan konnten nicht entfernt werden.\r\r");
     Query_Help.close();
     if (!Query_Help.open(QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE) AS ALLE, (SELECT COUNT(*) FROM (SELECT DISTINCT "
             "VEREINSNUMMER, JAHR, KONTONUMMER FROM QORXQ_KONTENPLAN_LIVE) D) AS EINZELN FROM RDB$DATABASE")))
-        return false;
+        return Ergebnis::Fehler(nicht + Query_Help.errorText());
     const bool doppelt = Query_Help.fieldAt(0).asLargeInt() != Query_Help.fieldAt(1).asLargeInt();
     Query_Help.close();
     if (!doppelt)
-        return true;
+        return {};
     // The row with the lowest key of each club, year and account stays.
     db::Transaction tx(FDConnection_QORXQ);
-    const bool ok = Query_Help.execSQL(QStringLiteral(
-        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE O "
-        "WHERE O.VEREINSNUMMER = K.VEREINSNUMMER AND O.JAHR = K.JAHR AND O.KONTONUMMER = K.KONTONUMMER "
-        "AND O.SCHLUESSEL < K.SCHLUESSEL)"));
-    if (ok && tx.commit())
-        return true;
-    tx.rollback();
-    return false;
+    if (!Query_Help.execSQL(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE O "
+                                           "WHERE O.VEREINSNUMMER = K.VEREINSNUMMER AND O.JAHR = K.JAHR AND O.KONTONUMMER = "
+                                           "K.KONTONUMMER AND O.SCHLUESSEL < K.SCHLUESSEL)"))) {
+        const QString fehler = Query_Help.errorText();
+        tx.rollback();
+        return Ergebnis::Fehler(nicht + fehler);
+    }
+    if (!tx.commit())
+        return Ergebnis::Fehler(nicht + QStringLiteral("Grund: ") + tx.error());
+    return {};
 }

@@ -59,7 +59,7 @@ QDate datumErmitteln(const QString& tag, const QString& monat, const QDate& begi
     return result.isValid() ? result : ungueltig();
 }
 
-static void ladeKontenplan(TForm_DataCon& dc, const Kontext& k)
+static bool ladeKontenplan(TForm_DataCon& dc, const Kontext& k)
 {
     db::Query& q = dc.Query_KONTENPLAN_LIVE;
     q.close();
@@ -67,42 +67,70 @@ static void ladeKontenplan(TForm_DataCon& dc, const Kontext& k)
                             "ORDER BY KONTONUMMER"));
     q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
-    q.open();
+    if (!q.open())
+        return false;
     q.first();
+    return true;
 }
 
-void JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k)
+static Ergebnis nichtGelesen(const db::Query& q)
 {
-    ladeKontenplan(dc, k);
+    return Ergebnis::Fehler(QStringLiteral("Das Wirtschaftsjahr konnte nicht ermittelt werden.\r\r") + q.errorText());
+}
+
+Ergebnis JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k)
+{
     db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    if (!ladeKontenplan(dc, k))
+        return nichtGelesen(q);
     const QString monat = q.isEmpty() ? QString() : dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->asString();
+    Ergebnis ergebnis;
     if (!monat.isEmpty()) {
         k.StringWirtschaftsJahrMonat = monat;
     } else {
-        Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(dc, k, QStringLiteral("Januar"));
+        // the calendar year holds even when it cannot be stored
+        ergebnis = Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(dc, k, QStringLiteral("Januar"));
         k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
     }
-    dc.Query_KONTENPLAN_LIVE.close();
+    q.close();
     if (const auto g = grenzen(k.StringWirtschaftsJahrMonat, k.IntegerAktJahr)) {
         k.WirtschaftsJahresbegin = g->beginn;
         k.WirtschaftsJahresende = g->ende;
     }
+    return ergebnis;
 }
 
-bool Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext& k, const QString& StringMonat)
+Ergebnis Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext& k, const QString& StringMonat)
 {
-    ladeKontenplan(dc, k);
     db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    if (!ladeKontenplan(dc, k))
+        return nichtGelesen(q);
     for (q.first(); !q.eof(); q.next()) {
         q.edit();
         dc.Query_KONTENPLAN_LIVEGEAENDERT_VON->setString(StringMonat);
-        q.post();
+        if (!q.post()) {
+            const QString grund = q.lastError();
+            q.cancel();
+            q.cancelUpdates();
+            q.close();
+            return Ergebnis::Fehler(QStringLiteral("Das Wirtschaftsjahr konnte nicht gespeichert werden.\r\rGrund: ") + grund);
+        }
     }
-    const bool ok = dc.KontenplanSpeichern();
+    Ergebnis ergebnis = dc.KontenplanSpeichern();
     q.close();
-    if (ok)
+    if (ergebnis)
         k.StringWirtschaftsJahrMonat = StringMonat;
-    return ok;
+    return ergebnis;
+}
+
+QString Datumshinweis()
+{
+    return QStringLiteral(
+        "Achtung, das Programm erleichtert für Sie die Datumseingabe.\r\r"
+        "Als Datum müssen Sie zwei Zahlen für den Tag und zwei Zahlen für den Monat eingeben und danach ins nächste Feld "
+        "springen (Tab- oder Entertaste drücken, bzw. mit der Maus auf eine anderes Feld oder einen Button klicken). \r\r"
+        "Beispiel: 0504 für den 5. April oder 0811 für den 8. November\r\r"
+        "Das Programm fügt automatisch das Jahr hinzu und konvertiert diese Angabe dann in ein vollständiges Datum.");
 }
 
 QDate DatumErmittlen(const Kontext& k, const QString& StringTag, const QString& StringMonat)

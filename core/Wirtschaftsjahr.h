@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include "core/Ergebnis.h"
+
 #include <optional>
 
 class TForm_DataCon;
@@ -31,17 +33,20 @@ QDate ungueltig();
 // year J; ungueltig() when day or month are not one or two decimal digits or form no date.
 QDate datumErmitteln(const QString& tag, const QString& monat, const QDate& beginn, int jahr);
 
+// The hint shown when a typed day and month give no date of the fiscal year.
+QString Datumshinweis();
+
 // The fiscal year of the current club and year, kept in the chart rows and in the context.
 // Every change of club or booking year is followed by JahresAnfang_JahresEnde_Setzen.
 
 // Sets StringWirtschaftsJahrMonat and the bounds from the stored month of the current club and
 // year; an empty stored month becomes "Januar" in the chart rows. A name that is no month
-// leaves the bounds as they were.
-void JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k);
+// leaves the bounds as they were; so does a chart that cannot be read (the failure).
+Ergebnis JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k);
 // The typed day and month as a date of the current fiscal year, or 01.01.1901.
 QDate DatumErmittlen(const Kontext& k, const QString& StringTag, const QString& StringMonat);
 // Writes the month into every chart row of the current club and year and into the context.
-// false: nothing written.
-bool Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext& k, const QString& StringMonat);
+// On failure nothing is written.
+Ergebnis Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(TForm_DataCon& dc, Kontext& k, const QString& StringMonat);
 
 } // namespace wirtschaftsjahr

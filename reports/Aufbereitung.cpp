@@ -195,7 +195,13 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
                            QStringLiteral("Die Buchungen für die Berichte können nicht gelesen werden."));
         !e)
         return e;
-    dc.StammdatenZurueckschreiben();
+    if (const ::Ergebnis e = dc.StammdatenZurueckschreiben(); !e)
+        return {false, e.meldung(), {}};
+    return VereinsdatenAufVerein(dc, k);
+}
+
+Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k)
+{
     db::Query& v = dc.Query_VEREIN_STAMM;
     if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {},
                            QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."));

@@ -27,6 +27,9 @@ struct Ergebnis {
 // of the club and year, the working context is saved into the club rows, and
 // Query_VEREIN_STAMM is left on every club row with the cursor on the club's row.
 Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k);
+// Query_VEREIN_STAMM on every club row, the cursor on the club's row (behind the last row when
+// the club has none); nothing is written.
+Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k);
 
 // The runners' loads. Every load of Query_BUCHUNGEN switches its client-side indexes off, so
 // that the template sees the statement's order; the runner switches them on after showing.

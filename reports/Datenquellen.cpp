@@ -124,12 +124,13 @@ void AbfrageDatenquelle::setPosition(std::int64_t mark)
     m_query->setRecNo(static_cast<int>(mark));
 }
 
-Berichtsdatenquellen::Berichtsdatenquellen(TForm_DataCon& dc)
+Berichtsdatenquellen::Berichtsdatenquellen(TForm_DataCon& dc, bool mitBuchungen)
     : Buchungen(QStringLiteral("Buchungen"), dc.Query_BUCHUNGEN)
     , Kontenplan(QStringLiteral("Kontenplan"), dc.Query_KONTENPLAN_LIVE)
     , Vereinsdaten(QStringLiteral("Vereinsdaten"), dc.Query_VEREIN_STAMM, vereinsspalten(), {QStringLiteral("VERSION_RES")})
 {
-    m_alle.add(&Buchungen);
+    if (mitBuchungen)
+        m_alle.add(&Buchungen);
     m_alle.add(&Kontenplan);
     m_alle.add(&Vereinsdaten);
     verbinden(false);

@@ -38,10 +38,11 @@ private:
 // The three data sets of the report screens over the data module's shared queries:
 // "Buchungen" (Query_BUCHUNGEN), "Kontenplan" (Query_KONTENPLAN_LIVE) and "Vereinsdaten"
 // (Query_VEREIN_STAMM, every column of the club table; the stored password form VERSION_RES
-// never reaches a template or an export, it reads as the empty text).
+// never reaches a template or an export, it reads as the empty text). The chart preview has
+// no "Buchungen".
 class Berichtsdatenquellen {
 public:
-    explicit Berichtsdatenquellen(TForm_DataCon& dc);
+    explicit Berichtsdatenquellen(TForm_DataCon& dc, bool mitBuchungen = true);
 
     AbfrageDatenquelle Buchungen;
     AbfrageDatenquelle Kontenplan;

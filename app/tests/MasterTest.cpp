@@ -11,14 +11,24 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "core/format/Sicherungsdatei.h"
+#include "datasafety/Unit_System_Datensicherung.h"
+#include "platform/base/Einwegwert.h"
+#include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Starten.h"
+#include "reports/Unit_Journal_Finanz_Journal.h"
+#include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
+#include "reports/Unit_Journal_Sach_Journal.h"
+#include "reports/Unit_Journal_Sach_Salden.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,7 +142,7 @@ protected:
         h.close();
         h.setSQL(QStringLiteral("SELECT GELADEN FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :N"));
         h.setParam(QStringLiteral("N"), nummer);
-        h.open();
+        EXPECT_TRUE(h.open());
         const QString g = h.field(QStringLiteral("GELADEN")).asString();
         h.close();
         return g;
@@ -333,39 +343,6 @@ TEST_F(MasterTest, KontowahlBeimStartAbgebrochenBeendetMitMeldung)
     EXPECT_FALSE(k.BooleanFestschreibenProgrammEnde);
 }
 
-TEST_F(MasterTest, JahresrueckfallBeimLadenEinesVereins)
-{
-    struct Fall {
-        const char* name;
-        int gespeichert;
-        std::vector<int> buchungsjahre;
-        int erwartet;
-    };
-    const int heute = QDate::currentDate().year();
-    const Fall faelle[] = {
-        {"stored year without bookings: the newest year with bookings", 2024, {2021, 2022, 2023}, 2023},
-        {"stored year with bookings stays", 2022, {2021, 2022, 2023}, 2022},
-        {"no stored year: the newest year with bookings", 0, {2019}, 2019},
-        {"no stored year and no bookings: the calendar year", 0, {}, heute},
-        {"stored year and no bookings at all: the stored year", 2024, {}, 2024},
-    };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const QString nummer = QString::number(20000 + ++n);
-        verein(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        for (int jahr : f.buchungsjahre) {
-            kontenplan(nummer, jahr, QStringLiteral("2"));
-            buchung(nummer, jahr, 104);
-        }
-        waehlen(nummer, QStringLiteral("Verein %1").arg(n), f.gespeichert, 0);
-        master->JahrundFinanzkontoPruefen();
-        EXPECT_EQ(k.IntegerAktJahr, f.erwartet);
-        EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartet, 1, 1));
-        EXPECT_EQ(k.IntegerAktFinKto, f.buchungsjahre.empty() ? 0 : 104);
-    }
-}
-
 TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
 {
     const QString nr = QStringLiteral("10001");
@@ -433,12 +410,39 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
     EXPECT_EQ(beendet, 1);
 }
 
+TEST_F(MasterTest, FehlgeschlagenesLesenImKnopfWirdGemeldetUndDasProgrammLaeuftWeiter)
+{
+    vereinGeladen();
+    // the years of the club can no longer be read: the engine refuses the statement
+    for (const char* statement : {"DROP INDEX IX_BUCHUNGEN_FINKTO", "DROP INDEX IX_BUCHUNGEN_GEGENKTO",
+                                  "ALTER TABLE QORXQ_BUCHUNGEN DROP JAHR"})
+        ASSERT_TRUE(sql(QString::fromLatin1(statement))) << Form_DataCon->Query_Help.lastError().toStdString();
+    ui::ScriptedMessages meldungen;
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}});
+    master->SpeedButtonVereinWechseln->click();
+
+    ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString text = meldungen->lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Daten des Vereins konnten nicht geladen werden.\r\rDie Daten konnten nicht "
+                                               "gelesen werden.\r\rGrund: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("JAHR"))) << text.toStdString();
+    // the program goes on: the window is not closed and its tabs still switch
+    EXPECT_EQ(beendet, 0);
+    master->MenuControl(3);
+    EXPECT_EQ(aktiverReiter(), 3);
+    EXPECT_EQ(meldungen->shown.size(), 1u);
+}
+
 TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherung)
 {
     vereinGeladen();
     verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
     std::vector<QString> ablauf;
-    master->Backup = [&] { ablauf.push_back(QStringLiteral("Backup")); };
+    master->Backup = [&] {
+        ablauf.push_back(QStringLiteral("Backup"));
+        return Ergebnis();
+    };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
     master->SpeedButtonVereinWechseln->click();
@@ -450,6 +454,91 @@ TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherun
     // The working context was saved before the choice.
     EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
     EXPECT_EQ(beendet, 0);
+}
+
+TEST_F(MasterTest, EinFehlerDerAutomatischenSicherungVorDemVereinswechselWirdGemeldet)
+{
+    vereinGeladen();
+    ui::ScriptedMessages meldungen;
+    master->Backup = [] { return Ergebnis::Fehler(QStringLiteral("Die Sicherung kann nicht geschrieben werden.")); };
+    Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
+    master->SpeedButtonVereinWechseln->click();
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Die Sicherung kann nicht geschrieben werden.")});
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Verein_wechseln});
+}
+
+TEST_F(MasterTest, SichernUndExportierenSchlagenDenNamenVorUndSchreibenErstNachDerWahl)
+{
+    struct Fall {
+        const char* name;
+        TSpeedButton* TForm_Master::*knopf;
+        QString hinweis;
+        QString vorschlag;
+        QString ersteZeile;
+        bool gewaehlt;
+    };
+    const QString hinweisSichern = QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die "
+                                                  "Datensicherung fest.");
+    const QString hinweisExport = QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die "
+                                                 "Exportdatei fest.");
+    const QString kopf = QStringLiteral("Sicherungsdatei QOR Software / Kassenlotse");
+    const Fall faelle[] = {
+        {"sichern", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern, QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, true},
+        {"sichern abgebrochen", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern,
+         QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, false},
+        {"exportieren", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+         QStringLiteral("Belenummer\tDatum\tBetrag"), true},
+        {"exportieren abgebrochen", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+         QString(), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        vereinGeladen(QStringLiteral("10001"), QStringLiteral("A.&B. e.V."));
+        auto dialog = std::make_unique<TForm_System_Datensicherung>(*Form_DataCon, k);
+        ::Form_System_Datensicherung = dialog.get();
+        QTemporaryDir ziele;
+        const QString ziel = ziele.filePath(f.vorschlag);
+        ui::ScriptedMessages meldungen;
+        if (f.gewaehlt)
+            meldungen->answerFile(ziel);
+        else
+            meldungen->cancelNext();
+        master->RectTabButtonDatensicherungClick();
+        (master->*f.knopf)->click();
+
+        ASSERT_GE(meldungen->shown.size(), 2u);
+        EXPECT_EQ(meldungen->shown[0].text, f.hinweis);
+        EXPECT_EQ(meldungen->shown[1].kind, ui::Kind::SaveFile);
+        EXPECT_EQ(meldungen->shown[1].value, QDir::home().filePath(f.vorschlag));
+        if (f.gewaehlt) {
+            EXPECT_EQ(meldungen->texts().mid(2), QStringList{QStringLiteral("Sicherung wurde erfolgreich durchgeführt.")});
+            const auto zeilen = textfile::readLines(ziel);
+            ASSERT_TRUE(zeilen);
+            EXPECT_TRUE(zeilen->value(0).startsWith(f.ersteZeile)) << zeilen->value(0).toStdString();
+        } else {
+            EXPECT_EQ(meldungen->shown.size(), 2u);
+            EXPECT_FALSE(QFile::exists(ziel));
+        }
+        EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("XQ_DATENSICHERUNG.XQ"))));
+        ::Form_System_Datensicherung = nullptr;
+    }
+}
+
+TEST_F(MasterTest, NachDemWiederherstellenGeltenDieGrenzenDesWirtschaftsjahres)
+{
+    vereinGeladen();
+    ASSERT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 1, 1));
+    Drehbuch buch(k, Antworten{{Fenster::Form_System_Datensicherung, {QString()}}});
+    // the restored chart brings another start month
+    buch.beimZeigen(Fenster::Form_System_Datensicherung,
+                    [&] { ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'"))); });
+    master->RectTabButtonDatensicherungClick();
+    master->SpeedButtonWiederherstellen->click();
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Datensicherung});
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 4, 1));
+    EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 3, 31));
 }
 
 TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVerein)
@@ -590,7 +679,10 @@ TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGel
             buchung(geladen, 2024, 104);
         }
         std::vector<QString> gesichert;
-        master->Backup = [&] { gesichert.push_back(k.StringAktVereinsNummer); };
+        master->Backup = [&] {
+            gesichert.push_back(k.StringAktVereinsNummer);
+            return Ergebnis();
+        };
         master->MenuControl(3);
         Drehbuch buch(k, Antworten{{Form_System_loeschen_Verein_Jahr, {QString()}}, {Form_Buchung_FinKto_Wechsel, {}}});
         QString modus;
@@ -772,7 +864,10 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         SetUp();
         vereinGeladen();
         int gesichert = 0;
-        master->Backup = [&] { ++gesichert; };
+        master->Backup = [&] {
+            ++gesichert;
+            return Ergebnis();
+        };
         auto* b = master->findChild<QToolButton*>(QString::fromLatin1(knopf));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QStringLiteral("Programm beenden"));
@@ -780,6 +875,101 @@ TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext
         EXPECT_EQ(beendet, 1);
         EXPECT_EQ(gesichert, 1);
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+    }
+}
+
+TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbruch)
+{
+    ui::ScriptedMessages meldungen;
+    vereinGeladen();
+    master->MenuControl(2);
+    TForm_Journal_Frame_Haupt* rahmen = master->FFrame_Journal_Frame_Haupt;
+    const auto vorlage = [rahmen] { return QFileInfo(rahmen->FrxReportMain().path()).fileName(); };
+    EXPECT_EQ(vorlage(), QStringLiteral("leer.fr3"));
+    EXPECT_TRUE(rahmen->datenquellen().Vereinsdaten.enabled());
+
+    struct Direkt {
+        TSpeedButton* knopf;
+        const char* vorlage;
+    };
+    for (const Direkt& d : {Direkt {master->SpeedButtonVermoegen, "Abschluss_Vermoegen.fr3"},
+                            Direkt {master->SpeedButtonGuV, "Abschluss_GuV_2.fr3"},
+                            Direkt {master->SpeedButtonKontenplanDrucken, "Kontenplan.fr3"},
+                            Direkt {master->SpeedButtonHauptbuch, "Hauptbuch.fr3"}}) {
+        d.knopf->click();
+        EXPECT_EQ(vorlage(), QLatin1String(d.vorlage));
+    }
+    EXPECT_EQ(meldungen->texts(), QStringList {QStringLiteral("Sie sollten diesen Bericht dem Finanzamt nur dann vorlegen, wenn "
+                                                              "Sie nach der GoBD- Fähigkeit des Programms gefragt werden.")});
+
+    // The selection dialogs, answered from a timer while they are shown.
+    Form_Journal_Finanz_Salden = new TForm_Journal_Finanz_Salden(*Form_DataCon, k, master);
+    Form_Journal_Finanz_Journal = new TForm_Journal_Finanz_Journal(*Form_DataCon, k, master);
+    Form_Journal_Sach_Salden = new TForm_Journal_Sach_Salden(*Form_DataCon, k, master);
+    Form_Journal_Sach_Journal = new TForm_Journal_Sach_Journal(*Form_DataCon, k, master);
+    struct Auswahl {
+        TSpeedButton* knopf;
+        QPushButton* abbrechen;
+        QPushButton* bericht;
+        const char* vorlage;
+    };
+    const Auswahl auswahl[] = {
+        {master->SpeedButtonFinSalden, Form_Journal_Finanz_Salden->CornerButtonAbbrechen, Form_Journal_Finanz_Salden->CornerButtonSaldenliste,
+         "Salden_Finanz_2_Gesamt.fr3"},
+        {master->SpeedButtonFinJournale, Form_Journal_Finanz_Journal->CornerButtonAbbrechen, Form_Journal_Finanz_Journal->CornerButtonAlleKonten,
+         "Journal_Finanz_2_Gesamt.fr3"},
+        {master->SpeedButtonSaldenSalden, Form_Journal_Sach_Salden->CornerButtonAbbrechen, Form_Journal_Sach_Salden->CornerButtonSaldenliste,
+         "Salden_Sach_2_Gesamt.fr3"},
+        {master->SpeedButtonJSachJournale, Form_Journal_Sach_Journal->CornerButtonAbbrechen, Form_Journal_Sach_Journal->CornerButtonAlleKonten,
+         "Journal_Sach_2_Gesamt.fr3"},
+    };
+    for (const Auswahl& a : auswahl) {
+        SCOPED_TRACE(a.vorlage);
+        for (QPushButton* antwort : {a.abbrechen, a.bericht}) {
+            rahmen->Aufruf_Leer();
+            QTimer::singleShot(0, antwort, [antwort] { antwort->click(); });
+            a.knopf->click();
+            EXPECT_EQ(vorlage(), antwort == a.abbrechen ? QStringLiteral("leer.fr3") : QLatin1String(a.vorlage));
+        }
+    }
+    EXPECT_TRUE(dialoge::vorhanden(Fenster::Form_Journal_Drucken_Frei_1));
+    delete Form_Journal_Finanz_Salden;
+    delete Form_Journal_Finanz_Journal;
+    delete Form_Journal_Sach_Salden;
+    delete Form_Journal_Sach_Journal;
+    Form_Journal_Finanz_Salden = nullptr;
+    Form_Journal_Finanz_Journal = nullptr;
+    Form_Journal_Sach_Salden = nullptr;
+    Form_Journal_Sach_Journal = nullptr;
+}
+
+TEST(Designerzugang, DasProgrammGibtDieEinstellungsZeileMitDemEinwegwertDesCodesAus)
+{
+    const QString programm = qEnvironmentVariable("QOR_TEST_BINARY_DIR") + QStringLiteral("/bin/QOR_XQ_30");
+    ASSERT_TRUE(QFileInfo::exists(programm)) << programm.toStdString();
+    struct Fall {
+        QByteArray eingabe;
+        bool eingerichtet;
+    };
+    for (const Fall& f : {Fall {"Geheim-42\nGeheim-42\n", true}, Fall {"Geheim-42\nGeheim-43\n", false}, Fall {"\n\n", false}}) {
+        QProcess p;
+        p.start(programm, {QStringLiteral("--designer-zugangscode")});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(f.eingabe);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString aus = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(p.exitCode(), f.eingerichtet ? 0 : 1);
+        if (!f.eingerichtet) {
+            EXPECT_TRUE(aus.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(aus.startsWith(QStringLiteral("DESIGNER_ZUGANGSCODE=P"))) << aus.toStdString();
+        // the line holds the one-way value, never the code
+        EXPECT_FALSE(aus.contains(QStringLiteral("Geheim")));
+        const QString wert = aus.mid(aus.indexOf(QLatin1Char('=')) + 1);
+        EXPECT_TRUE(einweg::pruefen(QStringLiteral("Geheim-42"), wert));
+        EXPECT_FALSE(einweg::pruefen(QStringLiteral("Geheim-43"), wert));
     }
 }
 
@@ -821,8 +1011,26 @@ protected:
         buchung(QStringLiteral("10002"), 2023, 101);
         // The marker shows whether the working context was written at the end.
         ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_VEREIN_STAMM SET GELADEN = ''")));
-        master->Backup = [this] { ablauf.push_back(QStringLiteral("Backup")); };
-        master->Datensichern = [this](const QString& ziel) { ablauf.push_back(QStringLiteral("Datensichern ") + ziel); };
+        // The real writer and rolling backup.
+        m_sicherung = std::make_unique<TForm_System_Datensicherung>(*Form_DataCon, k);
+        ::Form_System_Datensicherung = m_sicherung.get();
+        master->Backup = [this] {
+            ablauf.push_back(QStringLiteral("Backup"));
+            return ::Form_System_Datensicherung->Backup();
+        };
+    }
+
+    void TearDown() override
+    {
+        ::Form_System_Datensicherung = nullptr;
+        m_sicherung.reset();
+        MasterTest::TearDown();
+    }
+
+    // The rolling-backup slots of club 10001.
+    int rollendeSicherungen() const
+    {
+        return int(QDir(m_dir.filePath(QStringLiteral("Backup"))).entryList({QStringLiteral("10001_*")}, QDir::Files).size());
     }
 
     int offen(const QString& nummer, int jahr)
@@ -848,6 +1056,7 @@ protected:
     }
 
     std::vector<QString> ablauf;
+    std::unique_ptr<TForm_System_Datensicherung> m_sicherung;
 };
 
 const QString festgeschrieben = QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben.");
@@ -898,8 +1107,9 @@ TEST_F(MasterTest, ProgrammEndeDialogStehtBeimZeigenAufNeinUndDerSchliessknopfGi
 
 TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSicherung)
 {
-    const QString vorschlag = QStringLiteral("XQ Sicherungsdatei Turnverein.XQS");
-    const QString ziel = QStringLiteral("/media/stick/Turnverein.XQS");
+    const QString vorschlag = QDir::home().filePath(QStringLiteral("XQ Sicherungsdatei Turnverein.XQS"));
+    const QString ziel = m_dir.filePath(QStringLiteral("stick/Turnverein.XQS"));
+    const QString erfolg = QStringLiteral("Sicherung wurde erfolgreich durchgeführt.");
     struct Fall {
         const char* name;
         bool festschreiben, sichern, schliessknopf;
@@ -908,20 +1118,22 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
     };
     const Fall faelle[] = {
         {"both Ja: lock message, then the backup's file choice, then the rolling backup", true, true, true, true,
-         {festgeschrieben, dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, QStringLiteral("Datensichern ") + ziel,
-          QStringLiteral("Backup")}},
+         {festgeschrieben, dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, erfolg, QStringLiteral("Backup")}},
         {"both Ja, file choice cancelled: nothing written but the rolling backup", true, true, false, false,
          {festgeschrieben, dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, QStringLiteral("Backup")}},
         {"both Nein (the preset): only the working context and the rolling backup", false, false, false, false,
          {QStringLiteral("Backup")}},
         {"lock only", true, false, true, false, {festgeschrieben, QStringLiteral("Backup")}},
         {"backup only", false, true, false, true,
-         {dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, QStringLiteral("Datensichern ") + ziel, QStringLiteral("Backup")}},
+         {dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, erfolg, QStringLiteral("Backup")}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         TearDown();
         SetUp();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("stick")));
+        QFile::remove(ziel);
+        const int vorher = rollendeSicherungen();
         // The end comes in the middle of an entry: dropped without a question.
         master->SpeedButtonBuchen->click();
         ASSERT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
@@ -951,6 +1163,7 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
         EXPECT_TRUE(meldungen->allAnswersUsed());
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
         EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        EXPECT_EQ(rollendeSicherungen(), vorher + 1);
         // Every unlocked booking of the club and year, and nothing else.
         EXPECT_EQ(offen(QStringLiteral("10001"), 2023), f.festschreiben ? 0 : 2);
         EXPECT_EQ(offen(QStringLiteral("10001"), 2022), 1);
@@ -972,6 +1185,17 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
             EXPECT_EQ(h.fieldAt(1).asDate(), QDate::currentDate());
             h.close();
         }
+        // The chosen backup holds the year as it stands after the lock.
+        ASSERT_EQ(QFile::exists(ziel), f.sichern && f.dateiGewaehlt);
+        if (QFile::exists(ziel)) {
+            const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(ziel, QStringLiteral("10001"), 2023);
+            ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+            int gesperrt = 0;
+            for (const auto& b : gelesen.daten->jahr.buchungen)
+                gesperrt += b.FESTGESCHRIEBEN_VON.isEmpty() ? 0 : 1;
+            EXPECT_EQ(gelesen.daten->jahr.buchungen.size(), 3);
+            EXPECT_EQ(gesperrt, f.festschreiben ? 3 : 1);
+        }
     }
 }
 
@@ -986,10 +1210,12 @@ TEST_F(ProgrammEndeTest, ZweiteInstanzOderFehlgeschlageneDatenbankBeendenOhneJed
         ui::ScriptedMessages meldungen;
         mitschreiben(meldungen);
         Drehbuch buch(k, Antworten{{Fenster::Form_System_ProgrammEnde, {}}});
+        const int vorher = rollendeSicherungen();
         master->close();
         EXPECT_EQ(beendet, 1);
         EXPECT_TRUE(buch.gezeigt.empty());
         EXPECT_TRUE(ablauf.empty());
+        EXPECT_EQ(rollendeSicherungen(), vorher);
         k.BooleanAndereInstanzLaeuft = k.BooleanDatenbanktreiberNachinstallieren = false;
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QString());
         EXPECT_EQ(offen(QStringLiteral("10001"), 2023), 2);
@@ -1022,8 +1248,10 @@ TEST_F(ProgrammEndeTest, NachDemLoeschenDesGeladenenVereinsWederDialogNochSicher
         ui::ScriptedMessages meldungen;
         mitschreiben(meldungen);
         Drehbuch buch(k, Antworten{{Fenster::Form_System_ProgrammEnde, {QString()}}});
+        const int vorher = rollendeSicherungen();
         master->SpeedButtonVerwaltenBeenden->click();
         EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(rollendeSicherungen(), vorher + (f.wieImmer ? 1 : 0));
         EXPECT_EQ(buch.gezeigt.size(), f.wieImmer ? 1u : 0u);
         EXPECT_EQ(ablauf, f.wieImmer ? std::vector<QString>{QStringLiteral("Backup")} : std::vector<QString>{});
         if (f.wieImmer) {

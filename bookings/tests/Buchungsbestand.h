@@ -62,7 +62,7 @@ protected:
                         {QStringLiteral("A"), vier ? QStringLiteral("4") : QStringLiteral("2")},
                         {QStringLiteral("ST"), status.isEmpty() ? db::Value() : db::Value(status)},
                         {QStringLiteral("M"), monat}});
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+        ASSERT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
         k.IntegerAktFinKto = 100;
         k.StringAktFinKtoBez = QStringLiteral("Girokonto");
     }

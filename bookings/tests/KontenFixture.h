@@ -25,7 +25,7 @@ protected:
         konto(4, 2024, 150, "Festgeld", "Januar");
         konto(5, 2024, 200, "Beiträge", "Januar");
         k.IntegerSchluesselKONTENPLAN_LIVE = 6;
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+        ASSERT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
     }
 
     QString status(int konto)

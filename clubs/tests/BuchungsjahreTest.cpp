@@ -164,14 +164,14 @@ TEST_F(Buchungsjahr, OpeningAYearTakesItsFiscalYearAndItsLowestOpenedAccount)
     konto(2022, 100, QStringLiteral("Kasse"), QStringLiteral("eröffnet"), QStringLiteral("Januar"), QStringLiteral("2"),
           QStringLiteral("654321"));
 
-    JahrOeffnen(*dc, k, 2023);
+    ASSERT_TRUE(JahrOeffnen(*dc, k, 2023));
     EXPECT_EQ(k.IntegerAktJahr, 2023);
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 4, 1));
     EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 3, 31));
     ASSERT_TRUE(ErstesEroeffnetesKonto(*dc, k));
     EXPECT_EQ(k.IntegerAktFinKto, 102);
 
-    JahrOeffnen(*dc, k, 2024);
+    ASSERT_TRUE(JahrOeffnen(*dc, k, 2024));
     ASSERT_TRUE(ErstesEroeffnetesKonto(*dc, k));
     EXPECT_EQ(k.IntegerAktFinKto, 0);
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));

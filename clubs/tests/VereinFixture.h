@@ -1,72 +1,46 @@
 #pragma once
 
+#include "VereinBasis.h"
 #include "clubs/Anmeldung.h"
-#include "clubs/Passwort.h"
 #include "clubs/Unit_System_Pass_aendern.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
-#include "core/Kontext.h"
-#include "core/Unit_DataCon.h"
-#include "platform/ui/Meldungen.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
-#include <QTemporaryDir>
+#include <QPushButton>
 #include <chrono>
-#include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
 #include <vector>
 
-// Readable texts in the failure output.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-// A fresh copy of the empty database with the shipped chart templates, the data module and
-// the club windows, as the program has them after its start-up.
-class VereinFixture : public ::testing::Test {
+// The club windows on top of the data module, as the program has them after its start-up.
+class VereinFixture : public VereinBasis {
 protected:
     void SetUp() override
     {
-        k = Kontext{};
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
-        k.StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
-        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QOR_TEST_SOURCE_DIR")) + QStringLiteral("/core/data/KONTENVORLAGE.XQS"),
-                                m_dir.filePath(QStringLiteral("KONTENVORLAGE.XQS"))));
-        starten();
+        VereinBasis::SetUp();
         passwort::anmeldebremse().erfolg();
         anmeldung::warten = [this](std::chrono::milliseconds ms) { gewartet.push_back(ms); };
     }
 
     void TearDown() override
     {
-        beenden();
+        VereinBasis::TearDown();
         anmeldung::warten = nullptr;
         passwort::anmeldebremse().erfolg();
-        qunsetenv("QOR_XQ_DATA_DIR");
     }
 
-    // The program's start-up: data module with the database and templates, then the windows.
-    void starten()
+    void fensterAnlegen() override
     {
-        Form_DataCon = new TForm_DataCon(k);
-        Form_DataCon->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
         Form_System_Registrier = new TForm_System_Registrier(*Form_DataCon, k);
         Form_System_Verein_wechseln = new TForm_System_Verein_wechseln(*Form_DataCon, k);
         Form_System_Pass_aendern = new TForm_System_Pass_aendern(*Form_DataCon);
         Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
     }
 
-    // The end of the process: the windows go before the data module their links listen to.
-    void beenden()
+    void fensterEntfernen() override
     {
         delete Form_System_Wirtschaftsjahr;
         delete Form_System_Pass_aendern;
@@ -76,105 +50,10 @@ protected:
         Form_System_Pass_aendern = nullptr;
         Form_System_Verein_wechseln = nullptr;
         Form_System_Registrier = nullptr;
-        delete Form_DataCon;
-        Form_DataCon = nullptr;
-    }
-
-    // A new run of the program on the same data folder.
-    void neuStarten()
-    {
-        beenden();
-        const QString db = k.StringDatenbank;
-        k = Kontext{};
-        k.StringDatenbank = db;
-        starten();
-    }
-
-    // No club loaded, as before the first club choice of a run.
-    void nichtsGeladen()
-    {
-        k.StringAktVereinsNummer.clear();
-        k.StringAktVereinsname.clear();
-        k.IntegerAktJahr = 0;
-        k.IntegerAktFinKto = 0;
-        k.StringAktSort.clear();
-    }
-
-    db::Query& hilfe() { return Form_DataCon->Query_Help; }
-
-    qint64 zahl(const QString& sql, const std::vector<std::pair<QString, db::Value>>& params = {})
-    {
-        db::Query& q = hilfe();
-        q.close();
-        q.setSQL(sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        EXPECT_TRUE(q.open()) << sql.toStdString() << ": " << q.lastError().toStdString();
-        const qint64 n = q.isEmpty() ? -1 : q.fieldAt(0).asLargeInt();
-        q.close();
-        return n;
-    }
-
-    QString text(const QString& sql, const std::vector<std::pair<QString, db::Value>>& params = {})
-    {
-        db::Query& q = hilfe();
-        q.close();
-        q.setSQL(sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        EXPECT_TRUE(q.open()) << sql.toStdString() << ": " << q.lastError().toStdString();
-        const QString t = q.isEmpty() ? QStringLiteral("<keine Zeile>") : q.fieldAt(0).asString();
-        q.close();
-        return t;
-    }
-
-    void ausfuehren(const QString& sql, const std::vector<std::pair<QString, db::Value>>& params = {})
-    {
-        db::Query& q = hilfe();
-        q.close();
-        q.setSQL(sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        ASSERT_TRUE(q.execSQL()) << sql.toStdString() << ": " << q.lastError().toStdString();
-    }
-
-    qint64 vereine() { return zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_VEREIN_STAMM")); }
-    qint64 kontenplanZeilen() { return zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE")); }
-    qint64 auditZeilen() { return zahl(QStringLiteral("SELECT COUNT(*) FROM QORXQ_AUDITLOG")); }
-
-    struct Verein {
-        QString nummer;
-        QString name;
-        QString versionRes;  // empty: the no-password value
-        QString geladen;
-        db::Value jahr = qint64(2024);
-        db::Value finKo = qint64(0);
-        QString sort = QStringLiteral("DATUM, BELEGNUMMER, SCHLUESSEL");
-    };
-
-    // A club row as an earlier run of the program left it.
-    void vereinEinfuegen(const Verein& v)
-    {
-        const QString res = v.versionRes.isNull() ? QString::number(*passwort::keinPasswortWert(v.name, v.nummer)) : v.versionRes;
-        ausfuehren(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, GELADEN, AKT_JAHR, "
-                                  "AKT_FINKO, AKT_SORT, VEREINSNAME) VALUES (:NR, '', :RES, :GEL, :JAHR, :FINKO, :SORT, :NAME)"),
-                   {{QStringLiteral("NR"), v.nummer},
-                    {QStringLiteral("RES"), res},
-                    {QStringLiteral("GEL"), v.geladen},
-                    {QStringLiteral("JAHR"), v.jahr},
-                    {QStringLiteral("FINKO"), v.finKo},
-                    {QStringLiteral("SORT"), v.sort},
-                    {QStringLiteral("NAME"), v.name}});
-    }
-
-    QString gespeicherterWert(const QString& nummer)
-    {
-        return text(QStringLiteral("SELECT VERSION_RES FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :NR"),
-                    {{QStringLiteral("NR"), nummer}});
     }
 
     // Creation through the dialog's own handlers, as the user fills it in.
-    void anlegen(const QString& name, const QString& nummer, const QString& jahr, int art)
+    void anlegenImDialog(const QString& name, const QString& nummer, const QString& jahr, int art)
     {
         Form_System_Registrier->FormShow();
         Form_System_Registrier->EditVereinsname->setText(name);
@@ -184,14 +63,5 @@ protected:
         Form_System_Registrier->CornerButtonOKClick();
     }
 
-    // Highlights the club of that number in the club choice's query.
-    bool markieren(const QString& nummer)
-    {
-        return Form_DataCon->Query_VEREIN_STAMM.locate({QStringLiteral("VEREINSNUMMER")}, {db::Value(nummer)});
-    }
-
-    Kontext k;
-    QTemporaryDir m_dir;
-    ui::ScriptedMessages meldungen;
     std::vector<std::chrono::milliseconds> gewartet;
 };

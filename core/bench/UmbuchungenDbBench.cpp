@@ -17,6 +17,7 @@ struct Bestand {
     QTemporaryDir dir;
     std::unique_ptr<TForm_DataCon> dc;
     std::vector<Umbuchungszeile> zeilen;
+    QString fehler; // why the rows could not be written
 
     explicit Bestand(int paare)
     {
@@ -27,7 +28,10 @@ struct Bestand {
         dc->Datenbankeinrichten_Schluessellesen();
         zeilen = umbuchungsBestand(paare, 3);
         db::Query& q = dc->Query_BUCHUNGEN;
-        q.open(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
+        if (!q.open(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"))) {
+            fehler = q.lastError();
+            return;
+        }
         dc->BuchungenStempelAn(false);
         for (const auto& z : zeilen) {
             q.append();
@@ -39,9 +43,13 @@ struct Bestand {
             dc->Query_BUCHUNGENBETRAG->setMoney(Money::fromCents(z.betragCent));
             dc->Query_BUCHUNGENFINANZKONTONUMMER->setInteger(z.finanzkonto);
             dc->Query_BUCHUNGENGEGENKONTONUMMER->setInteger(z.gegenkonto);
-            q.post();
+            if (!q.post()) {
+                fehler = q.lastError();
+                return;
+            }
         }
-        q.applyUpdates(0);
+        if (q.applyUpdates(0) != 0)
+            fehler = q.lastError();
         q.close();
         dc->BuchungenStempelAn(true);
     }
@@ -50,7 +58,8 @@ struct Bestand {
     {
         std::vector<int> out;
         db::Query& q = dc->Query_Help;
-        q.open(QStringLiteral("SELECT FINGEGENKTO FROM QORXQ_BUCHUNGEN ORDER BY SCHLUESSEL"));
+        if (!q.open(QStringLiteral("SELECT FINGEGENKTO FROM QORXQ_BUCHUNGEN ORDER BY SCHLUESSEL")))
+            return out;
         for (q.first(); !q.eof(); q.next())
             out.push_back(q.fieldAt(0).asInteger());
         q.close();
@@ -62,11 +71,18 @@ void BM_UmbuchungsreparaturDb(benchmark::State& state)
 {
     ui::ScriptedMessages meldungen;
     Bestand b(int(state.range(0)) / 2);
+    if (!b.fehler.isEmpty()) {
+        state.SkipWithError(b.fehler.toStdString().c_str());
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        b.dc->Query_Help.execSQL(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = NULL"));
         // a read over all rows clears the old record versions, as a database at rest has them
-        b.dc->Query_Help.open(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN WHERE FINGEGENKTO IS NULL"));
+        if (!b.dc->Query_Help.execSQL(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = NULL"))
+            || !b.dc->Query_Help.open(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN WHERE FINGEGENKTO IS NULL"))) {
+            state.SkipWithError(b.dc->Query_Help.lastError().toStdString().c_str());
+            return;
+        }
         b.dc->Query_Help.close();
         state.ResumeTiming();
         if (!b.dc->Finanzkontenumbuchungenkorregieren())

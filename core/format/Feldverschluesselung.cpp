@@ -80,22 +80,54 @@ constexpr bool positionenInnerhalbFuenfZiffern()
 }
 static_assert(positionenInnerhalbFuenfZiffern(), "the key may use the first five digits only");
 
-int codeVon(QChar ch)
+// The table by character (Latin-1 and the euro sign) and by code, so that a field's characters
+// are looked up at once: backups carry millions of them.
+constexpr int kKeinCode = -1;
+constexpr char16_t kEuro = u'\u20AC';
+
+constexpr std::array<int, 256> codesNachZeichen()
+{
+    std::array<int, 256> t{};
+    for (int& c : t)
+        c = kKeinCode;
+    for (const Zeichen& z : kTabelle)
+        if (z.zeichen < 256)
+            t[z.zeichen] = z.code;
+    return t;
+}
+constexpr std::array<int, 256> kCodes = codesNachZeichen();
+
+constexpr int codeDesEuro()
 {
     for (const Zeichen& z : kTabelle)
-        if (z.zeichen == ch.unicode())
+        if (z.zeichen == kEuro)
             return z.code;
-    return -1;
+    return kKeinCode;
 }
 
+constexpr std::array<char16_t, 1000> zeichenNachCodes()
+{
+    std::array<char16_t, 1000> t{};
+    for (const Zeichen& z : kTabelle)
+        if (z.code != kLeerzeichencode)
+            t[std::size_t(z.code)] = z.zeichen;
+    t[kLeerzeichencode] = u' ';
+    return t;
+}
+constexpr std::array<char16_t, 1000> kZeichen = zeichenNachCodes();
+
+int codeVon(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 256)
+        return kCodes[u];
+    return u == kEuro ? codeDesEuro() : kKeinCode;
+}
+
+// The null character for a code that no table character has.
 QChar zeichenVon(int code)
 {
-    if (code == kLeerzeichencode)
-        return QLatin1Char(' ');
-    for (const Zeichen& z : kTabelle)
-        if (z.code == code)
-            return QChar(z.zeichen);
-    return QChar();
+    return code >= 0 && code < int(kZeichen.size()) ? QChar(kZeichen[std::size_t(code)]) : QChar();
 }
 
 bool istZiffer(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
@@ -130,36 +162,48 @@ Startwertquelle zufallsStartwert()
     return [] { return int(QRandomGenerator::global()->bounded(9)); };
 }
 
-QString Verschluessel(const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
-                      const Startwertquelle& startwert)
+void VerschluesselAn(QString& ziel, const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
+                     const Startwertquelle& startwert)
 {
     if (StringUnverschluesselt.isEmpty())
-        return QString();
+        return;
     const int start = startwert ? startwert() : zufallsStartwert()();
     int ziffer = ((start % 9) + 9) % 9;
-    QString aus;
-    aus.reserve(StringUnverschluesselt.size() * 4);
-    for (qsizetype i = 0; i < StringUnverschluesselt.size(); ++i) {
+    const qsizetype n = StringUnverschluesselt.size();
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + n * 4);
+    QChar* p = ziel.data() + vorher;
+    for (qsizetype i = 0; i < n; ++i, p += 4) {
         ziffer = ziffer % 9 + 1;
         const QChar ch = StringUnverschluesselt[i];
         const int code = codeVon(ch);
         if (code < 0) {
-            aus += QLatin1Char('X');
-            aus += ch;
-            aus += QLatin1String("XX");
+            p[0] = QLatin1Char('X');
+            p[1] = ch;
+            p[2] = p[3] = QLatin1Char('X');
             continue;
         }
-        const int schluessel3 = schluessel.positionsschluessel(int(i + 1)) + kSummand;
-        aus += QChar(char16_t(u'0' + ziffer));
-        aus += QString::number(code + schluessel3 + kFaktor * ziffer);
+        const int zahl = code + schluessel.positionsschluessel(int(i + 1)) + kSummand + kFaktor * ziffer;
+        p[0] = QChar(char16_t(u'0' + ziffer));
+        p[1] = QChar(char16_t(u'0' + zahl / 100));
+        p[2] = QChar(char16_t(u'0' + zahl / 10 % 10));
+        p[3] = QChar(char16_t(u'0' + zahl % 10));
     }
+}
+
+QString Verschluessel(const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
+                      const Startwertquelle& startwert)
+{
+    QString aus;
+    VerschluesselAn(aus, StringUnverschluesselt, schluessel, startwert);
     return aus;
 }
 
-Entschluesselung entschluesseln(const QString& Stringverschluesselt, const Feldschluessel& schluessel)
+Entschluesselung entschluesseln(QStringView Stringverschluesselt, const Feldschluessel& schluessel)
 {
     Entschluesselung e;
     const qsizetype n = Stringverschluesselt.size();
+    e.text.reserve(n / 4);
     int position = 0;
     for (qsizetype i = 0; i < n; i += 4) {
         ++position;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <functional>
 #include <optional>
@@ -29,6 +30,9 @@ Startwertquelle zufallsStartwert();
 // Carriage return, line feed and tab scramble like a space. An empty source draws at random.
 QString Verschluessel(const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
                       const Startwertquelle& startwert = {});
+// The same, appended to ziel.
+void VerschluesselAn(QString& ziel, const QString& StringUnverschluesselt, const Feldschluessel& schluessel,
+                     const Startwertquelle& startwert = {});
 
 struct Entschluesselung {
     QString text;                // the characters decoded before the first faulty group
@@ -40,7 +44,7 @@ struct Entschluesselung {
 // Unscrambles and tells what did not decode. A group that is not four characters long, whose
 // digits are not digits, or whose raw character is not marked as the writer marks it, stops
 // the decoding.
-Entschluesselung entschluesseln(const QString& Stringverschluesselt, const Feldschluessel& schluessel);
+Entschluesselung entschluesseln(QStringView Stringverschluesselt, const Feldschluessel& schluessel);
 
 // The text alone: what decoded before a faulty group, unknown codes dropped. With the key of
 // another club the result differs from what was scrambled.

@@ -11,8 +11,12 @@ namespace sicherung {
 QString satzzeile(const QStringList& werte, const Feldschluessel& schluessel, const Startwertquelle& startwert)
 {
     QString zeile;
+    qsizetype laenge = werte.size();
+    for (const QString& w : werte)
+        laenge += w.size() * 4;
+    zeile.reserve(laenge);
     for (const QString& w : werte) {
-        zeile += Verschluessel(w, schluessel, startwert);
+        VerschluesselAn(zeile, w, schluessel, startwert);
         zeile += QLatin1Char('|');
     }
     return zeile;
@@ -34,22 +38,34 @@ QString zitat(const QString& wert)
     return QLatin1Char('"') + (wert.size() > 40 ? wert.left(40) + QStringLiteral("…") : wert) + QLatin1Char('"');
 }
 
-const QRegularExpression& kGanzzahl()
+// "-?[0-9]{1,vorKomma}(,[0-9]{1,nachKomma})?", checked by hand: a backup holds millions of
+// numbers.
+bool dezimal(const QString& t, int vorKomma, int nachKomma)
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}")));
-    return re;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && t[i] == QLatin1Char('-'))
+        ++i;
+    auto ziffern = [&](int hoechstens) {
+        const qsizetype anfang = i;
+        while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+        return i > anfang && i - anfang <= hoechstens;
+    };
+    if (!ziffern(vorKomma))
+        return false;
+    if (i == n)
+        return true;
+    if (nachKomma == 0 || t[i] != QLatin1Char(','))
+        return false;
+    ++i;
+    return ziffern(nachKomma) && i == n;
 }
+
 // DECIMAL(14,4) holds ten digits before the comma; the file carries whole cents.
-const QRegularExpression& kBetrag()
-{
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}(,[0-9]{1,2})?")));
-    return re;
-}
-const QRegularExpression& kAnteil()
-{
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,7}(,[0-9]{1,2})?")));
-    return re;
-}
+bool istGanzzahl(const QString& t) { return dezimal(t, 10, 0); }
+bool istBetrag(const QString& t) { return dezimal(t, 10, 2); }
+bool istAnteil(const QString& t) { return dezimal(t, 7, 2); }
 const QRegularExpression& kGleitzahl()
 {
     static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(,[0-9]+)?([eE][-+]?[0-9]{1,3})?")));
@@ -73,8 +89,14 @@ public:
             zeilenfehler(QStringLiteral("Der Datensatz hat %1 statt %2 Felder.").arg(trenner).arg(anzahl));
             return;
         }
-        m_felder = zeile.split(QLatin1Char('|'));
-        m_felder.removeLast();
+        // Views into the line: a restore reads hundreds of thousands of fields.
+        m_felder.reserve(anzahl);
+        qsizetype anfang = 0;
+        for (int k = 0; k < anzahl; ++k) {
+            const qsizetype ende = zeile.indexOf(QLatin1Char('|'), anfang);
+            m_felder.append(QStringView(zeile).mid(anfang, ende - anfang));
+            anfang = ende + 1;
+        }
         m_lesbar = true;
     }
 
@@ -115,7 +137,7 @@ public:
         const auto t = klartext(feld, spalte);
         if (!t)
             return Money();
-        if (passt(*t, kBetrag()))
+        if (istBetrag(*t))
             if (const auto m = Money::parse(*t, 4))
                 return *m;
         fehler(feld, spalte, QStringLiteral("%1 ist kein Betrag in Euro und Cent.").arg(zitat(*t)));
@@ -127,7 +149,7 @@ public:
         const auto t = klartext(feld, spalte);
         if (!t)
             return Anteil();
-        if (passt(*t, kAnteil()))
+        if (istAnteil(*t))
             if (const auto m = Money::parse(*t, 2))
                 return Anteil::ausHundertsteln(qint32(m->cents()));
         fehler(feld, spalte, QStringLiteral("%1 ist kein Anteil in Prozent.").arg(zitat(*t)));
@@ -208,7 +230,7 @@ private:
 
     qint32 ganzzahlAus(const QString& t, int feld, const char* spalte)
     {
-        if (passt(t, kGanzzahl())) {
+        if (istGanzzahl(t)) {
             const qint64 v = t.toLongLong();
             if (v >= INT32_MIN && v <= INT32_MAX)
                 return qint32(v);
@@ -227,7 +249,7 @@ private:
     const Feldschluessel& m_schluessel;
     QList<Feldfehler>& m_fehler;
     qsizetype m_fehlerVorher;
-    QStringList m_felder;
+    QList<QStringView> m_felder;
     bool m_lesbar = false;
 };
 

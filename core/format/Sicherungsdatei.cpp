@@ -4,6 +4,7 @@
 #include "platform/base/Win1252.h"
 #include "core/format/Satzzeilen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sicherung {
@@ -60,11 +61,45 @@ QString stammdatenFehlen(qsizetype index)
     return QStringLiteral("Zeile %1: Vor diesem Datensatz fehlt die Zeile \"Stammdaten\".").arg(index + 1);
 }
 
+// Receives the lines of the file in order.
+class Zeilenziel {
+public:
+    virtual ~Zeilenziel() = default;
+    virtual void zeile(const QString& z) = 0;
+};
+
+class Zeilenliste : public Zeilenziel {
+public:
+    QStringList zeilen;
+    void zeile(const QString& z) override { zeilen.append(z); }
+};
+
+// Each line encoded into the file's bytes at once, CR LF after it, so that a large file is never
+// held as text as well. Record lines are ASCII but for the raw characters outside the
+// scrambler's table.
+class Dateibytes : public Zeilenziel {
+public:
+    QByteArray bytes;
+    void zeile(const QString& z) override
+    {
+        const qsizetype alt = bytes.size();
+        const qsizetype neu = alt + z.size() + 2;
+        if (bytes.capacity() < neu)
+            bytes.reserve(std::max(neu, 2 * bytes.capacity()));
+        bytes.resize(neu);
+        char* p = bytes.data() + alt;
+        for (QChar c : z)
+            *p++ = c.unicode() < 0x80 ? char(c.unicode()) : win1252::encode(QString(c)).front();
+        *p++ = '\r';
+        *p = '\n';
+    }
+};
+
 // Appends one scrambled record; refuses a value that the code page cannot hold.
 class Satzschreiber {
 public:
-    Satzschreiber(QStringList& zeilen, const Feldschluessel& s, const Startwertquelle& q)
-        : m_zeilen(zeilen), m_schluessel(s), m_startwert(q) {}
+    Satzschreiber(Zeilenziel& ziel, const Feldschluessel& s, const Startwertquelle& q)
+        : m_ziel(ziel), m_schluessel(s), m_startwert(q) {}
 
     bool satz(const QStringList& werte, const QString& wo, QString* fehler)
     {
@@ -78,19 +113,18 @@ public:
                 return false;
             }
         }
-        m_zeilen.append(satzzeile(werte, m_schluessel, m_startwert));
+        m_ziel.zeile(satzzeile(werte, m_schluessel, m_startwert));
         return true;
     }
 
 private:
-    QStringList& m_zeilen;
+    Zeilenziel& m_ziel;
     const Feldschluessel& m_schluessel;
     const Startwertquelle& m_startwert;
 };
 
-} // namespace
-
-std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
+// The lines of the file into ziel; false (and *fehler) when the content is refused.
+bool erzeugen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert, Zeilenziel& ziel)
 {
     const QString& nummer = inhalt.stamm.VEREINSNUMMER;
     const auto schluessel = Feldschluessel::ausVereinsnummer(nummer);
@@ -99,70 +133,74 @@ std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QStr
             *fehler = schreibfehler(QStringLiteral("Die Vereinsnummer %1 beginnt nicht mit fünf Ziffern; mit ihr lässt "
                                                    "sich die Sicherungsdatei nicht verschlüsseln.")
                                         .arg(zitat(nummer)));
-        return std::nullopt;
+        return false;
     }
     const Startwertquelle quelle = startwert ? startwert : zufallsStartwert();
 
-    QStringList z;
-    z << kKopfzeile << inhalt.version << nummer
-      << formats::formatDate(inhalt.zeitpunkt.date()) + QStringLiteral(" - ")
-             + (inhalt.zeitform == Zeitform::Sekunden ? inhalt.zeitpunkt.time().toString(QStringLiteral("HH:mm:ss"))
-                                                      : formats::formatTime(inhalt.zeitpunkt.time()));
-    for (const Sicherungsjahr& j : inhalt.jahre)
-        z << QString::number(j.jahr);
-    z << kStammdaten;
-
+    const QStringList kopf = {
+        kKopfzeile, inhalt.version, nummer,
+        formats::formatDate(inhalt.zeitpunkt.date()) + QStringLiteral(" - ")
+            + (inhalt.zeitform == Zeitform::Sekunden ? inhalt.zeitpunkt.time().toString(QStringLiteral("HH:mm:ss"))
+                                                     : formats::formatTime(inhalt.zeitpunkt.time()))};
+    for (int i = 1; i < 4; ++i)
+        if (!win1252::canEncode(kopf[i])) {
+            if (fehler)
+                *fehler = schreibfehler(QStringLiteral("Zeile %1 %2 enthält Zeichen, die die Sicherungsdatei nicht "
+                                                       "aufnehmen kann.").arg(i + 1).arg(zitat(kopf[i])));
+            return false;
+        }
     const float reserve[] = {inhalt.stamm.DEFFLOAT1, inhalt.stamm.DEFFLOAT2, inhalt.stamm.DEFFLOAT3,
                              inhalt.stamm.DEFFLOAT4, inhalt.stamm.DEFFLOAT5};
     for (int k = 0; k < 5; ++k)
         if (!std::isfinite(reserve[k])) {
             if (fehler)
                 *fehler = schreibfehler(QStringLiteral("Stammdaten, Feld %1: Der Wert ist keine Zahl.").arg(29 + k));
-            return std::nullopt;
+            return false;
         }
 
-    Satzschreiber s(z, *schluessel, quelle);
+    for (const QString& z : kopf)
+        ziel.zeile(z);
+    for (const Sicherungsjahr& j : inhalt.jahre)
+        ziel.zeile(QString::number(j.jahr));
+    ziel.zeile(kStammdaten);
+
+    Satzschreiber s(ziel, *schluessel, quelle);
     if (!s.satz(wertetexte(inhalt.stamm, inhalt.zeitform), QStringLiteral("Stammdaten"), fehler))
-        return std::nullopt;
+        return false;
 
     auto abschnitte = [&](int art, auto zeilenVon) -> bool {
         for (const Sicherungsjahr& j : inhalt.jahre) {
             const QString titel = kAbschnitte[art] + QLatin1Char(' ') + QString::number(j.jahr);
-            z << titel;
+            ziel.zeile(titel);
             const auto& zeilen = zeilenVon(j);
             for (int k = 0; k < zeilen.size(); ++k)
                 if (!s.satz(wertetexte(zeilen[k], inhalt.zeitform), QStringLiteral("%1, Datensatz %2").arg(titel).arg(k + 1), fehler))
                     return false;
         }
-        z << kAbschnitte[art] + kEnde;
+        ziel.zeile(kAbschnitte[art] + kEnde);
         return true;
     };
-    if (!abschnitte(0, [](const Sicherungsjahr& j) -> const auto& { return j.kontenplan; })
-        || !abschnitte(1, [](const Sicherungsjahr& j) -> const auto& { return j.buchungen; })
-        || !abschnitte(2, [](const Sicherungsjahr& j) -> const auto& { return j.auditlog; }))
-        return std::nullopt;
+    return abschnitte(0, [](const Sicherungsjahr& j) -> const auto& { return j.kontenplan; })
+        && abschnitte(1, [](const Sicherungsjahr& j) -> const auto& { return j.buchungen; })
+        && abschnitte(2, [](const Sicherungsjahr& j) -> const auto& { return j.auditlog; });
+}
 
-    for (int i = 1; i < 4; ++i)
-        if (!win1252::canEncode(z[i])) {
-            if (fehler)
-                *fehler = schreibfehler(QStringLiteral("Zeile %1 %2 enthält Zeichen, die die Sicherungsdatei nicht "
-                                                       "aufnehmen kann.").arg(i + 1).arg(zitat(z[i])));
-            return std::nullopt;
-        }
-    return z;
+} // namespace
+
+std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
+{
+    Zeilenliste liste;
+    if (!erzeugen(inhalt, fehler, startwert, liste))
+        return std::nullopt;
+    return std::move(liste.zeilen);
 }
 
 std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
 {
-    const auto zeilen = sicherungszeilen(inhalt, fehler, startwert);
-    if (!zeilen)
+    Dateibytes datei;
+    if (!erzeugen(inhalt, fehler, startwert, datei))
         return std::nullopt;
-    QByteArray bytes;
-    for (const QString& z : *zeilen) {
-        bytes += win1252::encode(z);
-        bytes += "\r\n";
-    }
-    return bytes;
+    return std::move(datei.bytes);
 }
 
 bool sicherungSchreiben(const QString& pfad, const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)

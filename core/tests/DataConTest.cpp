@@ -59,7 +59,7 @@ TEST_F(DataModule, ThreeChartChangesGiveThreeLogRowsInOrderWithConsecutiveKeys)
     ASSERT_TRUE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {qint64(400)}));
     dc->Query_KONTENPLAN_LIVE.edit();
     dc->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->setString(QStringLiteral("Hallenmiete"));
-    dc->Query_KONTENPLAN_LIVE.post();
+    EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.post());
     ASSERT_TRUE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {qint64(410)}));
     dc->Query_KONTENPLAN_LIVE.remove();
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
@@ -104,7 +104,7 @@ TEST_F(DataModule, StatusMonthAndARenameSetBackWriteNoLogRow)
             dc->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->setString(QStringLiteral("Andere"));
             dc->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->setString(QStringLiteral("Beiträge"));
         }
-        q.post();
+        EXPECT_TRUE(q.post());
     }
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
     EXPECT_EQ(audit().size(), vorher);
@@ -133,7 +133,7 @@ TEST_F(DataModule, InsertHandlersStampNewRows)
     b.cancel();
     b.append();
     EXPECT_EQ(dc->Query_BUCHUNGENSCHLUESSEL->asInteger(), key + 2);
-    b.post();
+    EXPECT_TRUE(b.post());
     ASSERT_EQ(b.applyUpdates(0), 0);
     EXPECT_FALSE(b.updatesPending());
     for (const auto& [k, n] : {std::pair{key, 1}, std::pair{key + 1, 0}, std::pair{key + 2, 1}})
@@ -165,10 +165,13 @@ TEST_F(DataModule, AFailedChartApplyWritesNeitherChartNorLog)
     kontoAnhaengen(2017, 520, QStringLiteral("Dritte"));
     dc->Query_KONTENPLAN_LIVE.edit();
     dc->Query_KONTENPLAN_LIVESCHLUESSEL->setInteger(doppelt);
-    dc->Query_KONTENPLAN_LIVE.post();
+    EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.post());
     meldungen->clear();
-    EXPECT_FALSE(dc->KontenplanMitAuditSpeichern());
-    EXPECT_EQ(meldungen->shown.size(), 1u);
+    const Ergebnis r = dc->KontenplanMitAuditSpeichern();
+    EXPECT_FALSE(r);
+    // the service shows nothing itself: its caller shows the reason
+    EXPECT_TRUE(r.meldung().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << r.meldung().toStdString();
+    EXPECT_TRUE(meldungen->shown.empty());
     EXPECT_EQ(audit().size(), logVorher);
     EXPECT_EQ(k.IntegerSchluesselAUDITLOG, auditKey);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE KONTONUMMER IN (510, 520)")), 0);

@@ -71,7 +71,7 @@ TEST_F(Dienste, AccountNamesAreCopiedIntoTheYearsBookings)
     buchung(4, "123456", 2023, "2023-03-01", 100, 200, "12");
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FINANZKONTO_BEZEICHNUNG = 'alt', GEGENKONTOBEZEICHNUNG = 'alt'")));
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET KONTENBEZEICHNUNG = 'Handkasse' WHERE SCHLUESSEL = 1")));
-    dc->KontenbezeichnungenNachtragen();
+    EXPECT_TRUE(dc->KontenbezeichnungenNachtragen());
     auto namen = [this](int key) {
         return wert(QStringLiteral("SELECT FINANZKONTO_BEZEICHNUNG || '|' || GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN "
                                    "WHERE SCHLUESSEL = %1").arg(key));
@@ -92,7 +92,7 @@ TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)
     k.IntegerAktJahr = 2024;
     k.IntegerAktFinKto = 104;
     k.StringAktSort = QStringLiteral("BELEGNUMMER, DATUM, SCHLUESSEL");
-    dc->StammdatenZurueckschreiben();
+    EXPECT_TRUE(dc->StammdatenZurueckschreiben());
     auto zeile = [this](const char* nr) {
         return wert(QStringLiteral("SELECT COALESCE(GELADEN, '') || '|' || AKT_JAHR || '|' || AKT_FINKO || '|' || AKT_SORT FROM "
                                    "QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = '%1'").arg(QLatin1String(nr)));
@@ -106,7 +106,7 @@ TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)
 TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
 {
     // no chart rows: January, nothing written
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
     EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Januar"));
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));
     EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 12, 31));
@@ -114,18 +114,18 @@ TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
     // converted data with an empty month: the first computation writes January into every row
     konto(1, 2024, 100, "Kasse");
     konto(2, 2024, 200, "Beiträge");
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE GEAENDERT_VON = 'Januar'")), 2);
 
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'")));
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
     EXPECT_EQ(k.WirtschaftsJahresende, QDate(2025, 3, 31));
     EXPECT_EQ(wirtschaftsjahr::DatumErmittlen(k, QStringLiteral("15"), QStringLiteral("3")), QDate(2025, 3, 15));
 
     // a name that is no month leaves the bounds
     ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'Lenzing'")));
-    wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+    EXPECT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
     EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
 }

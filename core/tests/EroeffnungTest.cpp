@@ -19,7 +19,7 @@ protected:
         konto(1, 2024, 101, "Girokonto", "April");
         konto(2, 2024, 104, "Barkasse", "April");
         konto(3, 2024, 200, "Beiträge", "April");
-        wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k);
+        ASSERT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
         ASSERT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
     }
 

@@ -91,7 +91,7 @@ TEST_F(DataConTest, RepairsAccount999AndDuplicateChartRows)
                                        "KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE) VALUES (%1, '%2', %3, %4, "
                                        "'Konto', '%5', '2')")
                             .arg(r.key).arg(QLatin1String(r.verein)).arg(r.jahr).arg(r.konto).arg(QLatin1String(r.kurz))));
-    dc->FelderInDatenbankAktualisieren();
+    EXPECT_TRUE(dc->FelderInDatenbankAktualisieren());
     EXPECT_TRUE(dc->DoppelanalgenKontenplanLiveLoeschen());
     db::Query& q = dc->Query_Help;
     q.close();

@@ -19,6 +19,7 @@ const Entry kTable[] = {
     {EPERM, "Keine Berechtigung"},
     {EISDIR, "Das ist ein Ordner"},
     {ENOSPC, "Der Datenträger ist voll"},
+    {EFBIG, "Die Datei ist für den Datenträger zu groß"},
     {EROFS, "Das Dateisystem ist schreibgeschützt"},
 };
 

@@ -39,6 +39,8 @@ int toByte(char16_t u)
 
 namespace win1252 {
 
+int byteOf(QChar c) { return toByte(c.unicode()); }
+
 QChar firstUnencodable(const QString& text)
 {
     for (QChar ch : text)
@@ -51,17 +53,16 @@ bool canEncode(const QString& text) { return firstUnencodable(text).isNull(); }
 
 QByteArray encode(const QString& text, bool* ok)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written in place: backups encode a hundred million characters.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     bool good = true;
     for (QChar ch : text) {
-        const int b = toByte(ch.unicode());
-        if (b < 0) {
+        const char16_t u = ch.unicode();
+        const int b = u < 0x80 ? u : toByte(u);
+        if (b < 0)
             good = false;
-            out.append('?');
-        } else {
-            out.append(static_cast<char>(b));
-        }
+        *p++ = b < 0 ? '?' : static_cast<char>(b);
     }
     if (ok)
         *ok = good;
@@ -70,14 +71,14 @@ QByteArray encode(const QString& text, bool* ok)
 
 QString decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* p = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 && b < 0xA0)
-            out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b)));
+            *p++ = QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b));
         else
-            out.append(QChar(char16_t(b)));
+            *p++ = QChar(char16_t(b));
     }
     return out;
 }

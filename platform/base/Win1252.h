@@ -15,6 +15,8 @@ QByteArray encode(const QString& text, bool* ok = nullptr);
 QString decode(const QByteArray& bytes);
 // The first character of text that the code page cannot hold, or a null QChar.
 QChar firstUnencodable(const QString& text);
+// The byte of one character, or -1 when the code page has no place for it.
+int byteOf(QChar c);
 
 } // namespace win1252
 

@@ -221,7 +221,6 @@ std::vector<ColumnInfo> Connection::columns(const QString& table)
 {
     std::vector<ColumnInfo> out;
     Query q(*this);
-    q.setReportErrors(false);
     q.setSQL(QStringLiteral(
         "SELECT TRIM(RF.RDB$FIELD_NAME) AS NAME, F.RDB$FIELD_TYPE AS FTYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0) AS SUBTYPE, "
         "COALESCE(F.RDB$CHARACTER_LENGTH, 0) AS CHARS, COALESCE(F.RDB$FIELD_PRECISION, 0) AS PREC, "
@@ -281,7 +280,6 @@ QStringList Connection::tables()
 {
     QStringList out;
     Query q(*this);
-    q.setReportErrors(false);
     if (!q.open(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS "
                                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"))) {
         m_impl->lastError = q.lastError();

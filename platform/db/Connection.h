@@ -36,7 +36,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // false: lastError() holds the engine's reason.
-    bool open(const Params& params);
+    [[nodiscard]] bool open(const Params& params);
     // Closes every query of the connection first (their rows and pending changes go) and
     // rolls back an open Transaction scope.
     void close();
@@ -52,7 +52,7 @@ public:
     // (lastError() names the statement) and the rest rolled back when one fails. The engine
     // knows a new table or column only after its commit, so outside a Transaction scope each
     // schema statement commits what ran up to it.
-    bool executeScript(const QString& script);
+    [[nodiscard]] bool executeScript(const QString& script);
 
     // Metadata of the tables, from the system tables.
     std::optional<ColumnInfo> columnInfo(const QString& table, const QString& column);
@@ -74,9 +74,9 @@ private:
 // Groups every statement, open and apply of the connection between its creation and commit()
 // into one database transaction. Nested scopes join the outermost one (an inner rollback fails
 // the whole scope). A failing statement or apply inside marks the scope failed; from then on
-// execSQL() and applyUpdates() inside it write nothing and report failure without a further
-// message, and commit() rolls back and returns false. The destructor rolls back a scope that
-// was not committed.
+// execSQL() and applyUpdates() inside it write nothing and fail as well, and commit() rolls
+// back and returns false with error() naming the first failure. The destructor rolls back a
+// scope that was not committed.
 // After a rolled-back scope, the caches of queries that committed their change log inside it
 // (an after-apply handler's commitUpdates()) no longer match the table: re-open them.
 class Transaction {
@@ -86,7 +86,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    bool commit();
+    [[nodiscard]] bool commit();
     void rollback();
     bool failed() const;
     QString error() const; // the engine's reason of the first failure

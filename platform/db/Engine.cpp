@@ -321,21 +321,21 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
         return false;
     }
     m_texts.resize(n);
-    std::vector<ParamType>& specs = m_scratch;
-    specs.resize(n);
+    std::vector<ParamType>& formats = m_scratch;
+    formats.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Value& v = *params[i];
         if (const auto* s = std::get_if<QString>(&v))
             m_texts[i] = s->toUtf8();
-        specs[i] = wanted(m_described[i], v, &m_texts[i]);
+        formats[i] = wanted(m_described[i], v, &m_texts[i]);
     }
     Status st;
     try {
-        if (!m_in || specs != m_inSpec) {
+        if (!m_in || formats != m_inFormat) {
             IMetadataBuilder* b = m_inDescribed->getBuilder(&st);
             try {
                 for (unsigned i = 0; i < n; ++i) {
-                    const ParamType& s = specs[i];
+                    const ParamType& s = formats[i];
                     if (s == m_described[i])
                         continue;
                     b->setType(&st, i, s.type);
@@ -353,7 +353,7 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
                 b->release();
                 throw;
             }
-            m_inSpec = specs;
+            m_inFormat = formats;
             m_inOffset.resize(n);
             m_inNullOffset.resize(n);
             for (unsigned i = 0; i < n; ++i) {
@@ -370,7 +370,7 @@ bool Statement::bind(const std::vector<const Value*>& params, QString* error)
     unsigned char* m = m_inBuffer.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Value& v = *params[i];
-        const ParamType& s = m_inSpec[i];
+        const ParamType& s = m_inFormat[i];
         unsigned char* p = m + m_inOffset[i];
         const bool null = isNull(v);
         store<ISC_SHORT>(m + m_inNullOffset[i], null ? -1 : 0);
@@ -448,13 +448,16 @@ bool Statement::fetchAll(ITransaction* tx, const std::vector<const Value*>& para
     }
 }
 
-quint64 Statement::affectedRows()
+bool Statement::affectedRows(quint64& rows, QString* error)
 {
     Status st;
     try {
-        return m_stmt->getAffectedRecords(&st);
-    } catch (const FbException&) {
-        return 0;
+        rows = m_stmt->getAffectedRecords(&st);
+        return true;
+    } catch (const FbException& e) {
+        if (error)
+            *error = errorText(e);
+        return false;
     }
 }
 

@@ -57,7 +57,8 @@ public:
     bool execute(Firebird::ITransaction* tx, const std::vector<const Value*>& params, QString* error);
     bool fetchAll(Firebird::ITransaction* tx, const std::vector<const Value*>& params,
                   const std::function<void(const unsigned char*)>& row, QString* error);
-    quint64 affectedRows();
+    // The rows the last execute changed; false (*error) when the engine cannot tell.
+    bool affectedRows(quint64& rows, QString* error);
 
 private:
     struct ParamType {
@@ -77,7 +78,7 @@ private:
     Firebird::IMessageMetadata* m_out = nullptr;
     unsigned m_type = 0;
     std::vector<ParamType> m_described;
-    std::vector<ParamType> m_inSpec;
+    std::vector<ParamType> m_inFormat; // the types of the input message built last
     std::vector<ParamType> m_scratch;
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;

@@ -5,7 +5,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 #include "platform/db/QueryImpl.h"
-#include "platform/ui/Meldungen.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -272,10 +271,10 @@ bool Query::Impl::requiredFilled()
     return true;
 }
 
-void Query::Impl::report(const QString& text)
+void Query::Impl::fail(const QString& reason, const QString& text)
 {
-    if (reportErrors)
-        ui::message(text);
+    lastError = reason;
+    errorText = text;
 }
 
 void Query::Impl::buildFields(const std::vector<FieldDef>& list)
@@ -369,7 +368,10 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
     }
     if (!st->execute(tx, params, &error))
         return false;
-    if (kind != UpdateKind::Insert && st->affectedRows() == 0) {
+    quint64 affected = 0;
+    if (kind != UpdateKind::Insert && !st->affectedRows(affected, &error))
+        return false;
+    if (kind != UpdateKind::Insert && affected == 0) {
         QStringList key;
         for (int k : keys)
             key << detail::displayText(old[std::size_t(k)], fields[std::size_t(k)]->type());
@@ -387,35 +389,41 @@ int Query::Impl::writeLog(int maxErrors, bool events)
     if (log.empty())
         return 0;
     if (!conn || !conn->isOpen()) {
-        lastError = QStringLiteral("Die Datenbank ist nicht geöffnet.");
-        report(failedApply(lastError));
+        fail(QStringLiteral("Die Datenbank ist nicht geöffnet."), failedApply(QStringLiteral("Die Datenbank ist nicht geöffnet.")));
         return int(log.size());
     }
     if (updateTable.isEmpty())
         throw Error(QStringLiteral("Für die Abfrage %1 ist keine Tabelle zum Schreiben festgelegt.").arg(name));
     Connection::Impl& c = conn->impl();
     if (c.inScope() && c.scopeFailed) {
-        // the user has been told of the first failure; the scope is rolled back as a whole
-        lastError = QStringLiteral("Nicht geschrieben, weil ein früherer Schritt fehlgeschlagen ist: ") + c.scopeError;
+        // the scope is rolled back as a whole; its first failure names the reason
+        const QString reason = QStringLiteral("Nicht geschrieben, weil ein früherer Schritt fehlgeschlagen ist: ") + c.scopeError;
+        fail(reason, failedApply(reason));
         return int(log.size());
     }
     Connection::Impl::Use use;
     QString error;
     if (!c.begin(use, false, &error)) {
-        lastError = error;
-        report(failedApply(error));
+        fail(error, failedApply(error));
         return int(log.size());
     }
     QString savepoint;
     if (!use.own) {
         savepoint = QStringLiteral("QOR_APPLY_%1").arg(++c.savepoints);
         if (!engine::executeImmediate(c.att, use.tx, QStringLiteral("SAVEPOINT ") + savepoint, &error)) {
-            lastError = error;
             c.failScope(error);
-            report(failedApply(error));
+            fail(error, failedApply(error));
             return int(log.size());
         }
     }
+    // Undoes what this apply wrote inside the scope; the scope fails, so nothing of it is
+    // committed even when the savepoint cannot be rolled back to.
+    auto undoSavepoint = [&](const QString& reason) {
+        QString undoError;
+        if (!engine::executeImmediate(c.att, use.tx, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint, &undoError))
+            c.failScope(reason + QStringLiteral(" (") + undoError + QLatin1Char(')'));
+        c.failScope(reason);
+    };
 
     std::unordered_map<QString, std::unique_ptr<engine::Statement>> cache;
     int failures = 0;
@@ -456,10 +464,8 @@ int Query::Impl::writeLog(int maxErrors, bool events)
         cache.clear();
         if (use.own)
             engine::rollback(use.tx);
-        else {
-            engine::executeImmediate(c.att, use.tx, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint, nullptr);
-            c.failScope(QStringLiteral("Programmfehler beim Schreiben."));
-        }
+        else
+            undoSavepoint(QStringLiteral("Programmfehler beim Schreiben."));
         throw;
     }
     applying = false;
@@ -469,25 +475,24 @@ int Query::Impl::writeLog(int maxErrors, bool events)
     if (failures > maxErrors) {
         if (use.own)
             engine::rollback(use.tx);
-        else {
-            engine::executeImmediate(c.att, use.tx, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint, nullptr);
-            c.failScope(firstError);
-        }
-        lastError = firstError;
-        report(failedApply(firstError));
+        else
+            undoSavepoint(firstError);
+        fail(firstError, failedApply(firstError));
         return failures;
     }
     if (use.own) {
         if (!engine::commit(use.tx, &error)) {
-            lastError = error;
-            report(failedApply(error));
+            fail(error, failedApply(error));
             return std::max(failures, 1);
         }
-    } else {
-        engine::executeImmediate(c.att, use.tx, QStringLiteral("RELEASE SAVEPOINT ") + savepoint, nullptr);
+    } else if (!engine::executeImmediate(c.att, use.tx, QStringLiteral("RELEASE SAVEPOINT ") + savepoint, &error)) {
+        // the rows are in the scope's transaction, but it can no longer be trusted
+        undoSavepoint(error);
+        fail(error, failedApply(error));
+        return std::max(failures, 1);
     }
     if (failures > 0)
-        lastError = firstError;
+        fail(firstError, failedApply(firstError));
     return failures;
 }
 
@@ -539,9 +544,9 @@ bool Query::Impl::writeNow()
         commitLog();
         return true;
     }
-    const QString error = lastError;
+    const QString error = lastError, text = errorText;
     cancelLog();
-    lastError = error;
+    fail(error, text);
     return false;
 }
 
@@ -635,7 +640,6 @@ void Query::setUpdateTable(const QString& table, const QStringList& keyFields)
 
 void Query::setCachedUpdates(bool on) { m_impl->cached = on; }
 bool Query::cachedUpdates() const { return m_impl->cached; }
-void Query::setReportErrors(bool on) { m_impl->reportErrors = on; }
 
 bool Query::open()
 {
@@ -643,11 +647,11 @@ bool Query::open()
     if (d.state != DataSetState::Inactive)
         return true;
     d.lastError.clear();
+    d.errorText.clear();
     if (d.sql.trimmed().isEmpty())
         throw Error(QStringLiteral("Die Abfrage %1 hat keine Anweisung.").arg(d.name));
     auto fail = [&](const QString& error) {
-        d.lastError = error;
-        d.report(QStringLiteral("Die Daten konnten nicht gelesen werden.\r\rGrund: ") + error);
+        d.fail(error, QStringLiteral("Die Daten konnten nicht gelesen werden.\r\rGrund: ") + error);
         return false;
     };
     if (!d.conn || !d.conn->isOpen())
@@ -778,24 +782,23 @@ bool Query::execSQL()
 {
     Impl& d = *m_impl;
     d.lastError.clear();
+    d.errorText.clear();
     d.rowsAffected = 0;
     if (d.sql.trimmed().isEmpty())
         throw Error(QStringLiteral("Die Abfrage %1 hat keine Anweisung.").arg(d.name));
-    auto fail = [&](const QString& error, bool show) {
-        d.lastError = error;
-        if (show)
-            d.report(QStringLiteral("Die Anweisung konnte nicht ausgeführt werden; es wurde nichts davon geschrieben.\r\rGrund: ") + error);
+    auto fail = [&](const QString& error) {
+        d.fail(error, QStringLiteral("Die Anweisung konnte nicht ausgeführt werden; es wurde nichts davon geschrieben.\r\rGrund: ") + error);
         return false;
     };
     if (!d.conn || !d.conn->isOpen())
-        return fail(QStringLiteral("Die Datenbank ist nicht geöffnet."), true);
+        return fail(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     Connection::Impl& c = d.conn->impl();
     if (c.inScope() && c.scopeFailed)
-        return fail(QStringLiteral("Nicht ausgeführt, weil ein früherer Schritt fehlgeschlagen ist: ") + c.scopeError, false);
+        return fail(QStringLiteral("Nicht ausgeführt, weil ein früherer Schritt fehlgeschlagen ist: ") + c.scopeError);
     Connection::Impl::Use use;
     QString error;
     if (!c.begin(use, false, &error))
-        return fail(error, true);
+        return fail(error);
     bool ok = false;
     {
         auto st = engine::Statement::prepare(c.att, use.tx, d.parsed.positional, &error);
@@ -807,15 +810,18 @@ bool Query::execSQL()
                 params.push_back(it == d.params.end() ? &null : &it->second);
             }
             ok = st->execute(use.tx, params, &error);
+            quint64 n = 0;
             if (ok)
-                d.rowsAffected = int(st->affectedRows());
+                ok = st->affectedRows(n, &error);
+            if (ok)
+                d.rowsAffected = int(n);
         }
     }
     QString commitError;
     if (!c.end(use, ok, error, &commitError))
-        return fail(commitError, true);
+        return fail(commitError);
     if (!ok)
-        return fail(error, true);
+        return fail(error);
     return true;
 }
 
@@ -827,6 +833,7 @@ bool Query::execSQL(const QString& sql)
 
 int Query::rowsAffected() const { return m_impl->rowsAffected; }
 const QString& Query::lastError() const { return m_impl->lastError; }
+const QString& Query::errorText() const { return m_impl->errorText; }
 
 // --- navigation --------------------------------------------------------------------------------
 
@@ -1122,9 +1129,11 @@ int Query::applyUpdates(int maxErrors)
     if (d.applying)
         throw Error(QStringLiteral("Die Abfrage %1 wird bereits geschrieben.").arg(d.name));
     int errors = 0;
+    d.lastError.clear();
+    d.errorText.clear();
     if (d.state == DataSetState::Edit || d.state == DataSetState::Insert) {
         if (!post()) {
-            d.report(failedApply(d.lastError));
+            d.fail(d.lastError, failedApply(d.lastError));
             errors = 1;
         }
     }

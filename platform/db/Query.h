@@ -83,22 +83,22 @@ public:
     void setCachedUpdates(bool on);
     bool cachedUpdates() const;
 
-    // Open failures, failed statements and failed applies are shown to the user through the
-    // message service (German text with the engine's reason) unless switched off here.
-    void setReportErrors(bool on);
-
     // --- open and run ------------------------------------------------------------------
     // Fetches every row in a read-committed transaction of its own (or inside the open
     // Transaction). An open query stays as it is (re-open: close() first). Without field
     // definitions the fields are made anew at each open unless the columns stay the same.
-    bool open();                     // false: lastError(); the query stays closed
-    bool open(const QString& sql);   // setSQL + open
+    [[nodiscard]] bool open();                   // false: lastError(); the query stays closed
+    [[nodiscard]] bool open(const QString& sql); // setSQL + open
     void close();                    // cancels an edit; forgets rows and pending changes
     bool active() const;
-    bool execSQL();                  // a statement without result, written at once
-    bool execSQL(const QString& sql);
+    [[nodiscard]] bool execSQL();    // a statement without result, written at once
+    [[nodiscard]] bool execSQL(const QString& sql);
     int rowsAffected() const;
+    // The layer never shows a message: a failed open, statement or apply leaves the engine's
+    // reason in lastError() and the German message for the user, with that reason, in
+    // errorText(); the caller shows it or a text of its own.
     const QString& lastError() const;
+    const QString& errorText() const;
 
     // --- navigation ----------------------------------------------------------------------
     // Moving while editing posts the row first; a post that is refused (required field
@@ -121,20 +121,20 @@ public:
     void append();    // a new row at the end; afterInsert runs; the row joins its index place at post
     void insert();    // the same, before the current row
     void remove();    // deletes the current row
-    bool post();      // false when a required field is empty (lastError())
+    [[nodiscard]] bool post(); // false when a required field is empty (lastError())
     void cancel();
 
     // --- cached updates -------------------------------------------------------------------
     // Writes every pending change in change-log order in one transaction (or inside the
     // connection's open Transaction, under a savepoint). Stops when more than maxErrors rows
     // failed; then everything of this apply is rolled back, the cache and change log stay as
-    // they were, and the user is told once with the engine's reason. Returns the number of
+    // they were, and errorText() tells why. Returns the number of
     // failed rows. beforeApplyUpdates runs first, afterApplyUpdates last (after the commit
     // or rollback), on success and on failure; the log is cleared only by commitUpdates().
     // A Modify whose values all equal the original again stays in the log and writes nothing.
     // Hooks may apply other queries; those write in transactions of their own unless a
     // Transaction scope is open.
-    int applyUpdates(int maxErrors = 0);
+    [[nodiscard]] int applyUpdates(int maxErrors = 0);
     void commitUpdates(); // clears the change log: the cache is the written state
     void cancelUpdates(); // undoes every pending change in the cache
     bool updatesPending() const;

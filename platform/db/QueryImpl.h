@@ -45,10 +45,10 @@ struct Query::Impl {
     QString updateTable;
     QStringList keyFields;
     bool cached = true;
-    bool reportErrors = true;
 
     DataSetState state = DataSetState::Inactive;
     QString lastError;
+    QString errorText; // the German message of the last failure
     int rowsAffected = 0;
 
     std::vector<std::unique_ptr<Row>> rows; // by pos
@@ -100,7 +100,7 @@ struct Query::Impl {
     void checkActive(const char* what) const;
     void checkBrowse();
     bool requiredFilled();
-    void report(const QString& text);
+    void fail(const QString& reason, const QString& text);
     void buildFields(const std::vector<FieldDef>& list);
 
     int writeLog(int maxErrors, bool events);

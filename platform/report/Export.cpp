@@ -7,10 +7,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -184,28 +180,6 @@ QString oneLine(const QString& s)
 
 QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
 
-QByteArray emptyPdf()
-{
-    // A document without pages, as the empty report is.
-    QByteArray out = "%PDF-1.4\n";
-    std::vector<qsizetype> offsets;
-    const char* objects[] = {
-        "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n",
-        "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n",
-        "3 0 obj\n<< /Creator (QOR Kassenlotse) /Producer (QOR Kassenlotse) >>\nendobj\n",
-    };
-    for (const char* o : objects) {
-        offsets.push_back(out.size());
-        out += o;
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 4\n0000000000 65535 f \n";
-    for (qsizetype off : offsets)
-        out += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size 4 /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
-
 QByteArray lines1252(const QStringList& lines)
 {
     QByteArray out;
@@ -217,34 +191,6 @@ QByteArray lines1252(const QStringList& lines)
 }
 
 } // namespace
-
-QByteArray toPdf(const PreparedReport& report)
-{
-    if (report.pageCount() == 0)
-        return emptyPdf();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(kCreator);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                         report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        QPainter p(&writer);
-        const double scale = writer.resolution() / 25.4;
-        for (int i = 0; i < report.pageCount(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            p.save();
-            p.scale(scale, scale);
-            renderPage(p, report, i);
-            p.restore();
-        }
-        p.end();
-    }
-    return buffer.data();
-}
 
 QByteArray toCsv(const PreparedReport& report)
 {

@@ -13,6 +13,7 @@ namespace report {
 
 enum class ExportFormat { Pdf, Xml, Rtf, Csv, Text, Jpeg, Bmp, Html };
 
+// The standard fonts of the viewers in Windows-1252 (a character outside it shows as '?').
 QByteArray toPdf(const PreparedReport& report);
 QByteArray toXml(const PreparedReport& report);  // spreadsheet (XML Spreadsheet 2003), UTF-8
 QByteArray toRtf(const PreparedReport& report);

@@ -1,8 +1,8 @@
 #include "platform/report/Render.h"
 
+#include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,9 +14,7 @@ namespace report {
 
 namespace {
 
-constexpr double kUnit = 100;       // painter units per millimetre while drawing
-constexpr double kPadX = 0.5 * kUnit; // inner space of a text box, left and right
-constexpr double kPadY = 0.25 * kUnit;
+constexpr double kUnit = kFontUnitsPerMm; // painter units per millimetre while drawing
 
 QString familyFor(const QString& family)
 {
@@ -29,16 +27,6 @@ QString familyFor(const QString& family)
     return family;
 }
 
-QString singleLine(const QString& text)
-{
-    QString t = text;
-    for (QChar& c : t) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    }
-    return t;
-}
-
 QPen penOf(const QColor& color, double widthMm)
 {
     QPen pen(color);
@@ -47,51 +35,25 @@ QPen penOf(const QColor& color, double widthMm)
     return pen;
 }
 
-struct StyleCache {
-    QFont font;
-    QFontMetricsF metrics;
-    explicit StyleCache(const Style& s) : font(fontFor(s)), metrics(font) {}
-};
+QRectF units(const QRectF& mm) { return QRectF(mm.x() * kUnit, mm.y() * kUnit, mm.width() * kUnit, mm.height() * kUnit); }
 
-void drawText(QPainter& p, const PreparedObject& o, const Style& s, const StyleCache& c)
+void drawText(QPainter& p, const PreparedObject& o, const Style& s, const FontMeasure& m)
 {
-    const QRectF r(o.rect.x() * kUnit, o.rect.y() * kUnit, o.rect.width() * kUnit, o.rect.height() * kUnit);
+    const QRectF r = units(o.rect);
     if (s.fill.isValid())
         p.fillRect(r, s.fill);
-    if (!o.text.isEmpty()) {
-        p.setFont(c.font);
+    const TextPlacement place = placeText(o, s, m);
+    if (!place.lines.empty()) {
+        p.setFont(m.font());
         p.setPen(s.color);
-        if (s.wrap) {
-            int flags = Qt::TextWordWrap;
-            flags |= s.align == HAlign::Left ? Qt::AlignLeft : s.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
-            flags |= s.valign == VAlign::Top ? Qt::AlignTop : s.valign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
+        if (place.clip) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
-            p.drawText(r.adjusted(kPadX, kPadY, -kPadX, -kPadY), flags, o.text);
-            p.restore();
-        } else {
-            const QString text = singleLine(o.text);
-            const double width = c.metrics.horizontalAdvance(text);
-            const double ascent = c.metrics.ascent(), descent = c.metrics.descent();
-            double x = r.left() + kPadX;
-            if (s.align == HAlign::Center)
-                x = r.left() + (r.width() - width) / 2;
-            else if (s.align == HAlign::Right)
-                x = r.right() - kPadX - width;
-            double y = r.top() + (r.height() - ascent - descent) / 2 + ascent;
-            if (s.valign == VAlign::Top)
-                y = r.top() + kPadY + ascent;
-            else if (s.valign == VAlign::Bottom)
-                y = r.bottom() - kPadY - descent;
-            const bool clip = width > r.width() - 2 * kPadX || ascent + descent > r.height() + 1;
-            if (clip) {
-                p.save();
-                p.setClipRect(r, Qt::IntersectClip);
-            }
-            p.drawText(QPointF(x, y), text);
-            if (clip)
-                p.restore();
         }
+        for (const TextLine& line : place.lines)
+            p.drawText(QPointF(line.x * kUnit, line.baseline * kUnit), line.text);
+        if (place.clip)
+            p.restore();
     }
     if (s.frame) {
         p.setPen(penOf(s.frameColor, s.frameWidth));
@@ -116,7 +78,8 @@ QFont fontFor(const Style& style)
     f.setItalic(style.italic);
     f.setUnderline(style.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
+    // Placed by the sums of the advances (Textlayout.h), as the PDF viewers draw them.
+    f.setKerning(false);
     return f;
 }
 
@@ -124,7 +87,7 @@ void renderPage(QPainter& painter, const PreparedReport& report, int page)
 {
     if (page < 0 || page >= report.pageCount())
         return;
-    std::vector<std::optional<StyleCache>> cache(report.styles.size());
+    std::vector<std::optional<FontMeasure>> cache(report.styles.size());
     painter.save();
     painter.scale(1 / kUnit, 1 / kUnit);
     painter.setBrush(Qt::NoBrush);

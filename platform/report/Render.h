@@ -10,8 +10,9 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-// One renderer for every output: preview, printer, PDF and pictures. Texts are drawn as plain
-// text; fonts are sized in hundredths of a millimetre, so metrics do not depend on the device.
+// The renderer of the preview, the printer and the pictures; the PDF is written directly
+// (Export.h) over the same text layout (Textlayout.h). Texts are drawn as plain text; fonts are
+// sized in hundredths of a millimetre, so metrics do not depend on the device.
 namespace report {
 
 // Draws one page. The painter's coordinates must be millimetres from the paper's top left.

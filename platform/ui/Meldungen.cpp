@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -58,6 +59,8 @@ public:
         dlg.setWindowTitle(caption(p));
         dlg.setLabelText(forDisplay(p.text));
         dlg.setTextValue(value);
+        if (p.kind == Kind::Password)
+            dlg.setTextEchoMode(QLineEdit::Password);
         dlg.setOkButtonText(QStringLiteral("OK"));
         dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
         if (dlg.exec() != QDialog::Accepted)
@@ -110,6 +113,12 @@ bool question(const QString& text, const QString& title)
 bool input(const QString& title, const QString& prompt, QString& value)
 {
     return current()->input({Kind::Input, title, prompt, value, {}}, value);
+}
+
+bool passwordInput(const QString& title, const QString& prompt, QString& value)
+{
+    value.clear();
+    return current()->input({Kind::Password, title, prompt, {}, {}}, value);
 }
 
 QString saveFile(const QString& title, const QString& proposedPath, const QString& filter)

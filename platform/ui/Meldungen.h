@@ -13,7 +13,7 @@
 // answer in place of the user.
 namespace ui {
 
-enum class Kind { Message, Question, Input, SaveFile, OpenFile, OpenFolder };
+enum class Kind { Message, Question, Input, Password, SaveFile, OpenFile, OpenFolder };
 
 struct Prompt {
     Kind kind = Kind::Message;
@@ -39,6 +39,8 @@ void message(const QString& text, const QString& title = QString());
 bool question(const QString& text, const QString& title = QString());
 // A line of text typed by the user; false when cancelled.
 bool input(const QString& title, const QString& prompt, QString& value);
+// The same with a masked field, empty at the start.
+bool passwordInput(const QString& title, const QString& prompt, QString& value);
 // A save-file dialog with a proposed file (folder and name); empty when cancelled. An existing
 // file is only chosen after the dialog's confirmation to overwrite it.
 QString saveFile(const QString& title, const QString& proposedPath, const QString& filter = QString());

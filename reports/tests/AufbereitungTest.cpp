@@ -11,23 +11,11 @@
 #include <map>
 
 using beispiel::Buchung;
+using beispiel::buchung;
 
 namespace {
 
 Money betrag(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-
-Buchung buchung(int key, int fin, QDate datum, int gegen, const char* amount)
-{
-    Buchung b;
-    b.schluessel = key;
-    b.finanzkonto = fin;
-    b.datum = datum;
-    b.beleg = key;
-    b.text = QStringLiteral("Buchung %1").arg(key);
-    b.gegenkonto = gegen;
-    b.betrag = betrag(amount);
-    return b;
-}
 
 class Aufbereitung : public ::testing::Test {
 protected:

@@ -107,6 +107,20 @@ inline void aufteilen(Buchung& b)
         b.z += rest;
 }
 
+// One booking without a split (the tests' small fixtures); amount as "-12.50".
+inline Buchung buchung(int key, int fin, QDate datum, int gegen, const char* amount)
+{
+    Buchung b;
+    b.schluessel = key;
+    b.finanzkonto = fin;
+    b.datum = datum;
+    b.beleg = key;
+    b.text = QStringLiteral("Buchung %1").arg(key);
+    b.gegenkonto = gegen;
+    b.betrag = *Money::parse(QString::fromLatin1(amount));
+    return b;
+}
+
 // A year of bookings: an opening booking of each financial account on 01.01., then n receipts,
 // payments and transfers spread over the year, each split over the club's areas, a refund on
 // an income account and a reversed payment with its reversal.

@@ -16,6 +16,7 @@ TEST(FileErrors, CommonReasonsReadInGermanTheOthersKeepTheSystemText)
         {EPERM, "Keine Berechtigung"},
         {EISDIR, "Das ist ein Ordner"},
         {ENOSPC, "Der Datenträger ist voll"},
+        {EFBIG, "Die Datei ist für den Datenträger zu groß"},
         {EROFS, "Das Dateisystem ist schreibgeschützt"},
     };
     for (const Case& c : cases)

@@ -8,6 +8,8 @@ TEST(Formate, FixedFormatsWhateverTheLocale)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(formats::formatDate(QDate(2024, 3, 5)), QStringLiteral("05.03.2024"));
     EXPECT_EQ(formats::formatDate(QDate()), QString());
+    EXPECT_EQ(formats::formatDate(QDate(1899, 12, 30)), QStringLiteral("30.12.1899"));
+    EXPECT_EQ(formats::formatDate(QDate(812, 1, 2)), QStringLiteral("02.01.0812"));
     EXPECT_EQ(formats::formatTime(QTime(9, 7, 59)), QStringLiteral("09:07"));
     EXPECT_EQ(*formats::parseNumber(QStringLiteral("12,5")), 12.5);
     EXPECT_EQ(*formats::parseNumber(QStringLiteral("1.234,5")), 1234.5);

@@ -49,8 +49,9 @@ std::vector<db::Value> rowValues(int i)
                                 qint64(200 + i % 50), QStringLiteral("Mitgliedsbeiträge"), 50.0, 50.0, 0.0, 0.0, qint64(0),
                                 QStringLiteral("Kassenwart"), day, QTime(10, 15, 0), db::Value(), db::Value(), db::Value(),
                                 db::Value(), db::Value(), db::Value(), db::Value()};
-    for (std::size_t m = 0; m < std::size(kMoney); ++m)
-        v.push_back(m == 0 ? db::Value() : db::Value(Money::fromRaw(amount.raw() / qint64(m))));
+    v.emplace_back(); // the first money column stays empty
+    for (std::size_t m = 1; m < std::size(kMoney); ++m)
+        v.emplace_back(Money::fromRaw(amount.raw() / qint64(m)));
     return v;
 }
 
@@ -66,7 +67,10 @@ void layer(benchmark::State& state)
         db::Query q(t.connection(), QStringLiteral("Query_BUCHUNGEN"));
         q.defineFields(bookingFields());
         q.setUpdateTable(QStringLiteral("QORXQ_BUCHUNGEN"), {QStringLiteral("SCHLUESSEL")});
-        q.open(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
+        if (!q.open(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"))) {
+            state.SkipWithError(q.lastError().toStdString().c_str());
+            return;
+        }
         std::vector<std::vector<db::Value>> rows;
         for (int i = 0; i < kRows; ++i)
             rows.push_back(rowValues(i));
@@ -76,7 +80,10 @@ void layer(benchmark::State& state)
             q.append();
             for (int f = 0; f < q.fieldCount(); ++f)
                 q.fieldAt(f).setValue(r[std::size_t(f)]);
-            q.post();
+            if (!q.post()) {
+                state.SkipWithError(q.lastError().toStdString().c_str());
+                return;
+            }
         }
         if (q.applyUpdates(0) != 0)
             state.SkipWithError(q.lastError().toStdString().c_str());

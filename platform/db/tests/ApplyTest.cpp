@@ -40,12 +40,12 @@ TEST_F(DbTest, CachedChangesStayInvisibleUntilTheApplyAndAreWrittenInLogOrder)
     q->next();
     q->edit();
     q->field(QStringLiteral("CODE")).setString(QStringLiteral("A"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->last();
     q->remove(); // "Drei"
     q->append();
     setRow(*q, 9, QStringLiteral("Neun"), QStringLiteral("C")); // takes the code the deleted row held
-    q->post();
+    EXPECT_TRUE(q->post());
     EXPECT_EQ(q->changeCount(), 4);
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
 
@@ -55,7 +55,7 @@ TEST_F(DbTest, CachedChangesStayInvisibleUntilTheApplyAndAreWrittenInLogOrder)
                                        {UpdateKind::Delete, QStringLiteral("Drei"), QStringLiteral("Drei")},
                                        {UpdateKind::Insert, QStringLiteral("Neun"), QStringLiteral("-")}}));
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Neun")}));
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(q->errorText().isEmpty());
     // without an after-apply handler the log stays until it is committed
     EXPECT_EQ(q->changeCount(), 4);
     q->commitUpdates();
@@ -73,20 +73,20 @@ TEST_F(DbTest, ChangesOfOneRowMergeIntoOneLogEntry)
     // insert, then edit: one insert with the new values
     q->append();
     setRow(*q, 7, QStringLiteral("Sieben"), QStringLiteral("S"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->edit();
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("Sieben!"));
-    q->post();
+    EXPECT_TRUE(q->post());
     // insert, then delete: gone
     q->append();
     setRow(*q, 8, QStringLiteral("Acht"), QStringLiteral("H"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->remove();
     // edit of the key, then delete: deletes the row by its original key
     q->first();
     q->edit();
     q->field(QStringLiteral("K")).setInteger(50);
-    q->post();
+    EXPECT_TRUE(q->post());
     q->remove();
     // edited and edited back: stays in the log, writes nothing (the row is gone from the table,
     // so an UPDATE would fail)
@@ -94,10 +94,10 @@ TEST_F(DbTest, ChangesOfOneRowMergeIntoOneLogEntry)
     ASSERT_TRUE(q->locate({QStringLiteral("K")}, {qint64(2)}));
     q->edit();
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("anders"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->edit();
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("Zwei"));
-    q->post();
+    EXPECT_TRUE(q->post());
     EXPECT_EQ(q->changeCount(), 3);
 
     ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
@@ -115,13 +115,13 @@ TEST_F(DbTest, AFailingRowUndoesTheWholeApplyAndLeavesCacheAndLogAsTheyWere)
     ASSERT_TRUE(q->open());
     q->edit();
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->append();
     setRow(*q, 5, QStringLiteral("Fünf"), QStringLiteral("F"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->append();
     setRow(*q, 2, QStringLiteral("doppelt"), QStringLiteral("D")); // key 2 exists
-    q->post();
+    EXPECT_TRUE(q->post());
     q->setRecNo(2);
 
     EXPECT_EQ(q->applyUpdates(0), 1);
@@ -131,18 +131,17 @@ TEST_F(DbTest, AFailingRowUndoesTheWholeApplyAndLeavesCacheAndLogAsTheyWere)
     EXPECT_EQ(q->recNo(), 2);
     EXPECT_EQ(names(*q), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Fünf"),
                                       QStringLiteral("doppelt")}));
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_TRUE(messages->lastText().startsWith(kFailed)) << messages->lastText().toStdString();
-    EXPECT_TRUE(messages->lastText().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << messages->lastText().toStdString();
+    // the layer shows nothing: the caller gets the German message with the engine's reason
+    EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
+    EXPECT_TRUE(q->errorText().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << q->errorText().toStdString();
     EXPECT_TRUE(hookError.contains(QLatin1String("PRIMARY or UNIQUE KEY")));
     EXPECT_EQ(q->lastError(), hookError);
 
     // the same changes go through once the conflict is gone; undone ones never reach the table
     q->last();
     q->remove();
-    messages->clear();
-    q->setReportErrors(false);
     ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    EXPECT_TRUE(q->errorText().isEmpty());
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Fünf")}));
     q->cancelUpdates(); // after a successful apply this shows the cache as before; re-open to see the table
     EXPECT_EQ(names(*q), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
@@ -151,7 +150,6 @@ TEST_F(DbTest, AFailingRowUndoesTheWholeApplyAndLeavesCacheAndLogAsTheyWere)
 TEST_F(DbTest, AnUpdateOrDeleteThatFindsNoRowFailsTheApply)
 {
     for (bool deleting : {false, true}) {
-        messages->clear();
         auto q = tableQuery();
         ASSERT_TRUE(q->open());
         ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K + 10 WHERE K = 1")));
@@ -160,11 +158,11 @@ TEST_F(DbTest, AnUpdateOrDeleteThatFindsNoRowFailsTheApply)
         } else {
             q->edit();
             q->field(QStringLiteral("NAME")).setString(QStringLiteral("weg"));
-            q->post();
+            EXPECT_TRUE(q->post());
         }
         EXPECT_EQ(q->applyUpdates(0), 1);
-        ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_TRUE(messages->lastText().contains(QStringLiteral("Schlüssel 1"))) << messages->lastText().toStdString();
+        EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
+        EXPECT_TRUE(q->errorText().contains(QStringLiteral("Schlüssel 1"))) << q->errorText().toStdString();
         EXPECT_EQ(count(), 3);
         ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K - 10 WHERE K = 11")));
     }
@@ -176,10 +174,10 @@ TEST_F(DbTest, UpdateHookDecidesPerRow)
     ASSERT_TRUE(q->open());
     q->edit();
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
-    q->post();
+    EXPECT_TRUE(q->post());
     q->append();
     setRow(*q, 6, QStringLiteral("Sechs"), QStringLiteral("G"));
-    q->post();
+    EXPECT_TRUE(q->post());
 
     // Applied: counted as written, nothing written, the log stays
     q->onUpdateRecord = [](db::Query&, UpdateKind, UpdateAction& a) { a = UpdateAction::Applied; };
@@ -195,12 +193,11 @@ TEST_F(DbTest, UpdateHookDecidesPerRow)
     };
     EXPECT_EQ(q->applyUpdates(0), 1);
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
-    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
 
     // more errors allowed: the rows that can be written are
     EXPECT_EQ(q->applyUpdates(1), 1);
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
-    EXPECT_EQ(messages->shown.size(), 1u);
 }
 
 TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
@@ -219,14 +216,14 @@ TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
     chart->beforeApplyUpdates = [&](db::Query& c) {
         if (auditPass) {
             audit.close();
-            audit.open();
+            EXPECT_TRUE(audit.open());
             c.onUpdateRecord = [&](db::Query& row, UpdateKind, UpdateAction& a) {
                 audit.append();
                 audit.field(QStringLiteral("K")).setInteger(key++);
                 audit.field(QStringLiteral("TEXT")).setString(row.field(QStringLiteral("NAME")).oldValue().index() == 3
                                                                   ? std::get<QString>(row.field(QStringLiteral("NAME")).oldValue())
                                                                   : QString());
-                audit.post();
+                EXPECT_TRUE(audit.post());
                 a = UpdateAction::Applied;
             };
         } else {
@@ -235,8 +232,9 @@ TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
     };
     chart->afterApplyUpdates = [&](db::Query& c, int errors) {
         if (auditPass) {
-            if (errors == 0)
-                audit.applyUpdates(0);
+            if (errors == 0) {
+                EXPECT_EQ(audit.applyUpdates(0), 0);
+            }
             audit.close();
         } else if (errors == 0) {
             c.commitUpdates();
@@ -245,7 +243,7 @@ TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
     ASSERT_TRUE(chart->open());
     chart->edit();
     chart->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
-    chart->post();
+    EXPECT_TRUE(chart->post());
     chart->last();
     chart->remove();
 
@@ -265,7 +263,6 @@ TEST_F(DbTest, TransactionScopeWritesAllOrNothingAcrossQueries)
     auto a = tableQuery();
     db::Query help(conn());
     for (bool fail : {true, false}) {
-        messages->clear();
         ASSERT_TRUE(a->open(QStringLiteral("SELECT * FROM T ORDER BY K")));
         db::Transaction tx(conn());
         {
@@ -275,7 +272,7 @@ TEST_F(DbTest, TransactionScopeWritesAllOrNothingAcrossQueries)
         }
         a->append();
         setRow(*a, fail ? 1 : 4, QStringLiteral("Vier"), QStringLiteral("V"));
-        a->post();
+        EXPECT_TRUE(a->post());
         const int errors = a->applyUpdates(0);
         EXPECT_EQ(errors, fail ? 1 : 0);
         EXPECT_EQ(tx.failed(), fail);
@@ -290,7 +287,7 @@ TEST_F(DbTest, TransactionScopeWritesAllOrNothingAcrossQueries)
         // after a failure nothing more is written inside the scope
         EXPECT_EQ(help.execSQL(QStringLiteral("UPDATE T SET NAME = 'noch mehr' WHERE K = 2")), !fail);
         EXPECT_EQ(tx.commit(), !fail);
-        EXPECT_EQ(messages->shown.size(), fail ? 1u : 0u);
+        EXPECT_EQ(a->errorText().startsWith(kFailed), fail) << a->errorText().toStdString();
         if (fail) {
             EXPECT_TRUE(tx.error().contains(QLatin1String("PRIMARY or UNIQUE KEY")));
             EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")}));
@@ -323,5 +320,6 @@ TEST_F(DbTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce)
     setRow(*q, 2, QStringLiteral("doppelt"), QStringLiteral("Q"));
     EXPECT_FALSE(q->post());
     EXPECT_EQ(q->recordCount(), 2);
-    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
+    EXPECT_TRUE(q->lastError().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << q->lastError().toStdString();
 }

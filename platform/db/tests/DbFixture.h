@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Meldungen.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,6 @@ protected:
     db::Value scalar(const QString& sql)
     {
         db::Query q(conn());
-        q.setReportErrors(false);
         if (!q.open(sql))
             return QStringLiteral("Fehler: ") + q.lastError();
         return q.isEmpty() ? db::Value() : q.fieldAt(0).value();
@@ -60,10 +58,10 @@ protected:
     QStringList tableNames() // in key order, as stored
     {
         db::Query q(conn());
-        q.open(QStringLiteral("SELECT NAME FROM T ORDER BY K"));
+        if (!q.open(QStringLiteral("SELECT NAME FROM T ORDER BY K")))
+            return {QStringLiteral("Fehler: ") + q.lastError()};
         return names(q);
     }
 
     testdb::TestDatabase database;
-    ui::ScriptedMessages messages;
 };

@@ -171,7 +171,7 @@ TEST_F(TypesTest, TextThatWin1252CannotHoldIsRefusedByTheEngineAndNothingIsWritt
     EXPECT_EQ(q->applyUpdates(0), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TY")), Value(qint64(0)));
     EXPECT_EQ(q->changeCount(), 2);
-    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(q->errorText().startsWith(QStringLiteral("Die Änderungen konnten nicht gespeichert werden"))) << q->errorText().toStdString();
 }
 
 TEST_F(TypesTest, FieldDefinitionsRefuseAStatementThatDoesNotDeliverThem)
@@ -188,17 +188,14 @@ TEST_F(TypesTest, FieldDefinitionsRefuseAStatementThatDoesNotDeliverThem)
         {"SELECT K, SI, BI, V, C, CAST(M AS DECIMAL(14,2)) AS M, N, F, D, DT, TM, TS FROM TY", "M"}, // two places
     };
     for (const Case& c : cases) {
-        messages->clear();
         auto q = typed();
         EXPECT_FALSE(q->open(QString::fromUtf8(c.sql))) << c.sql;
         EXPECT_FALSE(q->active());
         EXPECT_TRUE(q->lastError().contains(QLatin1String(c.field))) << q->lastError().toStdString();
-        ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_TRUE(messages->lastText().startsWith(QStringLiteral("Die Daten konnten nicht gelesen werden.\r\rGrund: ")));
+        EXPECT_EQ(q->errorText(), QStringLiteral("Die Daten konnten nicht gelesen werden.\r\rGrund: ") + q->lastError());
     }
     // widening reads are allowed, extra columns ignored
     auto q = typed();
-    q->setReportErrors(false);
     EXPECT_TRUE(q->open(QStringLiteral("SELECT TY.*, 1 AS EXTRA FROM TY"))) << q->lastError().toStdString();
     auto wide = std::make_unique<db::Query>(conn());
     wide->defineFields({{QStringLiteral("K"), FieldType::LargeInt}, {QStringLiteral("F"), FieldType::Double}});

@@ -95,7 +95,6 @@ TEST(Schema, TheOldFormFixtureHasDoubleAmountsNoWorkColumnAndTheNarrowClubName)
 
     // the bookings cannot be opened as money; read as doubles they show the inexact amounts
     db::Query money(c);
-    money.setReportErrors(false);
     money.defineFields({{"SCHLUESSEL", db::FieldType::Integer}, {"BETRAG", db::FieldType::Money}});
     EXPECT_FALSE(money.open("SELECT * FROM QORXQ_BUCHUNGEN"));
     EXPECT_TRUE(money.lastError().contains("BETRAG"));

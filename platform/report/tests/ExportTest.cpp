@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -332,6 +334,102 @@ TEST(Render, PlacesTextsInMillimetresOnEveryResolution)
     const QRectF cut = inkMm(renderImage(longText, 0, 192), 192);
     EXPECT_LE(cut.right(), 70.1);
     EXPECT_GE(cut.right(), 68);
+}
+
+namespace {
+
+// The PDF as a viewer shows it: poppler's pdftoppm and pdftotext; empty when they are missing.
+QString popplerTool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QImage pdfPageImage(const QByteArray& pdf, int dpi, QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("seite.pdf"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+        return {};
+    f.close();
+    const QString stem = dir.filePath(QStringLiteral("bild"));
+    QProcess p;
+    p.start(popplerTool("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), file, stem});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QString pdfText(const QByteArray& pdf, QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("text.pdf"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+        return {};
+    f.close();
+    QProcess p;
+    p.start(popplerTool("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(Pdf, AViewerShowsTheTextsWhereThePreviewDrawsThem)
+{
+    if (popplerTool("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) fehlt";
+    QTemporaryDir dir;
+    struct Case {
+        HAlign align;
+        QString text;
+        double width;
+        bool bold;
+    };
+    const Case cases[] = {
+        {HAlign::Left, QStringLiteral("8.888,88"), 60, false},
+        {HAlign::Right, QStringLiteral("-1.234.567,89"), 60, true},
+        {HAlign::Center, QStringLiteral("Übungsleiter (Jugend) & Co."), 60, false},
+        // cut at its box, in the PDF too
+        {HAlign::Left, QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024"), 20, false},
+    };
+    for (const Case& c : cases) {
+        PreparedReport r = onePage(c.align, c.text, c.width);
+        r.styles[0].bold = c.bold;
+        const QRectF preview = inkMm(renderImage(r, 0, 192), 192);
+        const QRectF pdf = inkMm(pdfPageImage(toPdf(r), 192, dir), 192);
+        ASSERT_FALSE(pdf.isNull()) << c.text.toStdString();
+        EXPECT_NEAR(pdf.left(), preview.left(), 0.3) << c.text.toStdString();
+        EXPECT_NEAR(pdf.right(), preview.right(), 0.3) << c.text.toStdString();
+        EXPECT_NEAR(pdf.top(), preview.top(), 0.3) << c.text.toStdString();
+        EXPECT_NEAR(pdf.bottom(), preview.bottom(), 0.3) << c.text.toStdString();
+    }
+
+    // A landscape page keeps its size; a line runs where the preview draws it.
+    PreparedReport quer = onePage(HAlign::Left, QString());
+    quer.landscape = true;
+    std::swap(quer.pageWidth, quer.pageHeight);
+    PreparedObject strich;
+    strich.kind = PreparedObject::Line;
+    strich.rect = QRectF(QPointF(20, 150), QPointF(250, 150));
+    quer.pages[0].objects.push_back(strich);
+    const QImage bild = pdfPageImage(toPdf(quer), 96, dir);
+    EXPECT_EQ(bild.size(), pageSizePixels(quer, 96));
+    const QRectF linie = inkMm(bild, 96);
+    EXPECT_NEAR(linie.left(), 20, 0.4);
+    EXPECT_NEAR(linie.right(), 250, 0.4);
+    EXPECT_NEAR(linie.center().y(), 150, 0.4);
+}
+
+TEST(Pdf, TextsReachTheViewerAsTheyAreWritten)
+{
+    if (popplerTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) fehlt";
+    QTemporaryDir dir;
+    Sample s;
+    const QString text = pdfText(toPdf(s.report), dir);
+    // The characters that PDF strings escape, markup and the code page's upper half arrive as data.
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>&\"; {x}\\y"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,56")));
+    const PreparedReport zeichen = onePage(HAlign::Left, QStringLiteral("(Köln) 100 € „Zuschuss“ – Ω"), 150);
+    EXPECT_TRUE(pdfText(toPdf(zeichen), dir).contains(QStringLiteral("(Köln) 100 € „Zuschuss“ – ?")));
 }
 
 namespace {

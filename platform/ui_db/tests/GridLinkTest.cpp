@@ -79,7 +79,7 @@ TEST_F(GridLinkTest, ShowsTheRowsInTheConfiguredColumnsAsText)
     link->setActive(false);
     EXPECT_EQ(link->rowCount(), 0);
     q->close();
-    q->open();
+    ASSERT_TRUE(q->open());
     EXPECT_EQ(link->rowCount(), 0);
     link->setActive(true);
     EXPECT_EQ(link->rowCount(), 3);

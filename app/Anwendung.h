@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application object. Its last guard turns an exception that escapes an event
+// handler into a German message naming the reason, and the program goes on.
+class TAnwendung : public QApplication {
+    Q_OBJECT
+public:
+    TAnwendung(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,107 @@
+#include "core/Vereinsaufruf.h"
+
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+#include "core/Wirtschaftsjahr.h"
+
+#include <QDate>
+
+namespace vereinsaufruf {
+
+namespace {
+
+Ergebnis nichtGeladen(const db::Query& q)
+{
+    return Ergebnis::Fehler(QStringLiteral("Die Daten des Vereins konnten nicht geladen werden.\r\r") + q.errorText());
+}
+
+bool buchungsjahreOeffnen(TForm_DataCon& dc, const Kontext& k)
+{
+    db::Query& jahre = dc.Query_BUCHUNGEN_JAHR;
+    jahre.close();
+    jahre.setSQL(QStringLiteral("SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER ORDER BY JAHR DESC"));
+    jahre.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    return jahre.open();
+}
+
+} // namespace
+
+Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k)
+{
+    db::Query& jahre = dc.Query_BUCHUNGEN_JAHR;
+    if (!buchungsjahreOeffnen(dc, k))
+        return nichtGeladen(jahre);
+    bool vorhanden = false;
+    for (jahre.first(); !jahre.eof(); jahre.next())
+        if (dc.Query_BUCHUNGEN_JAHRJAHR->asInteger() == k.IntegerAktJahr)
+            vorhanden = true;
+    if (!vorhanden) {
+        if (!jahre.isEmpty()) {
+            jahre.first();
+            const int neuestes = dc.Query_BUCHUNGEN_JAHRJAHR->asInteger();
+            if (neuestes > 1900)
+                k.IntegerAktJahr = neuestes;
+        }
+        if (k.IntegerAktJahr < 1900)
+            k.IntegerAktJahr = QDate::currentDate().year();
+    }
+    jahre.close();
+    if (Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !r)
+        return r;
+
+    if (k.IntegerAktFinKto < 100) {
+        db::Query& h = dc.Query_Help;
+        h.close();
+        h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                                "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
+        h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+        h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+        if (!h.open())
+            return nichtGeladen(h);
+        if (!h.isEmpty()) {
+            h.first();
+            const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
+            if (konto > 99)
+                k.IntegerAktFinKto = konto;
+        }
+        h.close();
+    }
+    return {};
+}
+
+Ergebnis Pruef_Verein_Eroeffnet(TForm_DataCon& dc, const Kontext& k, bool& eroeffnet)
+{
+    db::Query& jahre = dc.Query_BUCHUNGEN_JAHR;
+    if (!buchungsjahreOeffnen(dc, k))
+        return nichtGeladen(jahre);
+    eroeffnet = jahre.recordCount() > 0;
+    jahre.close();
+    return {};
+}
+
+Ergebnis KontenplanLesen(TForm_DataCon& dc, Kontext& k, bool mitKonto, bool nurFinanzkonten)
+{
+    db::Query& q = dc.Query_KONTENPLAN_LIVE;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR")
+             + (nurFinanzkonten ? QStringLiteral(" AND VEREINSBEREICH_KURZ = 'F'") : QString())
+             + QStringLiteral(" ORDER BY KONTONUMMER"));
+    q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
+    q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
+    if (!q.open())
+        return nichtGeladen(q);
+    q.first();
+    k.BooelanVierBereiche = !q.isEmpty() && dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->asString() == QLatin1String("4");
+    if (mitKonto) {
+        for (; !q.eof(); q.next()) {
+            if (dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == k.IntegerAktFinKto) {
+                k.StringAktFinKtoBez = dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
+                break;
+            }
+        }
+    }
+    q.close();
+    return {};
+}
+
+} // namespace vereinsaufruf

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Ergebnis.h"
+
+class TForm_DataCon;
+struct Kontext;
+
+// The look-ups of the main window when a club is loaded: which year and financial account it
+// works on, whether it has bookings, its number of areas and the account's name.
+namespace vereinsaufruf {
+
+// Keeps IntegerAktJahr when the club has bookings in it, otherwise takes the club's newest
+// booking year, or the calendar year when the year is still below 1900; sets the fiscal-year
+// bounds. Without a chosen financial account takes the lowest one booked in the year.
+Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k);
+
+// eroeffnet: the club has a booking in any year.
+Ergebnis Pruef_Verein_Eroeffnet(TForm_DataCon& dc, const Kontext& k, bool& eroeffnet);
+
+// BooelanVierBereiche from the first chart row (by account number) of the club and year, of
+// the financial accounts only when nurFinanzkonten; with mitKonto also StringAktFinKtoBez.
+Ergebnis KontenplanLesen(TForm_DataCon& dc, Kontext& k, bool mitKonto, bool nurFinanzkonten = false);
+
+} // namespace vereinsaufruf

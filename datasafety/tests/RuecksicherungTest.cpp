@@ -1,0 +1,300 @@
+#include "SicherungFixture.h"
+
+#include "core/format/Sicherungsdatei.h"
+#include "datasafety/Ruecksicherung.h"
+#include "platform/base/Win1252.h"
+
+namespace {
+
+const QString kAndererVerein = QStringLiteral(
+    "Die Sicherungsdatei kann nicht geladen werden.\r\rDie Sicherungsdatei wurde unter einer anderen Vereinsnummer angefertigt.");
+
+// The columns a backup carries, per table, and how the file holds their values.
+const QString kKontenplanSpalten = QStringLiteral(
+    "KONTONUMMER, KONTENBEZEICHNUNG, VEREINSBEREICH_LANG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, STATUS, ANGELEGT_VON, "
+    "ANGELEGT_DATUM, ANGELEGT_ZEIT, GEAENDERT_VON, GEAENDERT_DATUM, GEAENDERT_ZEIT");
+const QString kBuchungSpalten = QStringLiteral(
+    "BELEGNUMMER, DATUM, BETRAG, BEMERKUNG, FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG, GEGENKONTONUMMER, "
+    "GEGENKONTOBEZEICHNUNG, I_ANTEIL, I_BETRAG, W_ANTEIL, W_BETRAG, Z_ANTEIL, Z_BETRAG, V_ANTEIL, V_BETRAG, "
+    "ANGELEGT_VON, ANGELEGT_DATUM, ANGELEGT_ZEIT, GEAENDERT_VON, GEAENDERT_DATUM, GEAENDERT_ZEIT, FESTGESCHRIEBEN_VON, "
+    "FESTGESCHRIEBEN_DATUM, FESTGESCHRIEBEN_ZEIT, STORNOSCHLUESSEL");
+const QString kAuditSpalten = QStringLiteral(
+    "TABELLENNAME, STATUS, FELDNAME1, FELDINHALT1, FELDNAME2, FELDINHALT2, FELDNAME3, FELDINHALT3, FELDNAME4, FELDINHALT4, "
+    "FELDNAME5, FELDINHALT5, ANGELEGT_VON, ANGELEGT_DATUM, ANGELEGT_UM");
+
+class Ruecksicherung : public SicherungTest {
+protected:
+    QString sicherung = ordner.filePath(QStringLiteral("Sicherung.XQS"));
+
+    // 2023 with a transfer, a locked booking and a reversed pair; 2022; a second club.
+    void bestand()
+    {
+        verein(QStringLiteral("123456"), k.StringAktVereinsname);
+        verein(QStringLiteral("654321"), QStringLiteral("Schachclub"));
+        konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+        konto(2, 2023, 101, QStringLiteral("Sparbuch"), QStringLiteral("F"));
+        konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+        konto(4, 2022, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+        konto(5, 2023, 100, QStringLiteral("Kasse"), QStringLiteral("F"), QStringLiteral("654321"));
+        Buchung b;
+        b.schluessel = 30;
+        b.betrag = QStringLiteral("-50");
+        b.text = QStringLiteral("Umbuchung Sparbuch");
+        b.gegen = 101;
+        b.iAnteil = 0;
+        b.fingegen = 30;
+        buchung(b);
+        b.schluessel = 31;
+        b.betrag = QStringLiteral("50");
+        b.fin = 101;
+        b.gegen = 100;
+        buchung(b);
+        b = Buchung{};
+        b.schluessel = 32;
+        b.beleg = 2;
+        b.betrag = QStringLiteral("12,3456");
+        b.iAnteil = 33.333;
+        b.iBetrag = QStringLiteral("4,115");
+        b.wAnteil = 66.667;
+        b.wBetrag = QStringLiteral("8,2306");
+        b.fest = QStringLiteral("Erika");
+        buchung(b);
+        b = Buchung{};
+        b.schluessel = 33;
+        b.beleg = 3;
+        b.betrag = QStringLiteral("20");
+        b.iBetrag = QStringLiteral("20");
+        b.storno = 33;
+        buchung(b);
+        b.schluessel = 34;
+        b.betrag = QStringLiteral("-20");
+        b.iBetrag = QStringLiteral("-20");
+        b.fest = QStringLiteral("System");
+        buchung(b);
+        b = Buchung{};
+        b.schluessel = 35;
+        b.jahr = 2022;
+        b.datum = QDate(2022, 5, 5);
+        buchung(b);
+        b.schluessel = 36;
+        b.jahr = 2023;
+        b.verein = QStringLiteral("654321");
+        buchung(b);
+        protokoll(1, 2023, QStringLiteral("Neues Konto angelegt"), QStringLiteral("101"));
+        protokoll(2, 2023, QStringLiteral("Kontenbezeichnung geändert"), QStringLiteral("200"));
+        protokoll(3, 2022, QStringLiteral("Konto gelöscht"), QStringLiteral("300"));
+        schluesselLesen();
+    }
+
+    void sichern()
+    {
+        ASSERT_TRUE(datensicherung::Datensichern(*dc, k).ok());
+        ASSERT_TRUE(datensicherung::Dateikopieren(k, sicherung).ok());
+    }
+
+    // The carried columns of a year's rows in key order, as the file holds their values.
+    QStringList getragen(const QString& tabelle, const QString& spalten, const QString& vereinsspalte, int jahr)
+    {
+        QStringList out;
+        db::Query& q = dc->Query_Help;
+        q.close();
+        q.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE JAHR = :JAHR AND %3 = :VEREIN ORDER BY SCHLUESSEL")
+                     .arg(spalten, tabelle, vereinsspalte));
+        q.setParam(QStringLiteral("JAHR"), qint64(jahr));
+        q.setParam(QStringLiteral("VEREIN"), k.StringAktVereinsNummer);
+        EXPECT_TRUE(q.open()) << q.lastError().toStdString();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList z;
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                // an empty text and an amount of 0 are what the file has for NULL
+                const db::Field& f = q.fieldAt(i);
+                const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
+                if (f.isNull() && text)
+                    z << QString();
+                else if (f.isNull() && f.type() != db::FieldType::Money)
+                    z << QStringLiteral("-");
+                else if (f.type() == db::FieldType::Money)
+                    z << f.asMoney().roundedToCents().toString4();
+                else if (f.type() == db::FieldType::Single)
+                    z << sicherung::werttext::anteil(sicherung::Anteil::ausFloat(float(f.asFloat())));
+                else
+                    z << f.asString(); // times in whole minutes
+            }
+            out << z.join(QLatin1Char('|'));
+        }
+        q.close();
+        return out;
+    }
+
+    struct Jahr {
+        QStringList kontenplan, buchungen, auditlog;
+        bool operator==(const Jahr&) const = default;
+    };
+    Jahr jahr(int j)
+    {
+        return {getragen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), kKontenplanSpalten, QStringLiteral("VEREINSNUMMER"), j),
+                getragen(QStringLiteral("QORXQ_BUCHUNGEN"), kBuchungSpalten, QStringLiteral("VEREINSNUMMER"), j),
+                getragen(QStringLiteral("QORXQ_AUDITLOG"), kAuditSpalten, QStringLiteral("VEREINNUMMER"), j)};
+    }
+
+    QList<int> ganzzahlen(const QString& select)
+    {
+        QList<int> out;
+        db::Query& q = dc->Query_Help;
+        q.close();
+        EXPECT_TRUE(q.open(select)) << q.lastError().toStdString();
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldAt(0).asInteger();
+        q.close();
+        return out;
+    }
+};
+
+TEST_F(Ruecksicherung, EinJahrKommtMitNeuenSchluesselnUndNeuerPaarungZurueck)
+{
+    bestand();
+    const Jahr gesichert = jahr(2023);
+    sichern();
+
+    // The year changes after the backup; the other year, the other club and the club rows
+    // must not.
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = 32")));
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET KONTENBEZEICHNUNG = 'Tagesgeld' WHERE SCHLUESSEL = 2")));
+    Buchung neu;
+    neu.schluessel = 40;
+    neu.beleg = 9;
+    buchung(neu);
+    protokoll(4, 2023, QStringLiteral("Konto gelöscht"), QStringLiteral("400"));
+    schluesselLesen();
+    const QStringList andere = zeilen(QStringLiteral(
+        "SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR <> 2023 OR VEREINSNUMMER <> '123456' ORDER BY SCHLUESSEL"))
+        + zeilen(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR <> 2023 OR VEREINSNUMMER <> '123456' ORDER BY SCHLUESSEL"))
+        + zeilen(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR <> 2023 ORDER BY SCHLUESSEL"))
+        + zeilen(QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM ORDER BY VEREINSNUMMER"));
+    const int buchungVorher = k.IntegerSchluesselBuchungen;
+    const int kontoVorher = k.IntegerSchluesselKONTENPLAN_LIVE;
+    const int auditVorher = k.IntegerSchluesselAUDITLOG;
+    k.BooleanAuditLogSchreiben = true; // the restore writes no change-log rows of its own
+    dc->Query_BUCHUNGEN.setIndexesActive(true);
+
+    const Ergebnis e = datensicherung::Datenherstellen(*dc, k, sicherung, 2023);
+    ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+
+    EXPECT_EQ(jahr(2023), gesichert);
+    EXPECT_EQ(andere, zeilen(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR <> 2023 OR VEREINSNUMMER <> '123456' "
+                                            "ORDER BY SCHLUESSEL"))
+                          + zeilen(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR <> 2023 OR "
+                                                  "VEREINSNUMMER <> '123456' ORDER BY SCHLUESSEL"))
+                          + zeilen(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR <> 2023 ORDER BY SCHLUESSEL"))
+                          + zeilen(QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM ORDER BY VEREINSNUMMER")));
+    // A few values as the file carries them.
+    const QStringList buchungen = gesichert.buchungen;
+    EXPECT_TRUE(buchungen[2].startsWith(QStringLiteral("2|01.03.2023|12,3500|Beitrag|100|Konto 100|200|Gegenkonto 200|33,33|4,1200|66,67|8,2300|")))
+        << buchungen[2].toStdString();
+    EXPECT_TRUE(buchungen[2].contains(QStringLiteral("|Erika|02.03.2023|07:01|"))) << buchungen[2].toStdString();
+
+    // Fresh keys in the file's order; the counters moved on by the rows written.
+    const QString jahr2023 = QStringLiteral(" WHERE JAHR = 2023 AND %1 = '123456' ORDER BY SCHLUESSEL");
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT SCHLUESSEL FROM QORXQ_BUCHUNGEN") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
+              (QList<int>{buchungVorher, buchungVorher + 1, buchungVorher + 2, buchungVorher + 3, buchungVorher + 4}));
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT SCHLUESSEL FROM QORXQ_KONTENPLAN_LIVE") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
+              (QList<int>{kontoVorher, kontoVorher + 1, kontoVorher + 2}));
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT SCHLUESSEL FROM QORXQ_AUDITLOG") + jahr2023.arg(QStringLiteral("VEREINNUMMER"))),
+              (QList<int>{auditVorher, auditVorher + 1}));
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, buchungVorher + 5);
+    EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kontoVorher + 3);
+    EXPECT_EQ(k.IntegerSchluesselAUDITLOG, auditVorher + 2);
+    // The transfer pairs on its lower new key; the reversal key stays the old one.
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT FINGEGENKTO FROM QORXQ_BUCHUNGEN") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
+              (QList<int>{buchungVorher, buchungVorher, 0, 0, 0}));
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT COALESCE(STORNOSCHLUESSEL, 0) FROM QORXQ_BUCHUNGEN") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
+              (QList<int>{0, 0, 0, 33, 33}));
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+
+    // Once more: the same content under new keys.
+    ASSERT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+    EXPECT_EQ(jahr(2023), gesichert);
+    EXPECT_EQ(k.IntegerSchluesselBuchungen, buchungVorher + 10);
+}
+
+TEST_F(Ruecksicherung, EinJahrDasDieDatenbankNichtHatEntstehtNeu)
+{
+    bestand();
+    sichern();
+    const Jahr gesichert = jahr(2022);
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE JAHR = 2022")));
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR = 2022")));
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_AUDITLOG WHERE JAHR = 2022")));
+    ASSERT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2022).ok());
+    EXPECT_EQ(jahr(2022), gesichert);
+    EXPECT_EQ(gesichert.auditlog.size(), 1);
+}
+
+// Writes a backup of club 123456 with one year, changed by the case, beside the database.
+struct Schadensfall {
+    const char* name;
+    std::function<void(sicherung::Sicherungsinhalt&)> inhalt;
+    std::function<void(QStringList&)> zeilen;
+    int jahr;
+    const char* meldung; // part of the message
+};
+
+TEST_F(Ruecksicherung, EineUnbrauchbareDateiAendertNichts)
+{
+    bestand();
+    sichern();
+    sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    // the year in the database differs from the file's
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET BEMERKUNG = 'geändert' WHERE SCHLUESSEL = 32")));
+    // lets the last step of a restore fail inside the database
+    ASSERT_TRUE(sql(QStringLiteral("ALTER TABLE QORXQ_AUDITLOG ADD CONSTRAINT KEIN_KNALL CHECK (STATUS IS DISTINCT FROM 'Knall')")));
+
+    const std::vector<Schadensfall> faelle = {
+        {"eine Datei eines anderen Vereins",
+         [](sicherung::Sicherungsinhalt& s) { s.stamm.VEREINSNUMMER = QStringLiteral("543210"); }, nullptr, 2023,
+         "anderen Vereinsnummer"},
+        {"mitten in den Buchungen abgeschnitten", nullptr,
+         [](QStringList& z) { z = z.mid(0, z.indexOf(QStringLiteral("Buchungen 2023")) + 2); }, 2023, "unvollständig"},
+        {"eine Buchung mit 31 Zeichen Text",
+         [](sicherung::Sicherungsinhalt& s) { s.jahre[0].buchungen[1].BEMERKUNG = QString(31, QLatin1Char('x')); }, nullptr, 2023,
+         "31 Zeichen lang"},
+        {"ein Jahr, das nicht in der Datei steht", nullptr, nullptr, 2021, "nicht enthalten"},
+        {"keine Sicherungsdatei", nullptr, [](QStringList& z) { z[0] = QStringLiteral("Kassenbuch"); }, 2023,
+         "keine Sicherungsdatei"},
+        {"das Änderungsprotokoll scheitert in der Datenbank",
+         [](sicherung::Sicherungsinhalt& s) { s.jahre[0].auditlog[1].STATUS = QStringLiteral("Knall"); }, nullptr, 2023,
+         "bleiben, wie sie waren"},
+    };
+    const QStringList vorher = alles();
+    const Kontext kVorher = k;
+    for (const Schadensfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = gelesen.daten->stamm;
+        s.jahre = {gelesen.daten->jahr};
+        if (f.inhalt)
+            f.inhalt(s);
+        QString fehler;
+        auto z = sicherung::sicherungszeilen(s, &fehler);
+        ASSERT_TRUE(z) << fehler.toStdString();
+        if (f.zeilen)
+            f.zeilen(*z);
+        const QString datei = ordner.filePath(QStringLiteral("Schaden.XQS"));
+        ASSERT_TRUE(textfile::writeLines(datei, *z));
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, f.jahr);
+        ASSERT_FALSE(e.ok());
+        EXPECT_TRUE(e.meldung().contains(QString::fromUtf8(f.meldung))) << e.meldung().toStdString();
+        EXPECT_EQ(alles(), vorher);
+        EXPECT_EQ(k.IntegerSchluesselBuchungen, kVorher.IntegerSchluesselBuchungen);
+        EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
+        EXPECT_EQ(k.IntegerSchluesselAUDITLOG, kVorher.IntegerSchluesselAUDITLOG);
+    }
+    // after all that, the good file still restores
+    ASSERT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+}
+
+} // namespace
