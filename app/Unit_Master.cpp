@@ -202,7 +202,6 @@ TForm_Master::TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     bandBauen();
-    buchungsleisteVerbinden();
     layout->addWidget(RectTabMain);
     Rect_Klient = new TKlientbereich(this);
     Rect_Klient->setObjectName(QStringLiteral("Rect_Klient"));
@@ -279,11 +278,16 @@ const std::vector<Reihe>& leisten()
     static const std::vector<Reihe> reihen = {
         {&M::RectTabBuchungen, "RectTabBuchungen", 105,
          {{"Buchungen durchführen",
-           {{{&M::SpeedButtonBuchen, "SpeedButtonBuchen", "Buchungen erfassen", QStyle::SP_FileIcon}},
-            {{&M::SpeedButtonBuchungAbbrechen, "SpeedButtonBuchungAbbrechen", "Erfassung beenden", QStyle::SP_DialogCancelButton}},
-            {{&M::SpeedButtonBuchungAendern, "SpeedButtonBuchungAendern", "Buchung ändern", QStyle::SP_FileDialogDetailedView, klein},
-             {&M::SpeedButtonBuchungLoeschen, "SpeedButtonBuchungLoeschen", "Buchung löschen", QStyle::SP_TrashIcon, klein},
-             {&M::SpeedButtonBuchungstornieren, "SpeedButtonBuchungstornieren", "Buchung stornieren", QStyle::SP_BrowserReload, klein}}}},
+           {{{&M::SpeedButtonBuchen, "SpeedButtonBuchen", "Buchungen erfassen", QStyle::SP_FileIcon, false,
+              &M::SpeedButtonBuchenClick}},
+            {{&M::SpeedButtonBuchungAbbrechen, "SpeedButtonBuchungAbbrechen", "Erfassung beenden", QStyle::SP_DialogCancelButton, false,
+              &M::SpeedButtonBuchungAbbrechenClick}},
+            {{&M::SpeedButtonBuchungAendern, "SpeedButtonBuchungAendern", "Buchung ändern", QStyle::SP_FileDialogDetailedView, klein,
+              &M::SpeedButtonBuchungAendernClick},
+             {&M::SpeedButtonBuchungLoeschen, "SpeedButtonBuchungLoeschen", "Buchung löschen", QStyle::SP_TrashIcon, klein,
+              &M::SpeedButtonBuchungLoeschenClick},
+             {&M::SpeedButtonBuchungstornieren, "SpeedButtonBuchungstornieren", "Buchung stornieren", QStyle::SP_BrowserReload, klein,
+              &M::SpeedButtonBuchungstornierenClick}}}},
           {"Konten verwalten",
            {{{&M::SpeedButtonFinanzkonto, "SpeedButtonFinanzkonto", "Finanzkonto wechseln", QStyle::SP_DirIcon, false,
               &M::SpeedButtonFinanzkontoClick}},
@@ -292,7 +296,7 @@ const std::vector<Reihe>& leisten()
              {&M::SpeedButtonBuchungenSortieren, "SpeedButtonBuchungenSortieren", "Buchungen sortieren", QStyle::SP_ArrowDown, klein,
               &M::SpeedButtonBuchungenSortierenClick},
              {&M::SpeedButtonFestschreiben, "SpeedButtonFestschreiben", "         Buchungen festschreiben", QStyle::SP_DialogApplyButton,
-              klein}}}},
+              klein, &M::SpeedButtonFestschreibenClick}}}},
           {"",
            {{{&M::SpeedButtonHelp, "SpeedButtonHelp", "Hilfe", QStyle::SP_DialogHelpButton, false, &M::SpeedButtonHelpClick}},
             {{&M::SpeedButtonBuchungenBeenden, "SpeedButtonBuchungenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
@@ -786,16 +790,6 @@ bool istModifier(int key)
 }
 
 } // namespace
-
-void TForm_Master::buchungsleisteVerbinden()
-{
-    connect(SpeedButtonBuchen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchenClick);
-    connect(SpeedButtonBuchungAbbrechen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungAbbrechenClick);
-    connect(SpeedButtonBuchungAendern, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungAendernClick);
-    connect(SpeedButtonBuchungLoeschen, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungLoeschenClick);
-    connect(SpeedButtonBuchungstornieren, &QToolButton::clicked, this, &TForm_Master::SpeedButtonBuchungstornierenClick);
-    connect(SpeedButtonFestschreiben, &QToolButton::clicked, this, &TForm_Master::SpeedButtonFestschreibenClick);
-}
 
 bool TForm_Master::erfassungLaeuft() const { return SpeedButtonBuchungAbbrechen->isEnabled(); }
 

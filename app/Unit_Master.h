@@ -236,7 +236,6 @@ private:
     void vereinsschleifeVomMenue(const QString& saat, bool mitBackup);
     void loeschen(const QString& modus);
     void schliessen();
-    void buchungsleisteVerbinden();
     // Entry mode is on while "Erfassung beenden" can be pressed.
     bool erfassungLaeuft() const;
     // Saves the entry; then the next booking, or the end of a change.
