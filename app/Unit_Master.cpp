@@ -1,8 +1,11 @@
 #include "app/Unit_Master.h"
 
+#include "app/Hilfe.h"
 #include "app/Schleifen.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
+#include "app/Unit_System_Hilfe.h"
+#include "app/Unit_System_ProgrammEnde.h"
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
@@ -291,7 +294,7 @@ const std::vector<Reihe>& leisten()
              {&M::SpeedButtonFestschreiben, "SpeedButtonFestschreiben", "         Buchungen festschreiben", QStyle::SP_DialogApplyButton,
               klein}}}},
           {"",
-           {{{&M::SpeedButtonHelp, "SpeedButtonHelp", "Hilfe", QStyle::SP_DialogHelpButton}},
+           {{{&M::SpeedButtonHelp, "SpeedButtonHelp", "Hilfe", QStyle::SP_DialogHelpButton, false, &M::SpeedButtonHelpClick}},
             {{&M::SpeedButtonBuchungenBeenden, "SpeedButtonBuchungenBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
               &M::SpeedButtonBuchungenBeendenClick}}}}}},
         {&M::RectTabJournale, "RectTabJournale", 103,
@@ -351,7 +354,8 @@ const std::vector<Reihe>& leisten()
           {"Extras",
            {{{&M::SpeedButtonUpdate, "SpeedButtonUpdate", "Update prüfen", QStyle::SP_BrowserReload, false,
               &M::SpeedButtonUpdateClick}},
-            {{&M::SpeedButtonFernwartung, "SpeedButtonFernwartung", "Unterstützung Fernwartung", QStyle::SP_DriveNetIcon}}}},
+            {{&M::SpeedButtonFernwartung, "SpeedButtonFernwartung", "Unterstützung Fernwartung", QStyle::SP_DriveNetIcon, false,
+              &M::SpeedButtonFernwartungClick}}}},
           {"",
            {{{&M::SpeedButtonSystemBeenden, "SpeedButtonSystemBeenden", "Programm beenden", QStyle::SP_DialogCloseButton, false,
               &M::SpeedButtonBuchungenBeendenClick}}}}}},
@@ -562,6 +566,8 @@ void TForm_Master::dialogeEintragen()
     dialoge::eintragen(Fenster::Form_System_Jahr_wechseln, modal(&Form_System_Jahr_wechseln));
     dialoge::eintragen(Fenster::Form_System_Eroefnung_Aktualisieren, modal(&Form_System_Eroefnung_Aktualisieren));
     dialoge::eintragen(Fenster::Form_System_loeschen_Verein_Jahr, modal(&Form_System_loeschen_Verein_Jahr));
+    dialoge::eintragen(Fenster::Form_System_Hilfe, modal(&Form_System_Hilfe));
+    dialoge::eintragen(Fenster::Form_System_ProgrammEnde, modal(&Form_System_ProgrammEnde));
     dialoge::eintragen(Fenster::Form_Buchung_Buchungsbestaetigung, modal(&Form_Buchung_Buchungsbestaetigung));
     dialoge::eintragen(Fenster::Form_System_Datensicherung, modal(&Form_System_Datensicherung));
 }
@@ -1360,7 +1366,41 @@ void TForm_Master::SpeedButtonWiederherstellenClick()
         ui::message(r.meldung());
 }
 
+void TForm_Master::SpeedButtonHelpClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Hilfe); }
+
+void TForm_Master::SpeedButtonFernwartungClick()
+{
+    if (!ui::question(QStringLiteral("Diese Funktion bietet Ihnen eine Fernwartungsunterstützung durch den Progammhersteller. \r\r"
+                                     "Bitte rufen Sie diese Funktion nur auf, wenn Sie von der Anwenderhotline des "
+                                     "Programmherstellers dazu aufgefordert werden.\r\r"
+                                     "Wollen Sie fortfahren?")))
+        return;
+    if (const Ergebnis e = hilfe::FernwartungStarten(m_k); !e)
+        ui::message(e.meldung());
+}
+
 void TForm_Master::schliessen() { close(); }
+
+bool TForm_Master::vereinVorhanden()
+{
+    if (m_k.StringAktVereinsNummer.isEmpty())
+        return false;
+    if (!m_k.BooleanLoeschungDurchgefuehrt)
+        return true;
+    // The delete dialog removed a club: the loaded one, or another one.
+    db::Query& h = m_dc.Query_Help;
+    h.close();
+    h.setSQL(QStringLiteral("SELECT COUNT(*) FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"));
+    h.setParam(QStringLiteral("VEREINSNUMMER"), m_k.StringAktVereinsNummer);
+    if (!h.open()) {
+        // The end goes on as usual; its steps report for themselves.
+        ui::message(QStringLiteral("Es kann nicht gelesen werden, ob der geladene Verein noch besteht.\r\rGrund: ") + h.lastError());
+        return true;
+    }
+    const bool vorhanden = h.fieldAt(0).asInteger() > 0;
+    h.close();
+    return vorhanden;
+}
 
 void TForm_Master::closeEvent(QCloseEvent* e)
 {
@@ -1378,12 +1418,33 @@ void TForm_Master::FormClose()
     // A failed database start, a second instance and a signal end without touching any data.
     if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft || m_durchSignal)
         return;
-    ButtonSetzenBuchenAbschliessen();
+    // Entry mode or another tab: the half-entered booking is dropped without a question.
+    const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
+    if (!beleg || !beleg->active()) {
+        try {
+            ButtonSetzenBuchenAbschliessen();
+        } catch (...) {
+        }
+    }
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
+    // A club deleted in this run leaves nothing to save, lock or back up.
+    const bool verein = vereinVorhanden();
     if (const Ergebnis r = m_dc.StammdatenZurueckschreiben(); !r)
         ui::message(r.meldung());
-    // a deleted loaded club leaves no club to back up
-    if (Backup && !m_k.StringAktVereinsNummer.isEmpty()) {
+
+    if (m_k.BooleanFestschreibenProgrammEnde && verein) {
+        dialoge::zeigeModal(m_k, Fenster::Form_System_ProgrammEnde);
+        const bool festschreiben = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Festschreiben();
+        const bool sichern = Form_System_ProgrammEnde && Form_System_ProgrammEnde->Sicherung();
+        // Locked first, so that the backup holds the locks; a failed lock has been reported
+        // and no success follows it.
+        if (festschreiben && FFrame_Buchung_Frame_Haupt->Daten_Festschreiben())
+            ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
+        if (sichern)
+            SpeedButtonDatenSichernClick();
+    }
+
+    if (Backup && verein) {
         if (const Ergebnis r = Backup(); !r)
             ui::message(r.meldung());
     }

@@ -77,8 +77,10 @@ public:
     void FormResize();
     // The start sequence; runs once, when the window is first shown.
     void FormShow();
-    // What is done when the window closes; nothing after a failed database start, when
-    // another instance runs or when the program ends on a signal.
+    // What is done when the window closes, in this order: entry mode ended, working context
+    // saved, the program-end dialog (lock, then backup) when it is offered, the rolling backup
+    // of the loaded club. Nothing at all after a failed database start, when another instance
+    // runs or when the program ends on a signal.
     void FormClose();
     // The program ends on a signal: from now on nothing is written when the window closes.
     void DurchSignalBeenden() { m_durchSignal = true; }
@@ -118,6 +120,8 @@ public:
     void SpeedButtonDatenSichernClick();
     void SpeedButtonWiederherstellenClick();
     void SpeedButtonExportClick();
+    void SpeedButtonHelpClick();
+    void SpeedButtonFernwartungClick();
 
     // Tab 1: the financial-account loop of the booking frame, the chart loop, the sort order.
     void SpeedButtonFinanzkontoClick();
@@ -239,6 +243,8 @@ private:
     void buchungSpeichernUndWeiter();
     // The opening-balance dialog on the current booking in the mode given, then the view anew.
     void eroeffnungsdialog(const QString& modus, bool trennen);
+    // A club is loaded and still exists (the delete dialog may have removed it).
+    bool vereinVorhanden();
 
     TForm_DataCon& m_dc;
     Kontext& m_k;

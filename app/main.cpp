@@ -2,6 +2,8 @@
 #include "app/Signale.h"
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Aenderungsprotokoll.h"
+#include "app/Unit_System_Hilfe.h"
+#include "app/Unit_System_ProgrammEnde.h"
 #include "app/Unit_System_Starten.h"
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
@@ -17,6 +19,7 @@
 #include "clubs/Unit_System_loeschen_Verein_Jahr.h"
 #include "clubs/Unit_System_Verein_wechseln.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
+#include "core/Dialoge.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -93,11 +96,14 @@ int main(int argc, char** argv)
     Form_Journal_Sach_Salden = new TForm_Journal_Sach_Salden(*Form_DataCon, kontext, Form_Master);
     Form_Journal_Finanz_Journal = new TForm_Journal_Finanz_Journal(*Form_DataCon, kontext, Form_Master);
     Form_Journal_Finanz_Salden = new TForm_Journal_Finanz_Salden(*Form_DataCon, kontext, Form_Master);
+    Form_System_Hilfe = new TForm_System_Hilfe(kontext, Form_Master);
+    Form_System_ProgrammEnde = new TForm_System_ProgrammEnde(Form_Master);
     Form_System_Aenderungsprotokoll = new TForm_System_Aenderungsprotokoll(Form_Master);
     Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, kontext, Form_Master);
     Form_Buchung_Buchungsbestaetigung = new TForm_Buchung_Buchungsbestaetigung(*Form_DataCon, kontext, Form_Master);
     Form_System_Bericht_Export = new TForm_System_Bericht_Export(kontext, Form_Master);
 
+    Form_System_Verein_wechseln->HilfeAnzeigen = [&kontext] { dialoge::zeigeModal(kontext, Fenster::Form_System_Hilfe); };
     // Without the settings of the update service there is no check at all.
     Form_Master->Updatepruefen = [&kontext] { return UpdateEingerichtet() ? Updatepruefen(kontext) : 0; };
     Form_Master->Backup = [] { return Form_System_Datensicherung ? Form_System_Datensicherung->Backup() : Ergebnis(); };

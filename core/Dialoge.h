@@ -25,6 +25,8 @@ inline const QString Form_System_Eroefnung_Aktualisieren = QStringLiteral("Form_
 inline const QString Form_System_loeschen_Verein_Jahr = QStringLiteral("Form_System_loeschen_Verein_Jahr");
 inline const QString Form_System_Wirtschaftsjahr = QStringLiteral("Form_System_Wirtschaftsjahr");
 inline const QString Form_System_Datensicherung = QStringLiteral("Form_System_Datensicherung");
+inline const QString Form_System_Hilfe = QStringLiteral("Form_System_Hilfe");
+inline const QString Form_System_ProgrammEnde = QStringLiteral("Form_System_ProgrammEnde");
 } // namespace Fenster
 
 // Every modal dialog of the loops is shown through here, by its instance name, so that a

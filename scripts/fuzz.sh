@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers of the backup reader and of the old Paradox tables with clang and
 # AddressSanitizer in build-fuzz/ and runs each for a minute on a seed corpus from the writers.
-# Fails on a crash, a hang or a broken reader promise.
+# Fails on a crash, a hang or a broken reader promise. A fixed seed makes a run repeatable;
+# longer campaigns run by hand with other seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-fuzz
@@ -18,7 +19,7 @@ mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 
 # New findings go into the corpus folder; the seeds stay as the writer made them.
 "$dir/core/format/backupformat_fuzzer" \
-  -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
+  -seed=1 -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"
 
 work="$dir/fuzz/paradox"
@@ -26,5 +27,5 @@ rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 "$dir/converter/paradox_seeds" "$work/seeds"
 "$dir/converter/paradox_fuzzer" \
-  -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
+  -seed=1 -max_total_time=60 -timeout=10 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds"

@@ -2,6 +2,7 @@
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
+#include "app/Unit_System_ProgrammEnde.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "clubs/Loeschung.h"
 #include "clubs/Passwort.h"
@@ -10,10 +11,12 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
-#include "platform/base/Einwegwert.h"
+#include "core/format/Sicherungsdatei.h"
 #include "datasafety/Unit_System_Datensicherung.h"
+#include "platform/base/Einwegwert.h"
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Starten.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
 #include "reports/Unit_Journal_Finanz_Salden.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
@@ -22,18 +25,23 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Fenster;
+
+// Readable texts in the failure reports.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -65,6 +73,7 @@ protected:
     {
         delete master;
         master = nullptr;
+        ::Form_System_ProgrammEnde = nullptr; // a child of the main window
         Form_System_Geduld = nullptr;
         delete ::Form_System_Wirtschaftsjahr;
         ::Form_System_Wirtschaftsjahr = nullptr;
@@ -961,5 +970,344 @@ TEST(Designerzugang, DasProgrammGibtDieEinstellungsZeileMitDemEinwegwertDesCodes
         const QString wert = aus.mid(aus.indexOf(QLatin1Char('=')) + 1);
         EXPECT_TRUE(einweg::pruefen(QStringLiteral("Geheim-42"), wert));
         EXPECT_FALSE(einweg::pruefen(QStringLiteral("Geheim-43"), wert));
+    }
+}
+
+namespace {
+
+// Runs aktion once the dialog is shown (from within its modal loop).
+void wennSichtbar(QDialog* dialog, std::function<void()> aktion)
+{
+    auto* t = new QTimer(dialog);
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, dialog, [t, dialog, aktion] {
+        if (!dialog->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        aktion();
+    });
+    t->start();
+}
+
+// The program end of a loaded club with bookings, with the real program-end dialog.
+class ProgrammEndeTest : public MasterTest {
+protected:
+    void SetUp() override
+    {
+        MasterTest::SetUp();
+        ablauf.clear();
+        ::Form_System_ProgrammEnde = new TForm_System_ProgrammEnde(master);
+        vereinGeladen();
+        // Unlocked as NULL and as an empty text, and one locked before; another year and another club.
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, JAHR, VEREINSNUMMER, BELEGNUMMER, DATUM, "
+                                       "FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FESTGESCHRIEBEN_VON, FESTGESCHRIEBEN_DATUM) "
+                                       "VALUES (900, 2023, '10001', 2, '2023-04-01', 101, 200, 5, '', NULL)")));
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, JAHR, VEREINSNUMMER, BELEGNUMMER, DATUM, "
+                                       "FINANZKONTONUMMER, GEGENKONTONUMMER, BETRAG, FESTGESCHRIEBEN_VON, FESTGESCHRIEBEN_DATUM) "
+                                       "VALUES (901, 2023, '10001', 3, '2023-05-01', 104, 200, 7, 'Alt', '2023-06-30')")));
+        buchung(QStringLiteral("10001"), 2022, 101);
+        verein(QStringLiteral("10002"), QStringLiteral("Schützenverein"), 2023, 101);
+        buchung(QStringLiteral("10002"), 2023, 101);
+        // The marker shows whether the working context was written at the end.
+        ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_VEREIN_STAMM SET GELADEN = ''")));
+        // The real writer and rolling backup.
+        m_sicherung = std::make_unique<TForm_System_Datensicherung>(*Form_DataCon, k);
+        ::Form_System_Datensicherung = m_sicherung.get();
+        master->Backup = [this] {
+            ablauf.push_back(QStringLiteral("Backup"));
+            return ::Form_System_Datensicherung->Backup();
+        };
+    }
+
+    void TearDown() override
+    {
+        ::Form_System_Datensicherung = nullptr;
+        m_sicherung.reset();
+        MasterTest::TearDown();
+    }
+
+    // The rolling-backup slots of club 10001.
+    int rollendeSicherungen() const
+    {
+        return int(QDir(m_dir.filePath(QStringLiteral("Backup"))).entryList({QStringLiteral("10001_*")}, QDir::Files).size());
+    }
+
+    int offen(const QString& nummer, int jahr)
+    {
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        h.setSQL(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :N AND JAHR = :J AND "
+                                "COALESCE(FESTGESCHRIEBEN_VON, '') = ''"));
+        h.setParam(QStringLiteral("N"), nummer);
+        h.setParam(QStringLiteral("J"), qint64(jahr));
+        EXPECT_TRUE(h.open());
+        const int n = h.fieldAt(0).asInteger();
+        h.close();
+        return n;
+    }
+
+    // Records the messages and file dialogs into ablauf.
+    void mitschreiben(ui::ScriptedMessages& meldungen)
+    {
+        meldungen->onPrompt = [this](const ui::Prompt& p) {
+            ablauf.push_back(p.kind == ui::Kind::SaveFile ? QStringLiteral("Speichern unter ") + p.value : p.text);
+        };
+    }
+
+    std::vector<QString> ablauf;
+    std::unique_ptr<TForm_System_Datensicherung> m_sicherung;
+};
+
+const QString festgeschrieben = QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben.");
+const QString dateiwahl =
+    QStringLiteral("Bitte legen Sie im folgenden Fenster den Dateiname und den Pfad für die Datensicherung fest.");
+
+} // namespace
+
+TEST_F(MasterTest, ProgrammEndeDialogStehtBeimZeigenAufNeinUndDerSchliessknopfGiltWieOk)
+{
+    TForm_System_ProgrammEnde dialog(master);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("Form_System_ProgrammEnde"));
+    EXPECT_EQ(dialog.size(), QSize(832, 441));
+    EXPECT_EQ(dialog.CornerButtonAbbrechen->text(), QStringLiteral("OK / Programm beenden"));
+    struct Fall {
+        const char* name;
+        bool sicherung, festschreiben;
+        bool schliessknopf;
+    };
+    const Fall faelle[] = {
+        {"both Ja, close box", true, true, true},
+        {"both Ja, button", true, true, false},
+        {"backup only, close box", true, false, true},
+        {"lock only, button", false, true, false},
+        {"nothing chosen, close box", false, false, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // What the last end chose does not carry over.
+        dialog.RadioButton_Sicherung_Ja->setChecked(true);
+        dialog.RadioButton_festschreiben_Ja->setChecked(true);
+        bool voreingestellt = false;
+        wennSichtbar(&dialog, [&] {
+            voreingestellt = dialog.RadioButton_Sicherung_Nein->isChecked() && dialog.RadioButton_festschreiben_Nein->isChecked();
+            (f.sicherung ? dialog.RadioButton_Sicherung_Ja : dialog.RadioButton_Sicherung_Nein)->click();
+            (f.festschreiben ? dialog.RadioButton_festschreiben_Ja : dialog.RadioButton_festschreiben_Nein)->click();
+            if (f.schliessknopf)
+                dialog.close();
+            else
+                dialog.CornerButtonAbbrechen->click();
+        });
+        dialog.exec();
+        EXPECT_TRUE(voreingestellt);
+        EXPECT_EQ(dialog.Sicherung(), f.sicherung);
+        EXPECT_EQ(dialog.Festschreiben(), f.festschreiben);
+    }
+}
+
+TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSicherung)
+{
+    const QString vorschlag = QDir::home().filePath(QStringLiteral("XQ Sicherungsdatei Turnverein.XQS"));
+    const QString ziel = m_dir.filePath(QStringLiteral("stick/Turnverein.XQS"));
+    const QString erfolg = QStringLiteral("Sicherung wurde erfolgreich durchgeführt.");
+    struct Fall {
+        const char* name;
+        bool festschreiben, sichern, schliessknopf;
+        bool dateiGewaehlt;
+        std::vector<QString> ablauf;
+    };
+    const Fall faelle[] = {
+        {"both Ja: lock message, then the backup's file choice, then the rolling backup", true, true, true, true,
+         {festgeschrieben, dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, erfolg, QStringLiteral("Backup")}},
+        {"both Ja, file choice cancelled: nothing written but the rolling backup", true, true, false, false,
+         {festgeschrieben, dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, QStringLiteral("Backup")}},
+        {"both Nein (the preset): only the working context and the rolling backup", false, false, false, false,
+         {QStringLiteral("Backup")}},
+        {"lock only", true, false, true, false, {festgeschrieben, QStringLiteral("Backup")}},
+        {"backup only", false, true, false, true,
+         {dateiwahl, QStringLiteral("Speichern unter ") + vorschlag, erfolg, QStringLiteral("Backup")}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("stick")));
+        QFile::remove(ziel);
+        const int vorher = rollendeSicherungen();
+        // The end comes in the middle of an entry: dropped without a question.
+        master->SpeedButtonBuchen->click();
+        ASSERT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        ui::ScriptedMessages meldungen;
+        mitschreiben(meldungen);
+        if (f.sichern) {
+            if (f.dateiGewaehlt)
+                meldungen->answerFile(ziel);
+            else
+                meldungen->cancelNext();
+        }
+        TForm_System_ProgrammEnde* d = ::Form_System_ProgrammEnde;
+        wennSichtbar(d, [&] {
+            if (f.festschreiben)
+                d->RadioButton_festschreiben_Ja->click();
+            if (f.sichern)
+                d->RadioButton_Sicherung_Ja->click();
+            if (f.schliessknopf)
+                d->close();
+            else
+                d->CornerButtonAbbrechen->click();
+        });
+        master->SpeedButtonBuchungenBeenden->click();
+
+        EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(ablauf, f.ablauf);
+        EXPECT_TRUE(meldungen->allAnswersUsed());
+        EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+        EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        EXPECT_EQ(rollendeSicherungen(), vorher + 1);
+        // Every unlocked booking of the club and year, and nothing else.
+        EXPECT_EQ(offen(QStringLiteral("10001"), 2023), f.festschreiben ? 0 : 2);
+        EXPECT_EQ(offen(QStringLiteral("10001"), 2022), 1);
+        EXPECT_EQ(offen(QStringLiteral("10002"), 2023), 1);
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN")));
+        EXPECT_EQ(h.fieldAt(0).asInteger(), 5); // the entry was not saved
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT FESTGESCHRIEBEN_VON, FESTGESCHRIEBEN_DATUM FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = 901")));
+        EXPECT_EQ(h.fieldAt(0).asString(), QStringLiteral("Alt"));
+        EXPECT_EQ(h.fieldAt(1).asDate(), QDate(2023, 6, 30));
+        h.close();
+        if (f.festschreiben) {
+            ASSERT_TRUE(h.open(QStringLiteral("SELECT DISTINCT FESTGESCHRIEBEN_VON, FESTGESCHRIEBEN_DATUM FROM QORXQ_BUCHUNGEN "
+                                              "WHERE VEREINSNUMMER = '10001' AND JAHR = 2023 AND SCHLUESSEL <> 901")));
+            EXPECT_EQ(h.recordCount(), 1);
+            EXPECT_EQ(h.fieldAt(0).asString(), QStringLiteral("Erika Kassenwart"));
+            EXPECT_EQ(h.fieldAt(1).asDate(), QDate::currentDate());
+            h.close();
+        }
+        // The chosen backup holds the year as it stands after the lock.
+        ASSERT_EQ(QFile::exists(ziel), f.sichern && f.dateiGewaehlt);
+        if (QFile::exists(ziel)) {
+            const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(ziel, QStringLiteral("10001"), 2023);
+            ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+            int gesperrt = 0;
+            for (const auto& b : gelesen.daten->jahr.buchungen)
+                gesperrt += b.FESTGESCHRIEBEN_VON.isEmpty() ? 0 : 1;
+            EXPECT_EQ(gelesen.daten->jahr.buchungen.size(), 3);
+            EXPECT_EQ(gesperrt, f.festschreiben ? 3 : 1);
+        }
+    }
+}
+
+TEST_F(ProgrammEndeTest, ZweiteInstanzOderFehlgeschlageneDatenbankBeendenOhneJedeEndverarbeitung)
+{
+    for (const bool zweiteInstanz : {true, false}) {
+        SCOPED_TRACE(zweiteInstanz ? "second instance" : "database could not be opened");
+        TearDown();
+        SetUp();
+        k.BooleanAndereInstanzLaeuft = zweiteInstanz;
+        k.BooleanDatenbanktreiberNachinstallieren = !zweiteInstanz;
+        ui::ScriptedMessages meldungen;
+        mitschreiben(meldungen);
+        Drehbuch buch(k, Antworten{{Fenster::Form_System_ProgrammEnde, {}}});
+        const int vorher = rollendeSicherungen();
+        master->close();
+        EXPECT_EQ(beendet, 1);
+        EXPECT_TRUE(buch.gezeigt.empty());
+        EXPECT_TRUE(ablauf.empty());
+        EXPECT_EQ(rollendeSicherungen(), vorher);
+        k.BooleanAndereInstanzLaeuft = k.BooleanDatenbanktreiberNachinstallieren = false;
+        EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QString());
+        EXPECT_EQ(offen(QStringLiteral("10001"), 2023), 2);
+    }
+}
+
+TEST_F(ProgrammEndeTest, NachDemLoeschenDesGeladenenVereinsWederDialogNochSicherung)
+{
+    struct Fall {
+        const char* name;
+        QString geloescht;  // the club the delete dialog removed
+        bool nummerGeleert; // the deletion cleared the club from the working context
+        bool wieImmer;
+    };
+    const Fall faelle[] = {
+        {"loaded club deleted, context cleared", QStringLiteral("10001"), true, false},
+        {"loaded club deleted, its number still in the context", QStringLiteral("10001"), false, false},
+        {"another club deleted: the end runs as usual", QStringLiteral("10002"), false, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TearDown();
+        SetUp();
+        for (const char* tabelle : {"QORXQ_BUCHUNGEN", "QORXQ_KONTENPLAN_LIVE", "QORXQ_VEREIN_STAMM"})
+            ASSERT_TRUE(sql(QStringLiteral("DELETE FROM %1 WHERE VEREINSNUMMER = :N").arg(QLatin1String(tabelle)),
+                            {{QStringLiteral("N"), f.geloescht}}));
+        k.BooleanLoeschungDurchgefuehrt = true;
+        if (f.nummerGeleert)
+            k.StringAktVereinsNummer.clear();
+        ui::ScriptedMessages meldungen;
+        mitschreiben(meldungen);
+        Drehbuch buch(k, Antworten{{Fenster::Form_System_ProgrammEnde, {QString()}}});
+        const int vorher = rollendeSicherungen();
+        master->SpeedButtonVerwaltenBeenden->click();
+        EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(rollendeSicherungen(), vorher + (f.wieImmer ? 1 : 0));
+        EXPECT_EQ(buch.gezeigt.size(), f.wieImmer ? 1u : 0u);
+        EXPECT_EQ(ablauf, f.wieImmer ? std::vector<QString>{QStringLiteral("Backup")} : std::vector<QString>{});
+        if (f.wieImmer) {
+            EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
+        }
+    }
+}
+
+TEST_F(MasterTest, HilfeKnopfZeigtDasHilfefenster)
+{
+    Drehbuch buch(k, Antworten{{Form_System_Hilfe, {QString()}}});
+    master->SpeedButtonHelp->click();
+    EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Hilfe});
+}
+
+TEST_F(MasterTest, FernwartungStartetErstNachJaDasProgrammDesHilfeordners)
+{
+    const QString frage = QStringLiteral(
+        "Diese Funktion bietet Ihnen eine Fernwartungsunterstützung durch den Progammhersteller. \r\r"
+        "Bitte rufen Sie diese Funktion nur auf, wenn Sie von der Anwenderhotline des Programmherstellers dazu aufgefordert "
+        "werden.\r\rWollen Sie fortfahren?");
+    const QString programm = m_dir.filePath(QStringLiteral("Hilfe/QOR_Support.exe"));
+    struct Fall {
+        const char* name;
+        bool ja;
+        bool vorhanden;
+        size_t gestartet;
+        int meldungen; // after the question
+    };
+    const Fall faelle[] = {
+        {"No: nothing", false, true, 0, 0},
+        {"Yes: started", true, true, 1, 0},
+        {"Yes, but not installed: the message names the file", true, false, 0, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(programm);
+        if (f.vorhanden) {
+            QDir().mkpath(m_dir.filePath(QStringLiteral("Hilfe")));
+            QFile datei(programm);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        }
+        ui::ScriptedMessages meldungen;
+        meldungen->answerQuestion(f.ja);
+        ui::RecordedStarts starts;
+        master->SpeedButtonFernwartung->click();
+        ASSERT_EQ(meldungen->shown.size(), size_t(1 + f.meldungen));
+        EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::Question);
+        EXPECT_EQ(meldungen->shown[0].text, frage);
+        if (f.meldungen) {
+            EXPECT_TRUE(meldungen->lastText().contains(QDir::toNativeSeparators(programm)));
+        }
+        ASSERT_EQ(starts->starts.size(), f.gestartet);
+        if (f.gestartet) {
+            EXPECT_EQ(starts->starts[0].program, programm);
+            EXPECT_TRUE(starts->starts[0].arguments.isEmpty());
+        }
     }
 }

@@ -84,7 +84,10 @@ QString strukturfehler(const QByteArray& d, Kopf* kopfAus)
     if (k.saetze < 0 || k.saetze > qint64(k.bloecke) * jeBlock)
         return QStringLiteral("Die Zahl der Sätze im Kopf (%1) passt nicht zu den %2 Blöcken der Tabelle.").arg(k.saetze).arg(k.bloecke);
 
-    // The chain of data blocks, as pxlib walks it.
+    // The chain of data blocks, as pxlib walks it. A chain that starts in a table without
+    // blocks makes pxlib fail after it has freed its block index, which it then frees again.
+    if (k.bloecke == 0 && k.ersterBlock != 0)
+        return QStringLiteral("Die Kette der Datenblöcke der Tabelle ist beschädigt.");
     qint64 gezaehlt = 0;
     if (k.bloecke > 0) {
         QList<bool> besucht(k.bloecke + 1, false);

@@ -170,6 +170,9 @@ TEST_F(TabelleTest, BeschaedigteDateienWerdenVorPxlibAbgewiesen)
     const QByteArray gesund = inhalt(schreiben(QStringLiteral("gesund.DB"), zeilen));
     ASSERT_EQ(strukturfehler(gesund), QString());
     const int kopf = quint8(gesund[2]) | (quint8(gesund[3]) << 8);
+    QByteArray ohneBloecke = inhalt(schreiben(QStringLiteral("ohne.DB"), {}));
+    ASSERT_EQ(strukturfehler(ohneBloecke), QString());
+    ohneBloecke.replace(14, 2, QByteArray("\x10\x00", 2));
 
     const auto mit = [&](qsizetype at, QByteArray bytes) {
         QByteArray b = gesund;
@@ -200,6 +203,7 @@ TEST_F(TabelleTest, BeschaedigteDateienWerdenVorPxlibAbgewiesen)
         {"verschluesselt", mit(0x25, QByteArray("\x00\xff\x00\x32", 4))},
         {"verschluesselt im Datenkopf", mit(0x5c, QByteArray("\x01\x00\x00\x00", 4))},
         {"leerer Block in der Kette", mit(kopf + 4, QByteArray("\xcc\xff", 2))},
+        {"Kette ohne Bloecke", ohneBloecke},
     };
     for (const Fall& f : faelle) {
         EXPECT_NE(strukturfehler(f.datei), QString()) << f.name;
