@@ -5,14 +5,19 @@
 #include "core/format/Sicherungsdatei.h"
 #include "datasafety/Datensicherung.h"
 #include "datasafety/Ruecksicherung.h"
+#include "datasafety/Uebergabe.h"
+#include "platform/base/Einstellungen.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TForm_System_Datensicherung* Form_System_Datensicherung = nullptr;
@@ -42,6 +47,7 @@ void rot(QLabel* l)
 
 TForm_System_Datensicherung::TForm_System_Datensicherung(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     : QDialog(parent)
+    , Konvertierungstarten(uebergabe::Konvertierungstarten)
     , m_dc(dc)
     , m_k(k)
 {
@@ -146,6 +152,18 @@ void TForm_System_Datensicherung::CornerButtonDateiLadenClick()
 void TForm_System_Datensicherung::Inhaltladen(const QString& StringLadeFileUebergabe)
 {
     const sicherung::Jahresliste liste = sicherung::leseJahreslisteAusDatei(StringLadeFileUebergabe);
+    if (liste.status == sicherung::Jahresliste::Status::KeineSicherungsdatei) {
+        const QString ordner = paths::withSlash(QFileInfo(StringLadeFileUebergabe).absolutePath());
+        if (uebergabe::alteSicherung(ordner)) {
+            Konvertieren(ordner);
+            return;
+        }
+    }
+    jahreZeigen(liste);
+}
+
+void TForm_System_Datensicherung::jahreZeigen(const sicherung::Jahresliste& liste)
+{
     if (liste.status != sicherung::Jahresliste::Status::KeineSicherungsdatei) {
         ListBox_Sicherungsauswahl->clear();
         for (int jahr : liste.jahre)
@@ -156,6 +174,59 @@ void TForm_System_Datensicherung::Inhaltladen(const QString& StringLadeFileUeber
     }
     for (const QString& m : liste.meldungen)
         ui::message(m);
+}
+
+void TForm_System_Datensicherung::Konvertieren(const QString& sicherungsordner)
+{
+    ui::message(uebergabe::hinweis());
+    if (const Ergebnis e = uebergabe::vorbereiten(m_k, sicherungsordner); !e) {
+        ui::message(e.meldung());
+        return;
+    }
+    // A converter that does not start ends like one that does not answer.
+    if (Konvertierungstarten)
+        Konvertierungstarten(m_k);
+    bool geschlossen = false;
+    const uebergabe::Antwort antwort = uebergabe::aufAntwortWarten(m_k, [&] {
+        geschlossen = !abwarten();
+        return !geschlossen;
+    });
+    if (geschlossen)
+        return;
+    switch (antwort) {
+    case uebergabe::Antwort::InOrdnung:
+        StringDateiname = datensicherung::temporaerdatei(m_k);
+        jahreZeigen(sicherung::leseJahreslisteAusDatei(StringDateiname));
+        break;
+    case uebergabe::Antwort::DatenbankFehlt:
+        // There is no driver to install here.
+        if (ui::question(uebergabe::datenbankFehlt()))
+            ui::message(uebergabe::keinTreiber());
+        break;
+    case uebergabe::Antwort::SicherungDefekt:
+        ui::message(uebergabe::sicherungDefekt());
+        break;
+    case uebergabe::Antwort::Keine:
+        ui::message(uebergabe::keineAntwort());
+        break;
+    }
+}
+
+bool TForm_System_Datensicherung::abwarten()
+{
+    // The window keeps painting, but takes no input until the converter has answered.
+    bool geschlossen = false;
+    QEventLoop schleife;
+    connect(this, &QDialog::finished, &schleife, [&] {
+        geschlossen = true;
+        schleife.quit();
+    });
+    QTimer::singleShot(Abfrageabstand, &schleife, &QEventLoop::quit);
+    const bool aktiv = isEnabled();
+    setEnabled(false);
+    schleife.exec();
+    setEnabled(aktiv);
+    return !geschlossen;
 }
 
 void TForm_System_Datensicherung::CornerButtonJahrWiederherstellenClick() { Datenherstellen(StringDateiname); }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -11,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class TForm_DataCon;
 struct Kontext;
+namespace sicherung { struct Jahresliste; }
 
 // The restore dialog: a backup file is picked, its booking years are listed, and the marked
 // year is loaded back into the loaded club. It also carries the backup, the booking export and
@@ -23,7 +26,8 @@ public:
     void FormShow();
     void CornerButtonDateiLadenClick();
     // Lists the years of the file and shows the year panel; a file that is no backup changes
-    // nothing but the message.
+    // nothing but the message. A table of an old-version backup goes to the converter, and
+    // the years of the converted file are listed.
     void Inhaltladen(const QString& StringLadeFileUebergabe);
     void CornerButtonJahrWiederherstellenClick();
     // Restores the marked year from the file; the message says how it ended.
@@ -43,6 +47,11 @@ public:
     // The file whose years are listed.
     QString StringDateiname;
 
+    // How the converter is started and how long the dialog waits between two looks for its
+    // answer; tests put their own.
+    std::function<bool(const Kontext&)> Konvertierungstarten;
+    std::chrono::milliseconds Abfrageabstand = std::chrono::seconds(1);
+
     QLabel* TextVerein;
     QFrame* RectangleSicherung1;
     QPushButton* CornerButtonDateiLaden;
@@ -58,6 +67,10 @@ protected:
 
 private:
     void panelZeigen(bool jahre);
+    void jahreZeigen(const sicherung::Jahresliste& liste);
+    void Konvertieren(const QString& sicherungsordner);
+    // One pause with the dialog disabled; false when the dialog was closed meanwhile.
+    bool abwarten();
 
     TForm_DataCon& m_dc;
     Kontext& m_k;

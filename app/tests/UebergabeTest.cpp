@@ -1,0 +1,190 @@
+// The hand-over of an old-version backup to the real converter program and the restore of
+// what it writes, as the restore dialog runs them.
+#include "converter/tests/Altbau.h"
+#include "core/Kontext.h"
+#include "core/Unit_DataCon.h"
+#include "datasafety/Uebergabe.h"
+#include "datasafety/Unit_System_Datensicherung.h"
+#include "platform/base/Win1252.h"
+#include "platform/ui/Meldungen.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class UebergabeTest : public ::testing::Test {
+protected:
+    QTemporaryDir wurzel;
+    // Blanks, "&", "$" and quotes: a shell or added quotes would change the path.
+    QString daten;
+    QString alt;
+    Kontext k;
+    ui::ScriptedMessages meldungen;
+    std::unique_ptr<TForm_DataCon> dc;
+    std::unique_ptr<TForm_System_Datensicherung> d;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(wurzel.isValid());
+        daten = wurzel.path() + QStringLiteral("/Kasse & Co $HOME 'Vereinsdaten'/");
+        alt = wurzel.path() + QStringLiteral("/Alte Sicherung \"2006\"/");
+        ASSERT_TRUE(QDir().mkpath(daten) && QDir().mkpath(alt));
+        qputenv("QOR_XQ_DATA_DIR", daten.toLocal8Bit());
+        k.StringDatenbank = daten + QStringLiteral("QOR_XQ_X.IB");
+        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
+        dc = std::make_unique<TForm_DataCon>(k);
+        Form_DataCon = dc.get();
+        dc->Datenbankeinrichten_Schluessellesen();
+        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren) << meldungen->lastText().toStdString();
+        k.StringInstallationspfad = QStringLiteral(QOR_KONVERTIERUNG_ORDNER "/");
+        k.StringAktVereinsNummer = QStringLiteral("123456");
+        k.StringAktVereinsname = QStringLiteral("Schützenverein Öhringen");
+        k.IntegerAktJahr = 2006;
+        k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
+        d = std::make_unique<TForm_System_Datensicherung>(*dc, k);
+    }
+
+    void TearDown() override
+    {
+        d.reset();
+        Form_DataCon = nullptr;
+        dc.reset();
+        qunsetenv("QOR_XQ_DATA_DIR");
+    }
+
+    QStringList liste() const
+    {
+        QStringList l;
+        for (int i = 0; i < d->ListBox_Sicherungsauswahl->count(); ++i)
+            l << d->ListBox_Sicherungsauswahl->item(i)->text();
+        return l;
+    }
+
+    // Every row of the statement as "value|value|..." (NULL as "-").
+    QStringList zeilen(const QString& select)
+    {
+        QStringList out;
+        db::Query& q = dc->Query_Help;
+        q.close();
+        EXPECT_TRUE(q.open(select)) << q.lastError().toStdString();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList z;
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                const db::Field& f = q.fieldAt(i);
+                z << (f.isNull() ? QStringLiteral("-")
+                      : f.type() == db::FieldType::Money ? f.asMoney().toString4()
+                      : f.type() == db::FieldType::Single ? QString::number(f.asFloat(), 'g', 6)
+                                                           : f.asString());
+            }
+            out << z.join(QLatin1Char('|'));
+        }
+        q.close();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
+{
+    altbau::zweiJahre(alt, false);
+    d->FormShow();
+    d->Inhaltladen(alt + QStringLiteral("S05Finko.DB"));
+
+    EXPECT_EQ(meldungen->texts(), QStringList{uebergabe::hinweis()});
+    EXPECT_EQ(textfile::readLines(daten + QStringLiteral("XQ_RUECKMELDUNG.XQ")).value_or(QStringList()),
+              QStringList{QStringLiteral("in Ordnung")});
+    EXPECT_EQ(d->StringDateiname, daten + QStringLiteral("XQ_DATENSICHERUNG.XQ"));
+    ASSERT_FALSE(d->RectangleSicherung2->isHidden());
+    // in the converter's order, ascending
+    ASSERT_EQ(liste(), (QStringList{QStringLiteral("Buchungsjahr: 2005"), QStringLiteral("Buchungsjahr: 2006")}));
+
+    meldungen->clear();
+    for (int zeile : {0, 1}) {
+        d->ListBox_Sicherungsauswahl->setCurrentRow(zeile);
+        d->CornerButtonJahrWiederherstellen->click();
+    }
+    EXPECT_EQ(meldungen->texts(), (QStringList{QStringLiteral("Das Buchungsjahr 2005 wurde erfolgreich zurückgeladen."),
+                                               QStringLiteral("Das Buchungsjahr 2006 wurde erfolgreich zurückgeladen.")}));
+
+    for (int jahr : {2005, 2006}) {
+        const QString j = QString::number(jahr);
+        // The chart as the repair leaves it: the old names, the account the bookings lacked.
+        EXPECT_EQ(zeilen(QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, STATUS "
+                                        "FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = '123456' AND JAHR = %1 "
+                                        "ORDER BY KONTONUMMER").arg(jahr)),
+                  (QStringList{
+                      QStringLiteral("101|Girokonto Sparkasse|F|2|eröffnet"),
+                      QStringLiteral("102|Barkasse|F|2|eröffnet"),
+                      QStringLiteral("210|Mitgliedsbeiträge|I|2|"),
+                      QStringLiteral("260|Vermögensverwaltung|I|2|"),
+                      QStringLiteral("310|Getränkeverkauf|W|2|"),
+                      QStringLiteral("480|Kontenname nicht definier|A|2|"),
+                      QStringLiteral("610|Übungsleiter|A|2|"),
+                      QStringLiteral("999|Kontoeröffnung|S|2|"),
+                      QStringLiteral("1200|Sonderposten|A|2|"),
+                  }))
+            << jahr;
+
+        // Every booking and share as the old tables hold them; the area amounts are computed
+        // from amount and share (the old tables say 0,12 / 0,13 and 0,37 / 0,38); the account
+        // names are the chart's.
+        EXPECT_EQ(
+            zeilen(QStringLiteral("SELECT BELEGNUMMER, DATUM, BETRAG, FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG, "
+                                  "GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG, I_ANTEIL, I_BETRAG, W_ANTEIL, W_BETRAG, "
+                                  "BEMERKUNG, STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = '123456' "
+                                  "AND JAHR = %1 ORDER BY SCHLUESSEL").arg(jahr)),
+            (QStringList{
+                QStringLiteral("101001|01.01.%1|1500,0000|101|Girokonto Sparkasse|999|Kontoeröffnung|0|0,0000|0|0,0000|"
+                               "Kontoeröffnung Konto: 101|-").arg(j),
+                QStringLiteral("1|15.01.%1|100,0000|101|Girokonto Sparkasse|210|Mitgliedsbeiträge|33.33|33,3300|66.67|66,6700|"
+                               "Beiträge Januar|-").arg(j),
+                QStringLiteral("2|01.02.%1|0,2500|101|Girokonto Sparkasse|310|Getränkeverkauf|50|0,1200|50|0,1200|"
+                               "Rundung 0,25|-").arg(j),
+                QStringLiteral("3|02.02.%1|0,7500|101|Girokonto Sparkasse|310|Getränkeverkauf|50|0,3800|50|0,3800|"
+                               "Rundung 0,75|-").arg(j),
+                QStringLiteral("4|03.03.%1|-250,5000|101|Girokonto Sparkasse|610|Übungsleiter|100|-250,5000|0|0,0000|"
+                               "Honorar|-").arg(j),
+                QStringLiteral("5|04.04.%1|12,0000|101|Girokonto Sparkasse|480|Kontenname nicht definier|100|12,0000|0|0,0000|"
+                               "Gegenkonto fehlt|-").arg(j),
+                QStringLiteral("6|30.12.1899|5,0000|101|Girokonto Sparkasse|480|Kontenname nicht definier|100|5,0000|0|0,0000|"
+                               "ohne Datum|-"),
+                QStringLiteral("7|05.05.%1|-50,0000|101|Girokonto Sparkasse|102|Barkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
+                QStringLiteral("7|05.05.%1|50,0000|102|Barkasse|101|Girokonto Sparkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
+                QStringLiteral("8|06.06.%1|-20,0000|102|Barkasse|1200|Sonderposten|100|-20,0000|0|0,0000|Sonderposten|-").arg(j),
+            }))
+            << jahr;
+
+        // The transfer pairs under its new keys: both rows carry the first row's key.
+        const QStringList paar = zeilen(QStringLiteral("SELECT SCHLUESSEL, FINGEGENKTO FROM QORXQ_BUCHUNGEN WHERE "
+                                                       "VEREINSNUMMER = '123456' AND JAHR = %1 AND BELEGNUMMER = 7 "
+                                                       "ORDER BY SCHLUESSEL").arg(jahr));
+        ASSERT_EQ(paar.size(), 2) << jahr;
+        const QString erster = paar[0].section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(paar, (QStringList{erster + QLatin1Char('|') + erster,
+                                     paar[1].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + erster}))
+            << jahr;
+        EXPECT_NE(erster, QStringLiteral("7"));
+    }
+}
+
+TEST_F(UebergabeTest, EineUnvollstaendigeAlteSicherungMeldetSichAlsDefekt)
+{
+    altbau::zweiJahre(alt, false);
+    ASSERT_TRUE(QFile::remove(alt + QStringLiteral("S06102.DB")));
+    d->FormShow();
+    d->Inhaltladen(alt + QStringLiteral("Sktopl.DB"));
+    EXPECT_EQ(meldungen->texts(), (QStringList{uebergabe::hinweis(), uebergabe::sicherungDefekt()}));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("XQ_DATENSICHERUNG.XQ")));
+    EXPECT_TRUE(d->RectangleSicherung2->isHidden());
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN")), QStringList{QStringLiteral("0")});
+}

@@ -1,0 +1,154 @@
+#include "datasafety/Uebergabe.h"
+
+#include "core/Kontext.h"
+#include "datasafety/Datensicherung.h"
+#include "platform/base/Dateifehler.h"
+#include "platform/base/Einstellungen.h"
+#include "platform/base/Win1252.h"
+#include "platform/paradox/Tabelle.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace uebergabe {
+
+namespace {
+
+// A file of an earlier run; false with the reason when it is there and stays.
+bool entfernen(const QString& pfad, QString& grund)
+{
+    QFile f(pfad);
+    if (!f.exists() || f.remove())
+        return true;
+    grund = QStringLiteral("Die Datei \"%1\" einer früheren Konvertierung lässt sich nicht löschen: %2")
+                .arg(pfad, fileerrors::reason(f));
+    return false;
+}
+
+QString support()
+{
+    const QString mail = settings::value(QStringLiteral("SUPPORT_EMAIL"));
+    const QString telefon = settings::value(QStringLiteral("SUPPORT_TELEFON"));
+    if (!mail.isEmpty() && !telefon.isEmpty())
+        return QStringLiteral("Gerne hilft Ihnen dabei auch unser Support per E-Mail unter %1 oder telefonisch unter %2.")
+            .arg(mail, telefon);
+    if (!mail.isEmpty() || !telefon.isEmpty())
+        return QStringLiteral("Gerne hilft Ihnen dabei auch unser Support unter %1.").arg(mail.isEmpty() ? telefon : mail);
+    return QStringLiteral("Gerne hilft Ihnen dabei auch unser Support.");
+}
+
+} // namespace
+
+bool alteSicherung(const QString& ordner)
+{
+    for (int j = 0; j <= 30; ++j)
+        if (!paradox::dateiFinden(ordner, QStringLiteral("S%1Finko.db").arg(j, 2, 10, QLatin1Char('0'))).isEmpty())
+            return true;
+    return false;
+}
+
+QString uebergabedatei(const Kontext& k) { return datensicherung::datenordner(k) + Uebergabedatei; }
+QString rueckmeldedatei(const Kontext& k) { return datensicherung::datenordner(k) + Rueckmeldedatei; }
+QString programmdatei(const Kontext& k) { return paths::withSlash(k.StringInstallationspfad) + Programm; }
+
+QStringList uebergabezeilen(const Kontext& k, const QString& sicherungsordner)
+{
+    return {k.StringAktVereinsNummer, k.StringAktVereinsname, paths::withSlash(sicherungsordner),
+            datensicherung::datenordner(k), QStringLiteral("Vereinsnummer, Vereinsname, Sicherungspfad, Rückmeldepfad")};
+}
+
+Ergebnis vorbereiten(const Kontext& k, const QString& sicherungsordner)
+{
+    const QString kopf = QStringLiteral("Die alte Sicherung kann nicht an die Konvertierung übergeben werden.\r\r");
+    QString grund;
+    if (!textfile::writeLines(uebergabedatei(k), uebergabezeilen(k, sicherungsordner), false, &grund))
+        return Ergebnis::Fehler(kopf + grund);
+    if (!entfernen(rueckmeldedatei(k), grund) || !entfernen(datensicherung::temporaerdatei(k), grund))
+        return Ergebnis::Fehler(kopf + grund);
+    return {};
+}
+
+bool Konvertierungstarten(const Kontext& k)
+{
+    // The path is one argument as it stands: no shell, no quotes.
+    return QProcess::startDetached(programmdatei(k), {uebergabedatei(k)});
+}
+
+Antwort antwortLesen(const Kontext& k)
+{
+    const auto zeilen = textfile::readLines(rueckmeldedatei(k));
+    if (!zeilen || zeilen->isEmpty())
+        return Antwort::Keine;
+    const QString& z = zeilen->first();
+    if (z == QLatin1String("in Ordnung"))
+        return Antwort::InOrdnung;
+    if (z == QLatin1String("Datenbank fehlt"))
+        return Antwort::DatenbankFehlt;
+    if (z == QLatin1String("Sicherung defekt"))
+        return Antwort::SicherungDefekt;
+    return Antwort::Keine;
+}
+
+Antwort aufAntwortWarten(const Kontext& k, const std::function<bool()>& warten)
+{
+    for (int i = 0; i < Abfragen; ++i) {
+        if (!warten())
+            return Antwort::Keine;
+        if (const Antwort a = antwortLesen(k); a != Antwort::Keine)
+            return a;
+    }
+    return Antwort::Keine;
+}
+
+QString hinweis()
+{
+    return QStringLiteral(
+        "Sie versuchen eine Datensicherung aus einer alten Version des QOR Kassenlotse zurückzuspeichern. \r\r"
+        "Das Programm startet nun im Hintergrund automatisch ein Konvertierungsprogramm damit diese Sicherung geladen "
+        "werden kann.\r\r"
+        "In manchen Fällen kann es hierbei zu Fehlermeldungen kommen, da das Konvertierungsprogramm z.B. durch eine "
+        "Firewall blockiert wird.\r\r"
+        "Sollten Sie Fehlermeldungen erhalten, starten Sie bitte die Konvertierung manuell. \r\r"
+        "Das entsprechende Programm finden Sie in dem Sie links unten im Bildschirm auf den Windows-Button klicken und "
+        "danach alle Apps (Windows 10) bzw. Programme (ältere Windows Versionen) auswählen.\r"
+        "Innerhalb den Apps/Programmen finden Sie den Ordner \"Kassenlotse\", der dann das Programm \"Konvertierung\" "
+        "enthält.");
+}
+
+QString datenbankFehlt()
+{
+    return QStringLiteral(
+        "Um Sicherungen aus einer alten Version des Kassenlotse zu laden, muss vorher ein Datenbanktreiber nachinstalliert "
+        "werden.\r\r"
+        "Führen Sie die Installation des Datenbanktreibers durch und versuchen Sie die Datei anschließend nochmals zu "
+        "laden.\r\r"
+        "Wollen Sie den Datenbanktrieber jetzt installieren ?");
+}
+
+QString keinTreiber()
+{
+    return QStringLiteral(
+        "Unter Linux gibt es keinen Datenbanktreiber, der nachinstalliert werden kann: Die Konvertierung liest die "
+        "Tabellen der alten Sicherung selbst.\r\r"
+        "Die Tabellen der alten Sicherung konnten nicht gelesen werden; es wurde nichts konvertiert.");
+}
+
+QString sicherungDefekt()
+{
+    return QStringLiteral(
+        "Bei der Rücksicherung ist ein Fehler aufgetreten. \r\r"
+        "Die Sicherungsdateien sind defekt oder unvollständig.\r\r"
+        "Bitte führen Sie in der alten Version erneut eine Sicherung durch und starten Sie die Rücksicherung in dieser "
+        "Version erneut.");
+}
+
+QString keineAntwort()
+{
+    return QStringLiteral(
+               "Bei der Rücksicherung ist ein Fehler aufgetreten. \r\r"
+               "Bitte führen Sie die manuelle Konvertierung der alten Sicherungsdatei durch (Programm \"Konvertierung\" "
+               "unter \"Kassenlotse\" im Menü \"Apps\" bzw. \"Programme\".\r\r")
+        + support();
+}
+
+} // namespace uebergabe
