@@ -1,8 +1,10 @@
 #include "clubs/Vereinsanlage.h"
 
+#include "clubs/Abfrage.h"
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
 #include "core/Kontext.h"
+#include "core/Start.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 #include "platform/base/Win1252.h"
@@ -11,22 +13,16 @@ namespace vereinsanlage {
 
 namespace {
 
-struct Vorlage {
-    QString vereinsart;
-    int bereiche;
-};
+using Vorlage = start::Vorlageart;
 
-// The template of each accepted club type; the prompt entry and unknown texts have none.
+// The template of each accepted club type, in the order of the entries after the prompt; the
+// prompt entry and unknown texts have none.
 std::optional<Vorlage> vorlageZu(const QString& auswahl)
 {
-    const QStringList& arten = Vereinsarten();
-    if (auswahl == arten[1])
-        return Vorlage{QStringLiteral("Heidegildeverein"), 2};
-    if (auswahl == arten[2])
-        return Vorlage{QStringLiteral("Andere Vereine"), 2};
-    if (auswahl == arten[3])
-        return Vorlage{QStringLiteral("Andere Vereine"), 4};
-    return std::nullopt;
+    const qsizetype i = Vereinsarten().indexOf(auswahl);
+    if (i < 1 || std::size_t(i) > start::angeboteneVorlagen().size())
+        return std::nullopt;
+    return start::angeboteneVorlagen()[std::size_t(i - 1)];
 }
 
 // The club number is the key of the password derivations and of the backup scrambler.
@@ -127,6 +123,22 @@ Ergebnis VereinAnlegen(TForm_DataCon& dc, Kontext& k, const QString& name, const
     const auto keinPasswort = passwort::keinPasswortWert(name, nummer);
     if (!keinPasswort)
         return Ergebnis::Fehler(nichtAngelegt + QStringLiteral("Die Vereinsnummer beginnt nicht mit 5 Ziffern."));
+    // A club without a chart could book nothing.
+    const std::optional<Vorlage> vorlage = vorlageZu(art);
+    qint64 vorlagezeilen = 0;
+    if (vorlage
+        && !abfrage::zahl(dc.Query_Help,
+                          QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_VORLAGE WHERE VEREINSART = :VEREINSART "
+                                         "AND ANZAHL_VEREINSBERICHE = :ANZAHL"),
+                          {{QStringLiteral("VEREINSART"), vorlage->vereinsart}, {QStringLiteral("ANZAHL"), qint64(vorlage->bereiche)}},
+                          vorlagezeilen))
+        return Ergebnis::Fehler(nichtAngelegt + QStringLiteral("Die Kontenvorlagen konnten nicht gelesen werden.\r\rGrund: ")
+                                + dc.Query_Help.lastError());
+    if (vorlagezeilen == 0)
+        return Ergebnis::Fehler(nichtAngelegt + QStringLiteral("Für die Vereinsart \"%1\" ist keine Kontenvorlage vorhanden. Bitte "
+                                                               "legen Sie die Datei \"KONTENVORLAGE.XQS\" mit den Konten dieser "
+                                                               "Vereinsart in den Datenordner und starten Sie das Programm neu.")
+                                                    .arg(art));
     const Kontextstand vorher(k);
 
     // Club row, removal of stale chart rows and the new chart: all of it or nothing.

@@ -6,11 +6,37 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <unistd.h>
 
 namespace start {
 
-int zaehleProzesse(const QString& prefix, const QString& procDir)
+namespace {
+
+// The real user id of a process from its status file, -1 when it cannot be read.
+long benutzerkennung(const QString& statusPfad)
 {
+    QFile status(statusPfad);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : status.readAll().split('\n')) {
+        if (!zeile.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> teile = zeile.mid(4).simplified().split(' ');
+        bool ok = false;
+        const long uid = teile.value(0).toLong(&ok);
+        return ok ? uid : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int zaehleProzesse(const QString& prefix, const QString& procDir, long uid)
+{
+    // another user's running copy does not stop this one
+    if (uid < 0)
+        uid = long(::getuid());
     int count = 0;
     const QDir dir(procDir);
     static const QRegularExpression pidName(QStringLiteral("^\\d+$"));
@@ -23,6 +49,8 @@ int zaehleProzesse(const QString& prefix, const QString& procDir)
             continue;
         const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed().toUpper();
         if (!name.startsWith(prefix.toUpper()))
+            continue;
+        if (benutzerkennung(dir.filePath(entry + QStringLiteral("/status"))) != uid)
             continue;
         // an ended program that its parent has not yet reaped is no running instance
         QFile stat(dir.filePath(entry + QStringLiteral("/stat")));
@@ -37,43 +65,62 @@ int zaehleProzesse(const QString& prefix, const QString& procDir)
     return count;
 }
 
+QString datenbankpfad(const QString& datenordner, const QString& programmordner)
+{
+    const QString imDatenordner = datenordner + QStringLiteral("QOR_XQ_X.IB");
+    const QString beimProgramm = programmordner + QStringLiteral("QOR_XQ_X.IB");
+    // the program's own folder is not the user's
+    if (!QFile::exists(imDatenordner) && !QFile::exists(datenordner + QStringLiteral("QOR_XQ_X_INST.IB"))
+        && QFile::exists(beimProgramm))
+        return beimProgramm;
+    return imDatenordner;
+}
+
 Versionsergebnis versionsdateiPruefen(const QString& pfad, const QString& aktVersion)
 {
     Versionsergebnis r{QStringLiteral("0"), QString()};
     const QByteArray neueZeile = "VERSION=" + aktVersion.toLatin1();
     QFile f(pfad);
     if (!f.exists()) {
-        if (!textfile::writeLines(pfad, {QString::fromLatin1(neueZeile), QStringLiteral("DBCHARSET=UTF8"), QStringLiteral("BACKUP=ON")},
-                                  false, &r.fehler))
-            return r;
+        textfile::writeLines(pfad, {QString::fromLatin1(neueZeile), QStringLiteral("DBCHARSET=UTF8"), QStringLiteral("BACKUP=ON")},
+                             false, &r.fehler);
         return r;
     }
     if (!f.open(QIODevice::ReadOnly)) {
         r.fehler = QStringLiteral("Die Versionsdatei %1 kann nicht gelesen werden: %2").arg(pfad, fileerrors::reason(f));
         return r;
     }
-    const QByteArray all = f.readAll();
+    QList<QByteArray> zeilen = textfile::splitLines(f.readAll());
     f.close();
-    const qsizetype end = all.indexOf('\n');
-    QByteArray erste = end < 0 ? all : all.left(end);
-    QByteArray zeilenende("\r\n");
-    if (end >= 0 && !erste.endsWith('\r'))
-        zeilenende = "\n";
-    if (erste.endsWith('\r'))
-        erste.chop(1);
     static const QRegularExpression vier(QStringLiteral("^VERSION=(\\d{4})"));
-    const auto m = vier.match(QString::fromLatin1(erste));
+    const auto m = vier.match(QString::fromLatin1(zeilen.value(0)));
     if (m.hasMatch())
         r.vorherigeVersion = m.captured(1);
-    // only line 1 changes; the other lines keep every byte
-    const QByteArray inhalt = neueZeile + zeilenende + (end < 0 ? QByteArray() : all.mid(end + 1));
+    // only line 1 changes; the other lines keep their bytes, every line ends with CR LF
+    if (zeilen.isEmpty())
+        zeilen.append(neueZeile);
+    else
+        zeilen[0] = neueZeile;
+    QByteArray inhalt;
+    for (const QByteArray& z : zeilen)
+        inhalt += z + "\r\n";
     textfile::writeBytes(pfad, inhalt, false, &r.fehler);
     return r;
 }
 
+const std::vector<Vorlageart>& angeboteneVorlagen()
+{
+    static const std::vector<Vorlageart> arten = {
+        {QStringLiteral("Heidegildeverein"), 2},
+        {QStringLiteral("Andere Vereine"), 2},
+        {QStringLiteral("Andere Vereine"), 4},
+    };
+    return arten;
+}
+
 std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString& pfad)
 {
-    const auto lines = textfile::readLines(pfad);
+    const auto lines = textfile::readLinesAnyEnd(pfad);
     if (!lines)
         return QStringLiteral("Die Kontenvorlage %1 kann nicht gelesen werden.").arg(pfad);
     std::vector<Vorlagezeile> rows;
@@ -114,6 +161,19 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
             return fehler(QStringLiteral("Das Kürzel des Vereinsbereichs fehlt."));
         rows.push_back(z);
     }
+    // Club creation would find no chart for a missing type.
+    QStringList fehlen;
+    for (const Vorlageart& art : angeboteneVorlagen()) {
+        const bool da = std::any_of(rows.begin(), rows.end(), [&](const Vorlagezeile& z) {
+            return z.vereinsart == art.vereinsart && z.anzahlBereiche == art.bereiche;
+        });
+        if (!da)
+            fehlen << QStringLiteral("\"%1\" mit %2 Vereinsbereichen").arg(art.vereinsart).arg(art.bereiche);
+    }
+    if (!fehlen.isEmpty())
+        return QStringLiteral("Die Kontenvorlage %1 ist unvollständig: Es fehlen die Konten der Vereinsart %2.\r\rDie "
+                              "bisherigen Kontenvorlagen bleiben erhalten.")
+            .arg(QDir::toNativeSeparators(pfad), fehlen.join(QStringLiteral(", der Vereinsart ")));
     return rows;
 }
 

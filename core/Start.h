@@ -9,13 +9,19 @@
 // Pieces of the start-up that work on files and processes, apart from the database.
 namespace start {
 
-// Running processes whose program name, in upper case, begins with prefix (from procDir,
-// normally /proc).
-int zaehleProzesse(const QString& prefix, const QString& procDir = QStringLiteral("/proc"));
+// Running processes of one user (uid; -1: the user running this program) whose program
+// name, in upper case, begins with prefix (from procDir, normally /proc).
+int zaehleProzesse(const QString& prefix, const QString& procDir = QStringLiteral("/proc"), long uid = -1);
+
+// The database file: QOR_XQ_X.IB in the data folder, where the shipped empty database may
+// wait to be moved into place; the program folder serves only when the database is there and
+// not in the data folder. Both folders end with '/'.
+QString datenbankpfad(const QString& datenordner, const QString& programmordner);
 
 // The version file: line 1 "VERSION=" and four digits. Returns the version it recorded ("0"
 // when the file is missing or line 1 holds no four-digit version) and rewrites it with the
-// current version in line 1, every other byte unchanged; a new file gets the three lines.
+// current version in line 1 and the other lines' bytes unchanged, every line ended by CR LF;
+// a new file gets the three lines.
 struct Versionsergebnis {
     QString vorherigeVersion;
     QString fehler; // German reason when the file could not be read or written
@@ -31,8 +37,16 @@ struct Vorlagezeile {
     QString bereichLang;
     QString bereichKurz;
 };
-// Reads and checks the whole template file; blank lines are skipped. On the first bad line,
-// a German message that names it.
+// The templates that club creation offers, as club type and number of areas.
+struct Vorlageart {
+    QString vereinsart;
+    int bereiche = 0;
+};
+const std::vector<Vorlageart>& angeboteneVorlagen();
+
+// Reads and checks the whole template file (lines ended by CR LF, LF or CR); blank lines are
+// skipped. On the first bad line, a German message that names it; so too when the rows of an
+// offered template are missing.
 std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString& pfad);
 
 } // namespace start

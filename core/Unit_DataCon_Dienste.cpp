@@ -117,10 +117,14 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
 
 Ergebnis TForm_DataCon::KontenbezeichnungenNachtragen()
 {
-    static const QString statement = QStringLiteral(
-        "UPDATE QORXQ_BUCHUNGEN B SET B.%1 = COALESCE((SELECT K.KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE K "
-        "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR AND K.KONTONUMMER = B.%2), '') "
-        "WHERE B.JAHR = :JAHR AND B.VEREINSNUMMER = :VEREINSNUMMER");
+    // Only rows whose stored name differs are written: a load without changes writes nothing,
+    // so the file does not grow with every load.
+    static const QString name = QStringLiteral(
+        "COALESCE((SELECT K.KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE K "
+        "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR AND K.KONTONUMMER = B.%2), '')");
+    static const QString statement = QStringLiteral("UPDATE QORXQ_BUCHUNGEN B SET B.%1 = ") + name
+                                     + QStringLiteral(" WHERE B.JAHR = :JAHR AND B.VEREINSNUMMER = :VEREINSNUMMER AND B.%1 IS DISTINCT FROM ")
+                                     + name;
     db::Transaction tx(FDConnection_QORXQ);
     for (const auto& [name, nummer] : {std::pair{QStringLiteral("FINANZKONTO_BEZEICHNUNG"), QStringLiteral("FINANZKONTONUMMER")},
                                       std::pair{QStringLiteral("GEGENKONTOBEZEICHNUNG"), QStringLiteral("GEGENKONTONUMMER")}}) {

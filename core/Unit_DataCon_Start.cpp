@@ -29,7 +29,9 @@ void TForm_DataCon::FormCreate()
     m_k.StringVorgerigeVersion = QStringLiteral("0");
     PfadelesenWIN();
     m_k.StringBerichtsPfad = datenordner(m_k) + QStringLiteral("Berichte/");
-    Versionspruefen();
+    // Without a database the program ends at once; no version is recorded for it.
+    if (QFile::exists(m_k.StringDatenbank))
+        Versionspruefen();
     Datenbankeinrichten_Schluessellesen();
 }
 
@@ -41,11 +43,7 @@ void TForm_DataCon::PfadelesenWIN()
 {
     m_k.StringInstallationspfad = paths::programFolder();
     const QString standard = paths::defaultDataFolder();
-    m_k.StringDatenbank.clear();
-    if (QFile::exists(standard + QStringLiteral("QOR_XQ_X.IB")) || QFile::exists(standard + QStringLiteral("QOR_XQ_X_INST.IB")))
-        m_k.StringDatenbank = standard + QStringLiteral("QOR_XQ_X.IB");
-    else
-        m_k.StringDatenbank = m_k.StringInstallationspfad + QStringLiteral("QOR_XQ_X.IB");
+    m_k.StringDatenbank = start::datenbankpfad(standard, m_k.StringInstallationspfad);
 
     const QString ordner = datenordner(m_k);
     const QString inst = ordner + QStringLiteral("QOR_XQ_X_INST.IB");

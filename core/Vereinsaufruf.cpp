@@ -52,7 +52,8 @@ Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k)
     if (k.IntegerAktFinKto < 100) {
         db::Query& h = dc.Query_Help;
         h.close();
-        h.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
+        // the first row of the year in account order is all that is read
+        h.setSQL(QStringLiteral("SELECT FIRST 1 FINANZKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                 "AND JAHR = :JAHR ORDER BY FINANZKONTONUMMER"));
         h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
         h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));

@@ -214,15 +214,25 @@ TEST_F(Vereinsanlage, ChartForAnotherYearLeavesTheAreaFlag)
     EXPECT_TRUE(Form_DataCon->Query_KONTENPLAN_LIVE.indexesActive());
 }
 
-TEST_F(Vereinsanlage, TypeWithoutTemplateGivesAnEmptyChart)
+// A club whose type has no template rows would have no chart to book on.
+TEST_F(Vereinsanlage, TypeWithoutTemplateIsRefusedAndWritesNothing)
 {
     ausfuehren(QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_VORLAGE WHERE VEREINSART = 'Heidegildeverein'"));
+    const int schluessel = k.IntegerSchluesselKONTENPLAN_LIVE;
     const Anlage a = anlegen(QStringLiteral("Heide"), QStringLiteral("55555"), QStringLiteral("2024"), 1);
-    EXPECT_TRUE(a.angelegt);
-    EXPECT_EQ(a.meldungen, QStringList());
-    EXPECT_EQ(vereine(), 1);
+    EXPECT_FALSE(a.angelegt);
+    ASSERT_EQ(a.meldungen.size(), 1);
+    EXPECT_TRUE(a.meldungen.front().startsWith(QStringLiteral("Der Verein wurde nicht angelegt, es wurde nichts gespeichert.")));
+    EXPECT_TRUE(a.meldungen.front().contains(QStringLiteral("\"HeideGilde mit 2 Vereinsbereichen\" ist keine Kontenvorlage")))
+        << a.meldungen.front().toStdString();
+    EXPECT_EQ(vereine(), 0);
     EXPECT_EQ(kontenplanZeilen(), 0);
     EXPECT_EQ(auditZeilen(), 0);
+    EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, schluessel);
+    EXPECT_TRUE(k.StringAktVereinsNummer.isEmpty());
+
+    // the other types still have their templates
+    EXPECT_TRUE(anlegen(QStringLiteral("Andere"), QStringLiteral("55556"), QStringLiteral("2024"), 2).angelegt);
 }
 
 // When the chart cannot be written, the club row written before it is taken back too.

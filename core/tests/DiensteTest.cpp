@@ -80,6 +80,29 @@ TEST_F(Dienste, AccountNamesAreCopiedIntoTheYearsBookings)
     EXPECT_EQ(namen(2), QStringLiteral("Handkasse|Eröffnungsbilanz"));
     EXPECT_EQ(namen(3), QStringLiteral("Handkasse|"));
     EXPECT_EQ(namen(4), QStringLiteral("alt|alt"));
+
+    // The transaction that wrote each row's version: a row that is not written keeps it.
+    auto versionen = [this] {
+        QStringList v;
+        db::Query& q = dc->Query_Help;
+        q.close();
+        EXPECT_TRUE(q.open(QStringLiteral("SELECT RDB$RECORD_VERSION FROM QORXQ_BUCHUNGEN ORDER BY SCHLUESSEL")));
+        for (q.first(); !q.eof(); q.next())
+            v << q.fieldAt(0).asString();
+        q.close();
+        return v.join(QLatin1Char(','));
+    };
+    const QString vorher = versionen();
+    EXPECT_TRUE(dc->KontenbezeichnungenNachtragen());
+    EXPECT_EQ(versionen(), vorher);
+    // a renamed counter account: only its booking is written
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET KONTENBEZEICHNUNG = 'Spenden' WHERE SCHLUESSEL = 2")));
+    EXPECT_TRUE(dc->KontenbezeichnungenNachtragen());
+    EXPECT_EQ(namen(1), QStringLiteral("Handkasse|Spenden"));
+    const QStringList alt = vorher.split(QLatin1Char(',')), neu = versionen().split(QLatin1Char(','));
+    ASSERT_EQ(neu.size(), 4);
+    EXPECT_NE(neu[0], alt[0]);
+    EXPECT_EQ(neu.mid(1), alt.mid(1));
 }
 
 TEST_F(Dienste, ClubRowsKeepTheContextOfTheLoadedClubOnly)

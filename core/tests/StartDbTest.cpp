@@ -60,19 +60,31 @@ TEST_F(DataConTest, AnExistingDatabaseStaysAndTheShippedOneGoes)
 
 TEST_F(DataConTest, WithoutADatabaseTheUserIsToldWhichFileAndWhy)
 {
+    if (start::zaehleProzesse(QStringLiteral("QOR_XQ")) > 0)
+        GTEST_SKIP() << "the program runs on this machine; the start-up would stop as a second instance";
     QFile::remove(k.StringDatenbank);
+    const bool beimProgramm = QFile::exists(paths::programFolder() + QStringLiteral("QOR_XQ_X.IB"));
     dc = std::make_unique<TForm_DataCon>(k);
     Form_DataCon = dc.get();
-    dc->PfadelesenWIN();
-    // nothing in the data folder: the database is expected beside the program
-    EXPECT_EQ(k.StringDatenbank, paths::programFolder() + QStringLiteral("QOR_XQ_X.IB"));
+    dc->FormCreate();
+    // nothing in the data folder: it stays the data folder, and the one message names it
+    EXPECT_EQ(k.StringDatenbank, ordner.filePath(QStringLiteral("QOR_XQ_X.IB")));
+    EXPECT_TRUE(k.BooleanDatenbanktreiberNachinstallieren);
+    ASSERT_EQ(meldungen->shown.size(), 1u);
+    EXPECT_TRUE(meldungen->lastText().contains(QDir::toNativeSeparators(k.StringDatenbank)));
+    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Die Datenbank ")));
+    EXPECT_FALSE(dc->FDConnection_QORXQ.isOpen());
+    // no version is recorded for a program that could not start, here or beside the program
+    EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("Kassenlotse.ini"))));
+    EXPECT_EQ(QFile::exists(paths::programFolder() + QStringLiteral("QOR_XQ_X.IB")), beimProgramm);
+    EXPECT_FALSE(QFile::exists(paths::programFolder() + QStringLiteral("Kassenlotse.ini")));
+
+    meldungen->clear();
     k.StringDatenbank = ordner.filePath(QStringLiteral("fehlt/QOR_XQ_X.IB"));
     dc->Datenbankeinrichten_Schluessellesen();
     EXPECT_TRUE(k.BooleanDatenbanktreiberNachinstallieren);
     ASSERT_EQ(meldungen->shown.size(), 1u);
-    EXPECT_TRUE(meldungen->lastText().contains(k.StringDatenbank));
-    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Die Datenbank ")));
-    EXPECT_FALSE(dc->FDConnection_QORXQ.isOpen());
+    EXPECT_TRUE(meldungen->lastText().contains(QDir::toNativeSeparators(k.StringDatenbank)));
 }
 
 TEST_F(DataConTest, RepairsAccount999AndDuplicateChartRows)
@@ -113,12 +125,13 @@ TEST_F(DataConTest, TemplateImportReplacesTheTemplatesOrKeepsThem)
     QStringList lines;
     for (int i = 0; i < 120; ++i)
         lines << QStringLiteral("Andere Vereine\t4\t%1\tKonto %1\tAusgaben zuteilbar\tA").arg(600 + i);
+    lines << QStringLiteral("Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF") << QStringLiteral("Heidegildeverein\t2\t100\tKasse\tFinanzkonto\tF");
     ASSERT_TRUE(textfile::writeLines(datei, lines));
     starten();
     EXPECT_FALSE(QFile::exists(datei));
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 120);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 122);
     EXPECT_EQ(wert(QStringLiteral("SELECT MIN(SCHLUESSEL) || '-' || MAX(SCHLUESSEL) FROM QORXQ_KONTENPLAN_VORLAGE")),
-              QStringLiteral("1-120"));
+              QStringLiteral("1-122"));
     EXPECT_EQ(wert(QStringLiteral("SELECT KONTONUMMER FROM QORXQ_KONTENPLAN_VORLAGE WHERE SCHLUESSEL = 120")),
               QStringLiteral("719"));
 
@@ -128,9 +141,32 @@ TEST_F(DataConTest, TemplateImportReplacesTheTemplatesOrKeepsThem)
     meldungen->clear();
     EXPECT_FALSE(dc->Kontenvorlagelesen());
     EXPECT_TRUE(QFile::exists(datei));
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 120);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 122);
     ASSERT_EQ(meldungen->shown.size(), 1u);
     EXPECT_TRUE(meldungen->lastText().contains(QStringLiteral("Zeile 2")));
+
+    // an empty file, or one without an offered club type, is refused the same way
+    struct Fall { QByteArray inhalt; const char* fehlt; };
+    const Fall faelle[] = {{"", "\"Heidegildeverein\" mit 2"},
+                           {"Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF\rAndere Vereine\t4\t100\tKasse\tFinanzkonto\tF\r",
+                            "\"Heidegildeverein\" mit 2"}};
+    for (const Fall& f : faelle) {
+        ASSERT_TRUE(textfile::writeBytes(datei, f.inhalt));
+        meldungen->clear();
+        EXPECT_FALSE(dc->Kontenvorlagelesen());
+        EXPECT_TRUE(QFile::exists(datei));
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 122);
+        ASSERT_EQ(meldungen->shown.size(), 1u);
+        EXPECT_TRUE(meldungen->lastText().contains(QString::fromUtf8(f.fehlt))) << meldungen->lastText().toStdString();
+    }
+    // lines ended by CR alone are lines
+    ASSERT_TRUE(textfile::writeBytes(datei, "Heidegildeverein\t2\t100\tKasse\tFinanzkonto\tF\rAndere Vereine\t2\t100\tKasse\t"
+                                            "Finanzkonto\tF\rAndere Vereine\t4\t100\tKasse\tFinanzkonto\tF\r"));
+    meldungen->clear();
+    EXPECT_TRUE(dc->Kontenvorlagelesen());
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE")), 3);
+    EXPECT_TRUE(meldungen->shown.empty());
 }
 
 TEST_F(DataConTest, ShippedTemplatesHoldTheThreeClubTypes)

@@ -31,7 +31,10 @@ TEST(Versionsdatei, RecordsThePreviousVersionAndKeepsTheOtherLines)
         {"3350 with other lines", "VERSION=3350\r\nDBCHARSET=UTF8\r\nBACKUP=OFF\r\nX=\xe4\x81\r\n", "3350",
          "VERSION=3570\r\nDBCHARSET=UTF8\r\nBACKUP=OFF\r\nX=\xe4\x81\r\n"},
         {"no line end at all", "VERSION=3400", "3400", "VERSION=3570\r\n"},
-        {"bare line feeds stay", "VERSION=3401\nA\nB", "3401", "VERSION=3570\nA\nB"},
+        {"no line end after the last line", "VERSION=3400\r\nA", "3400", "VERSION=3570\r\nA\r\n"},
+        {"bare line feeds become CR LF", "VERSION=3401\nA\nB", "3401", "VERSION=3570\r\nA\r\nB\r\n"},
+        {"carriage returns alone too", "VERSION=3402\rA\r\rB\r", "3402", "VERSION=3570\r\nA\r\n\r\nB\r\n"},
+        {"mixed ends, bytes kept", "VERSION=3403\nX=\xe4\r\nY\n", "3403", "VERSION=3570\r\nX=\xe4\r\nY\r\n"},
         {"no four digits", "VERSION=35\r\nA\r\n", "0", "VERSION=3570\r\nA\r\n"},
         {"garbage in line 1", "Hallo\r\n", "0", "VERSION=3570\r\n"},
         {"letters", "VERSION=3a50\r\n", "0", "VERSION=3570\r\n"},
@@ -56,11 +59,12 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
     QByteArray gut;
     for (int i = 0; i < 120; ++i)
         gut += QByteArray("Andere Vereine\t2\t") + QByteArray::number(100 + i) + "\tKonto M\xfcller\tFinanzkonto\tFxyz\r\n";
-    schreibe(p, gut + "\r\n");
+    const QByteArray andere = "Andere Vereine\t4\t100\tKasse\tFinanzkonto\tF\r\nHeidegildeverein\t2\t100\tKasse\tFinanzkonto\tF\r\n";
+    schreibe(p, gut + andere + "\r\n");
     auto r = start::vorlagedateiLesen(p);
     ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r));
     const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
-    ASSERT_EQ(rows.size(), 120u);
+    ASSERT_EQ(rows.size(), 122u);
     EXPECT_EQ(rows[0].kontenbezeichnung, QStringLiteral("Konto Müller"));
     EXPECT_EQ(rows[0].bereichKurz, QStringLiteral("F"));
     EXPECT_EQ(rows[119].kontonummer, 219);
@@ -76,7 +80,7 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
         {"Andere Vereine\t2\t100\tKasse\tFinanzkonto\t", "Kürzel"},
     };
     for (const auto& c : bad) {
-        schreibe(p, "Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF\r\n\r\n" + c.zeile + "\r\n");
+        schreibe(p, "Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF\r\n\r\n" + c.zeile + "\r\n" + andere);
         r = start::vorlagedateiLesen(p);
         ASSERT_TRUE(std::holds_alternative<QString>(r)) << c.zeile.constData();
         const QString msg = std::get<QString>(r);
@@ -85,24 +89,102 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
     }
 }
 
-TEST(Prozesse, CountsProgramsByNamePrefix)
+// Files of other programs end their lines in any manner; a file that lacks an offered template
+// would leave club creation without a chart.
+TEST(Vorlagedatei, ReadsEveryLineEndAndRefusesAMissingClubType)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("KONTENVORLAGE.XQS"));
+    const QByteArray zeilen[] = {"Heidegildeverein\t2\t100\tKasse\tFinanzkonto\tF", "Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF",
+                                 "Andere Vereine\t4\t100\tKasse\tFinanzkonto\tF", "Andere Vereine\t4\t200\tBeitr\xe4ge\tEinnahmen\tI"};
+    for (const char* ende : {"\r", "\n", "\r\n"}) {
+        QByteArray b;
+        for (const QByteArray& z : zeilen)
+            b += z + ende;
+        schreibe(p, b);
+        const auto r = start::vorlagedateiLesen(p);
+        ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r)) << QByteArray(ende).toHex().constData();
+        const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[3].kontenbezeichnung, QStringLiteral("Beiträge"));
+        EXPECT_EQ(rows[3].bereichKurz, QStringLiteral("I"));
+    }
+
+    struct Case { const char* name; QByteArray inhalt; QStringList fehlen; };
+    const Case cases[] = {
+        {"empty file", "", {"\"Heidegildeverein\" mit 2", "\"Andere Vereine\" mit 2", "\"Andere Vereine\" mit 4"}},
+        {"blank lines only", "\r\n\r\n", {"\"Heidegildeverein\" mit 2", "\"Andere Vereine\" mit 4"}},
+        {"no four areas", zeilen[0] + "\r\n" + zeilen[1] + "\r\n", {"\"Andere Vereine\" mit 4"}},
+        {"no Heidegilde", zeilen[1] + "\n" + zeilen[2] + "\n", {"\"Heidegildeverein\" mit 2"}},
+    };
+    for (const auto& c : cases) {
+        schreibe(p, c.inhalt);
+        const auto r = start::vorlagedateiLesen(p);
+        ASSERT_TRUE(std::holds_alternative<QString>(r)) << c.name;
+        const QString msg = std::get<QString>(r);
+        EXPECT_TRUE(msg.contains(QStringLiteral("bleiben erhalten"))) << c.name;
+        for (const QString& f : c.fehlen)
+            EXPECT_TRUE(msg.contains(f + QStringLiteral(" Vereinsbereichen"))) << c.name << " " << msg.toStdString();
+        if (c.fehlen.size() == 1) {
+            EXPECT_EQ(msg.count(QStringLiteral("Vereinsbereichen")), 1) << c.name;
+        }
+    }
+}
+
+// The program's folder is used only where the database really is.
+TEST(Datenbankpfad, TheDataFolderStaysUnlessTheDatabaseIsBesideTheProgram)
+{
+    struct Case { const char* name; QStringList daten; QStringList programm; bool beimProgramm; };
+    const Case cases[] = {
+        {"nothing anywhere", {}, {}, false},
+        {"database in the data folder", {"QOR_XQ_X.IB"}, {"QOR_XQ_X.IB"}, false},
+        {"shipped database in the data folder", {"QOR_XQ_X_INST.IB"}, {"QOR_XQ_X.IB"}, false},
+        {"only beside the program", {}, {"QOR_XQ_X.IB"}, true},
+        {"only the shipped one beside the program", {}, {"QOR_XQ_X_INST.IB"}, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir daten, programm;
+        for (const QString& f : c.daten)
+            schreibe(daten.filePath(f), "x");
+        for (const QString& f : c.programm)
+            schreibe(programm.filePath(f), "x");
+        const QString d = daten.path() + QLatin1Char('/'), pr = programm.path() + QLatin1Char('/');
+        EXPECT_EQ(start::datenbankpfad(d, pr), (c.beimProgramm ? pr : d) + QStringLiteral("QOR_XQ_X.IB")) << c.name;
+    }
+}
+
+TEST(Prozesse, CountsProgramsOfTheSameUserByNamePrefix)
 {
     QTemporaryDir proc;
     QDir d(proc.path());
-    const char* names[] = {"QOR_XQ_30", "qor_xq_30", "QOR_X", "bash", "QOR_XQ_KONV"};
+    struct P { const char* name; int uid; };
+    // user 1000 runs the first three, user 1001 the two after them
+    const P procs[] = {{"QOR_XQ_30", 1000}, {"qor_xq_30", 1000}, {"QOR_X", 1000}, {"QOR_XQ_30", 1001}, {"QOR_XQ_KONV", 1001},
+                       {"bash", 1000}, {"QOR_XQ_KONV", 1000}};
     int pid = 100;
-    for (const char* n : names) {
+    for (const P& p : procs) {
         d.mkpath(QString::number(pid));
-        schreibe(d.filePath(QString::number(pid) + QStringLiteral("/comm")), QByteArray(n) + "\n");
+        schreibe(d.filePath(QString::number(pid) + QStringLiteral("/comm")), QByteArray(p.name) + "\n");
+        schreibe(d.filePath(QString::number(pid) + QStringLiteral("/status")),
+                 "Name:\t" + QByteArray(p.name) + "\nUmask:\t0022\nUid:\t" + QByteArray::number(p.uid) + "\t"
+                     + QByteArray::number(p.uid) + "\t0\t0\n");
         ++pid;
     }
     // an ended, not yet reaped instance does not count
     d.mkpath(QStringLiteral("200"));
     schreibe(d.filePath(QStringLiteral("200/comm")), "QOR_XQ_30\n");
+    schreibe(d.filePath(QStringLiteral("200/status")), "Uid:\t1000\t1000\t1000\t1000\n");
     schreibe(d.filePath(QStringLiteral("200/stat")), "200 (QOR_XQ_30) Z 1 200 200 0 -1\n");
     schreibe(d.filePath(QStringLiteral("100/stat")), "100 (QOR_XQ_30) S 1 100 100 0 -1\n");
+    // a process whose owner cannot be read is nobody's
+    d.mkpath(QStringLiteral("300"));
+    schreibe(d.filePath(QStringLiteral("300/comm")), "QOR_XQ_30\n");
     d.mkpath(QStringLiteral("self"));
     schreibe(d.filePath(QStringLiteral("self/comm")), "QOR_XQ_30\n");
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path()), 3);
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.filePath(QStringLiteral("fehlt"))), 0);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1000), 3);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1001), 2);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1002), 0);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.filePath(QStringLiteral("fehlt")), 1000), 0);
+    // without a user: the one running this program, so this very test process counts
+    EXPECT_GE(start::zaehleProzesse(QStringLiteral("startup_files"), QStringLiteral("/proc")), 1);
 }

@@ -69,12 +69,14 @@ QByteArray encode(const QString& text, bool* ok)
     return out;
 }
 
-QString decode(const QByteArray& bytes)
+QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+
+QString decode(const char* data, qsizetype size)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    QString out(size, Qt::Uninitialized);
     QChar* p = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
         if (b >= 0x80 && b < 0xA0)
             *p++ = QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b));
         else
@@ -107,6 +109,39 @@ std::optional<QStringList> readLines(const QString& path)
         lines.append(win1252::decode(line));
         start = end + 1;
     }
+    return lines;
+}
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+std::optional<QStringList> readLinesAnyEnd(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray all = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringList lines;
+    for (const QByteArray& line : splitLines(all))
+        lines.append(win1252::decode(line));
     return lines;
 }
 

@@ -13,6 +13,7 @@ bool canEncode(const QString& text);
 // Characters outside the code page become '?' and *ok is set to false.
 QByteArray encode(const QString& text, bool* ok = nullptr);
 QString decode(const QByteArray& bytes);
+QString decode(const char* data, qsizetype size);
 // The first character of text that the code page cannot hold, or a null QChar.
 QChar firstUnencodable(const QString& text);
 // The byte of one character, or -1 when the code page has no place for it.
@@ -26,6 +27,12 @@ namespace textfile {
 // Lines without their line end; a trailing CR of each line is stripped. nullopt when the
 // file cannot be read.
 std::optional<QStringList> readLines(const QString& path);
+
+// The lines of raw bytes, each ended by CR LF, LF or a CR alone (files written by other
+// programs); a last line without an end counts, nothing after the last end does.
+QList<QByteArray> splitLines(const QByteArray& bytes);
+// readLines with those line ends.
+std::optional<QStringList> readLinesAnyEnd(const QString& path);
 
 // Writes every line followed by CR LF, through a temporary file in the same folder that is
 // renamed over the target, so that a failure leaves the old file. ownerOnly: mode 0600.

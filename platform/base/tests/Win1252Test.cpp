@@ -50,6 +50,33 @@ TEST(TextFile, WritesCrLfAndReadsLinesWithoutCr)
     EXPECT_FALSE(textfile::readLines(dir.filePath(QStringLiteral("fehlt"))).has_value());
 }
 
+TEST(TextFile, SplitsLinesAtEveryKindOfLineEnd)
+{
+    using L = QList<QByteArray>;
+    struct Case { QByteArray bytes; L lines; };
+    const Case cases[] = {
+        {"", L{}},
+        {"a", L{"a"}},
+        {"a\r\nb\r\n", L{"a", "b"}},
+        {"a\nb", L{"a", "b"}},
+        {"a\rb\r", L{"a", "b"}},
+        {"a\r\rb", L{"a", "", "b"}},
+        {"a\n\r\nb\r", L{"a", "", "b"}},
+        {"\r\n", L{""}},
+        {"x\xe4\x81\ry", L{"x\xe4\x81", "y"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textfile::splitLines(c.bytes), c.lines) << c.bytes.toHex().constData();
+
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("KONTENVORLAGE.XQS")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("M\xfcller\rKasse\r");
+    f.close();
+    EXPECT_EQ(*textfile::readLinesAnyEnd(f.fileName()), (QStringList{QStringLiteral("Müller"), QStringLiteral("Kasse")}));
+    EXPECT_FALSE(textfile::readLinesAnyEnd(dir.filePath(QStringLiteral("fehlt"))).has_value());
+}
+
 TEST(TextFile, FailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;
