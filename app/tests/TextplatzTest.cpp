@@ -1,3 +1,4 @@
+#include "app/tests/Textplatz.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "app/Unit_System_Hilfe.h"
@@ -26,37 +27,6 @@ namespace {
 
 const QString kNummer = QStringLiteral("3456789012");
 const QString kName = QStringLiteral("Förderverein der Freiwilligen Feuerwehr Oberhausen-Rheinhausen e.V. 19");
-
-// Whether the label's whole text fits its rectangle, as the label lays it out.
-bool passt(const QLabel* l)
-{
-    const QRect r = l->contentsRect();
-    const QFontMetrics fm(l->font());
-    if (l->wordWrap())
-        return fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, l->text()).height() <= r.height();
-    const QSize noetig = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, l->text()).size();
-    return noetig.width() <= r.width() && noetig.height() <= r.height();
-}
-
-// The visible labels, check boxes and radio buttons of the window whose text is cut or that
-// reach outside the window.
-QStringList abgeschnitten(QWidget* fenster)
-{
-    QStringList namen;
-    const auto ausserhalb = [fenster](const QWidget* w) {
-        return !fenster->rect().contains(QRect(w->mapTo(fenster, QPoint(0, 0)), w->size()));
-    };
-    for (const QLabel* l : fenster->findChildren<QLabel*>()) {
-        if (l->isVisibleTo(fenster) && !l->text().isEmpty() && (!passt(l) || ausserhalb(l)))
-            namen << l->objectName() + QStringLiteral(": ") + l->text().left(40);
-    }
-    for (const QAbstractButton* b : fenster->findChildren<QAbstractButton*>()) {
-        const bool schalter = qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b);
-        if (schalter && b->isVisibleTo(fenster) && (b->sizeHint().width() > b->width() || ausserhalb(b)))
-            namen << b->objectName() + QStringLiteral(": ") + b->text().left(40);
-    }
-    return namen;
-}
 
 class Textplatz : public ::testing::Test {
 protected:
@@ -123,7 +93,7 @@ TEST_F(Textplatz, TexteDerFensterPassenInIhreFlaechen)
             w->resize(f.groesse);
         w->show();
         QApplication::processEvents();
-        const QStringList cut = abgeschnitten(w.get());
+        const QStringList cut = textplatz::abgeschnitten(w.get());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
         // a help panel's heading takes two lines at most
         for (const ui::HelpPanel* p : w->findChildren<ui::HelpPanel*>()) {
