@@ -133,30 +133,6 @@ bool Connection::Impl::end(Use& use, bool ok, const QString& failure, QString* e
     return engine::commit(use.tx, error);
 }
 
-bool Connection::Impl::ownWin1252(ITransaction* tx, const engine::Column& c)
-{
-    auto it = win1252Columns.find(c.relation);
-    if (it == win1252Columns.end()) {
-        std::set<QString> names;
-        QString error;
-        auto st = engine::Statement::prepare(
-            att, tx,
-            QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
-                           "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$CHARACTER_SET_ID = 53"),
-            &error);
-        const Value relation(c.relation);
-        // without the answer the column comes in UTF8 as every other text
-        if (!st || !st->fetchAll(tx, {&relation}, [&](const unsigned char* m) {
-                const Value v = engine::readColumn(st->columns()[0], m);
-                if (const auto* s = std::get_if<QString>(&v))
-                    names.insert(*s);
-            }, &error))
-            return false;
-        it = win1252Columns.emplace(c.relation, std::move(names)).first;
-    }
-    return it->second.count(c.origin) > 0;
-}
-
 Connection::Connection() : m_impl(std::make_unique<Impl>()) {}
 
 Connection::~Connection()
@@ -171,7 +147,6 @@ bool Connection::open(const Params& params)
 {
     close();
     m_impl->lastError.clear();
-    m_impl->win1252Columns.clear();
     m_impl->att = attach(params, false, &m_impl->lastError);
     if (!m_impl->att)
         return false;
@@ -224,8 +199,6 @@ bool Connection::executeScript(const QString& script)
     for (const QString& sql : sqltext::splitScript(script)) {
         auto st = engine::Statement::prepare(d.att, use.tx, sql, &failure);
         ok = st && st->execute(use.tx, {}, &failure);
-        if (st && st->isSchemaChange())
-            d.win1252Columns.clear();
         // the engine knows a new table or column only after the change is committed
         if (ok && use.own && st->isSchemaChange())
             ok = engine::commitRetaining(use.tx, &failure);

@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Engine.h"
 
-#include <map>
 #include <set>
 
 namespace db {
@@ -24,11 +23,6 @@ struct Connection::Impl {
     bool scopeFailed = false;
     QString scopeError;
     int savepoints = 0;
-
-    // The text columns of each table read so far whose own character set is WIN1252; forgotten
-    // when the schema may have changed.
-    std::map<QString, std::set<QString>> win1252Columns;
-    bool ownWin1252(Firebird::ITransaction* tx, const engine::Column& c);
 
     bool inScope() const { return scopeDepth > 0; }
     void failScope(const QString& error)

@@ -1,7 +1,5 @@
 #include "platform/db/Engine.h"
 
-#include "platform/base/Win1252.h"
-
 #include <cmath>
 #include <cstring>
 #include <ibase.h>
@@ -13,8 +11,6 @@ namespace db::engine {
 namespace {
 
 constexpr unsigned kUtf8 = 4;      // the engine's number of the UTF8 character set
-constexpr unsigned kWin1252 = 53;  // and of WIN1252
-constexpr unsigned kUtf8Bytes = 4; // the most bytes a character takes in UTF8
 constexpr int kDateOffset = 2400001; // the engine's day 0 is 17.11.1858
 
 // A status that throws FbException on failure, disposed with its scope.
@@ -125,13 +121,11 @@ Value readColumn(const Column& c, const unsigned char* m)
         int n = int(c.length);
         while (n > 0 && p[n - 1] == ' ')
             --n;
-        const char* t = reinterpret_cast<const char*>(p);
-        return c.win1252 ? win1252::decode(t, n) : QString::fromUtf8(t, n);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
     }
     case SQL_VARYING: {
         const auto n = load<ISC_USHORT>(p);
-        const char* t = reinterpret_cast<const char*>(p + 2);
-        return c.win1252 ? win1252::decode(t, n) : QString::fromUtf8(t, n);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
     }
     case SQL_SHORT: return integer(load<ISC_SHORT>(p));
     case SQL_LONG: return integer(load<ISC_LONG>(p));
@@ -253,8 +247,6 @@ std::unique_ptr<Statement> Statement::prepare(IAttachment* att, ITransaction* tx
             c.length = s->m_out->getLength(&st, i);
             c.offset = s->m_out->getOffset(&st, i);
             c.nullOffset = s->m_out->getNullOffset(&st, i);
-            c.relation = QString::fromUtf8(s->m_out->getRelation(&st, i));
-            c.origin = QString::fromUtf8(s->m_out->getField(&st, i));
             s->m_columns.push_back(c);
         }
         s->m_outBuffer.resize(s->m_out->getMessageLength(&st));
@@ -285,57 +277,6 @@ Statement::~Statement()
 }
 
 bool Statement::isSchemaChange() const { return m_type == isc_info_sql_stmt_ddl; }
-
-bool Statement::deliverWin1252(const std::function<bool(const Column&)>& ownWin1252, QString* error)
-{
-    std::vector<unsigned> which;
-    for (unsigned i = 0; i < m_columns.size(); ++i) {
-        const Column& c = m_columns[i];
-        if ((c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING) && !c.relation.isEmpty() && ownWin1252(c))
-            which.push_back(i);
-    }
-    if (which.empty())
-        return true;
-    Status st;
-    IMetadataBuilder* b = nullptr;
-    try {
-        b = m_out->getBuilder(&st);
-        for (unsigned i : which) {
-            b->setCharSet(&st, i, kWin1252);
-            b->setLength(&st, i, m_columns[i].length / kUtf8Bytes);
-        }
-        IMessageMetadata* m = b->getMetadata(&st);
-        b->release();
-        b = nullptr;
-        std::vector<Column> columns = m_columns;
-        unsigned length = 0;
-        try {
-            for (unsigned i = 0; i < columns.size(); ++i) {
-                Column& c = columns[i];
-                c.length = m->getLength(&st, i);
-                c.offset = m->getOffset(&st, i);
-                c.nullOffset = m->getNullOffset(&st, i);
-            }
-            length = m->getMessageLength(&st);
-        } catch (...) {
-            m->release();
-            throw;
-        }
-        for (unsigned i : which)
-            columns[i].win1252 = true;
-        m_out->release();
-        m_out = m;
-        m_columns = std::move(columns);
-        m_outBuffer.assign(length, 0);
-        return true;
-    } catch (const FbException& e) {
-        if (b)
-            b->release();
-        if (error)
-            *error = errorText(e);
-        return false;
-    }
-}
 
 Statement::ParamType Statement::wanted(const ParamType& d, const Value& v, const QByteArray* utf8)
 {

@@ -24,9 +24,6 @@ struct Column {
     unsigned length = 0;  // bytes in the message
     unsigned offset = 0;
     unsigned nullOffset = 0;
-    QString relation; // the table or view the column is read from; empty for an expression
-    QString origin;   // the column's name there
-    bool win1252 = false; // text delivered in WIN1252 instead of the connection's UTF8
 };
 
 // The field type a column has when no field definitions say otherwise; false when the layer
@@ -56,10 +53,6 @@ public:
     bool hasResult() const { return !m_columns.empty(); }
     const std::vector<Column>& columns() const { return m_columns; }
     unsigned paramCount() const { return unsigned(m_described.size()); }
-
-    // Text columns whose own character set is WIN1252 (ownWin1252 says so) are delivered in it:
-    // the engine then reads them as they are stored instead of converting each to UTF8.
-    bool deliverWin1252(const std::function<bool(const Column&)>& ownWin1252, QString* error);
 
     bool execute(Firebird::ITransaction* tx, const std::vector<const Value*>& params, QString* error);
     bool fetchAll(Firebird::ITransaction* tx, const std::vector<const Value*>& params,

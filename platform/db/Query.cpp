@@ -52,10 +52,10 @@ public:
     RowRecord(const Query::Impl& q, const Row& r) : m_q(q), m_r(r) {}
     Value value(const QString& field) const override
     {
-        const auto it = m_q.fieldIndex.find(field.toUpper());
-        if (it == m_q.fieldIndex.end())
+        const int i = m_q.indexOf(field);
+        if (i < 0)
             throw Error(QStringLiteral("Die Abfrage %1 hat kein Feld %2.").arg(m_q.name, field));
-        return m_q.store.value(m_r.values[std::size_t(it->second)]);
+        return m_q.store.value(m_r.values[std::size_t(i)]);
     }
 
 private:
@@ -92,6 +92,14 @@ QDate Record::asDate(const QString& f) const
 }
 
 // --- Impl: presentation ---------------------------------------------------------------------
+
+int Query::Impl::indexOf(const QString& field) const
+{
+    auto it = fieldIndex.find(field);
+    if (it == fieldIndex.end())
+        it = fieldIndex.find(field.toUpper());
+    return it == fieldIndex.end() ? -1 : it->second;
+}
 
 Value Query::Impl::valueAt(int field) const
 {
@@ -648,8 +656,8 @@ Field& Query::field(const QString& name)
 
 Field* Query::findField(const QString& name)
 {
-    const auto it = m_impl->fieldIndex.find(name.toUpper());
-    return it == m_impl->fieldIndex.end() ? nullptr : m_impl->fields[std::size_t(it->second)].get();
+    const int i = m_impl->indexOf(name);
+    return i < 0 ? nullptr : m_impl->fields[std::size_t(i)].get();
 }
 
 void Query::setUpdateTable(const QString& table, const QStringList& keyFields)
@@ -689,8 +697,6 @@ bool Query::open()
         std::vector<std::pair<int, int>> map; // field, column
         if (st && !st->hasResult())
             error = QStringLiteral("Die Anweisung liefert keine Zeilen.");
-        else if (st && !st->deliverWin1252([&](const engine::Column& col) { return c.ownWin1252(use.tx, col); }, &error))
-            st.reset();
         else if (st) {
             const auto& cols = st->columns();
             ok = true;
@@ -723,7 +729,7 @@ bool Query::open()
                         ok = false;
                     }
                     if (fd.type == FieldType::String || fd.type == FieldType::FixedChar)
-                        fd.size = int(cols[i].win1252 ? cols[i].length : cols[i].length / 4); // UTF8: up to four bytes a character
+                        fd.size = int(cols[i].length / 4); // UTF8: up to four bytes a character
                     defs.push_back(fd);
                     map.emplace_back(int(i), int(i));
                 }
@@ -837,8 +843,6 @@ bool Query::execSQL()
                 params.push_back(it == d.params.end() ? &null : &it->second);
             }
             ok = st->execute(use.tx, params, &error);
-            if (st->isSchemaChange())
-                c.win1252Columns.clear();
             quint64 n = 0;
             if (ok)
                 ok = st->affectedRows(n, &error);

@@ -43,6 +43,8 @@ struct Query::Impl {
     std::vector<FieldDef> defs;
     std::vector<std::unique_ptr<Field>> fields;
     std::unordered_map<QString, int> fieldIndex; // upper-case name
+    // -1 when the query has no such field; a name already in upper case needs no copy
+    int indexOf(const QString& field) const;
 
     QString updateTable;
     QStringList keyFields;

@@ -410,9 +410,9 @@ TEST_F(DbTest, CancelOfAnAppendDiscardsTheRowAndEditOfAnEmptyResultAppends)
     EXPECT_TRUE(q->isEmpty());
 }
 
-// Columns of WIN1252 come as they are stored; UTF8 columns and expressions keep the connection's
-// UTF8, and a table made anew with other character sets is read with those.
-TEST_F(DbTest, TextColumnsAreReadInTheirOwnCharacterSet)
+// Texts of WIN1252 and UTF8 columns, through views, joins and expressions, come out as written;
+// a table made anew with other character sets is read with those.
+TEST_F(DbTest, TextColumnsOfEveryCharacterSetComeOutAsWritten)
 {
     ASSERT_TRUE(conn().executeScript(QStringLiteral(
         "CREATE TABLE U (K INTEGER NOT NULL PRIMARY KEY, W VARCHAR(8), C CHAR(6), U VARCHAR(8) CHARACTER SET UTF8);"
@@ -452,9 +452,10 @@ TEST_F(DbTest, TextColumnsAreReadInTheirOwnCharacterSet)
     EXPECT_EQ(q.field(QStringLiteral("U")).asString(), w);
 }
 
-// A WIN1252 column read as stored gives the very texts the engine's own conversion to UTF8
-// gives (the cast), before and after they are written back through parameters.
-TEST_F(DbTest, Win1252TextsComeOutAsTheEnginesConversionGivesThem)
+// The cache hands out the very texts the engine gives for a WIN1252 column and for its cast to
+// UTF8 (every byte, the empty text apart from NULL, CHAR without its padding), before and after
+// they are written back through parameters.
+TEST_F(DbTest, CachedTextsAreTheEnginesTextsBeforeAndAfterWritingBack)
 {
     ASSERT_TRUE(conn().executeScript(QStringLiteral(
         "CREATE TABLE X (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(256), C CHAR(256));"
