@@ -29,7 +29,8 @@ constexpr int Buchungsgitterbreite(int breite, bool vierBereiche)
 // "QOR - Kassenlotse 3.57 / Geladener Verein: " and the club's name, for version "3570".
 QString Fenstertitel(const QString& version, const QString& vereinsname);
 
-// A tab header: a click anywhere on it switches the tab.
+// A tab header: a click anywhere on it switches the tab. Tab reaches it (a click takes no
+// focus), Space or Enter presses it, the arrow keys move to the next header.
 class TTabKopf : public QFrame {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QLabel* m_text;
@@ -50,6 +53,8 @@ private:
 };
 
 // A toolbar button: icon above the caption, the caption wrapped onto two lines when needed.
+// Tab reaches it (a click leaves the focus where it is, in the entry fields), Space or Enter
+// presses it, the arrow keys move to the next button.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -58,6 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool m_klein;

@@ -27,6 +27,7 @@
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Uebersetzung.h"
 #include "platform/ui/Widgets.h"
 #include "reports/Designerzugang.h"
 #include "reports/Unit_Journal_Drucken_Frei_1.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     // The main window's close ends the program; the dialogs and the splash do not.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installFonts();
+    ui::qtUebersetzungLaden(app);
 
     auto* splash = new TForm_System_Starten;
     splash->show();

@@ -389,6 +389,7 @@ void TForm_Buchung_Frame_Haupt::gitterBauen()
     StringGridBuch->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridBuch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridBuch->setWordWrap(false);
+    StringGridBuch->setTabKeyNavigation(false); // Tab leaves the grid for the band's headers
     QPalette p = StringGridBuch->palette();
     // The selection stays visible when the grid has no focus; black text must read on it.
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

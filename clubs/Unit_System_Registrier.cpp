@@ -84,6 +84,9 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     knoepfe->setSpacing(10);
     CornerButtonOK = ui::cornerButton(QStringLiteral("OK"), QStringLiteral("CornerButtonOK"), links, 137);
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 137);
+    // Enter in the fields creates the club; on a focused button Enter presses that button.
+    CornerButtonOK->setDefault(true);
+    CornerButtonAbbrechen->setAutoDefault(true);
     knoepfe->addWidget(CornerButtonOK);
     knoepfe->addWidget(CornerButtonAbbrechen);
     knoepfe->addStretch(1);

@@ -75,6 +75,9 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     gp.setColor(QPalette::Inactive, QPalette::Highlight, gp.color(QPalette::Active, QPalette::Highlight));
     gp.setColor(QPalette::Inactive, QPalette::HighlightedText, gp.color(QPalette::Active, QPalette::HighlightedText));
     StringGrid_Vereine->setPalette(gp);
+    // the list's frame shows when it has the keyboard focus
+    StringGrid_Vereine->setStyleSheet(QStringLiteral("QTableView#StringGrid_Vereine { border: 2px solid #C8C8C8; } "
+                                                     "QTableView#StringGrid_Vereine:focus { border: 2px solid #8B0000; }"));
     spalte->addWidget(StringGrid_Vereine);
     spalte->addSpacing(10);
 
@@ -114,8 +117,12 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     CornerButton_Neuen_Verein = ui::cornerButton(QStringLiteral("Neuen Verein registrieren"), QStringLiteral("CornerButton_Neuen_Verein"), links, 300);
     CornerButton_Passwort = ui::cornerButton(QStringLiteral("&Passwort festlegen / verwalten"), QStringLiteral("CornerButton_Passwort"), links, 300);
     CornerButton_Abbrechen = ui::cornerButton(QStringLiteral("&Abbrechen"), QStringLiteral("CornerButton_Abbrechen"), links, 300);
-    for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen})
+    // Enter in the list and the fields loads the club; on a focused button Enter presses that button.
+    for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen}) {
+        b->setAutoDefault(b != CornerButton_Verein_laden);
         spalte->addWidget(b);
+    }
+    CornerButton_Verein_laden->setDefault(true);
     zeile->addWidget(links, 1);
 
     auto* panel = new ui::HelpPanel(
@@ -232,6 +239,8 @@ void TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange()
     Edit_Anwednungspasswort->setEchoMode(geschuetzt ? QLineEdit::Password : QLineEdit::Normal);
     Edit_Anwednungspasswort->setText(geschuetzt ? QString() : kKeinPasswort);
     Edit_Anwednungspasswort->setReadOnly(!geschuetzt);
+    // the read-only hint of a club without password is no Tab stop
+    Edit_Anwednungspasswort->setFocusPolicy(geschuetzt ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()

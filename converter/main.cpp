@@ -2,6 +2,7 @@
 // main program with the path of a hand-over file as its one argument.
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
+#include "platform/ui/Uebersetzung.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     QApplication::setApplicationDisplayName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     ui::installFonts();
+    ui::qtUebersetzungLaden(app);
 
     const QStringList argumente = QApplication::arguments();
     const QString StringUebergabeDatei = argumente.size() > 1 ? argumente.at(1) : QString();

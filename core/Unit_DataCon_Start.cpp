@@ -96,9 +96,10 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
         datenbankFehler(FDConnection_QORXQ.lastError());
         return;
     }
-    // A failed upgrade step is told and the start goes on, as its rows stay usable.
-    if (const Ergebnis r = FelderInDatenbankAktualisieren(); !r)
-        ui::message(r.meldung());
+    // A failed upgrade step is told and the start goes on, as its rows stay usable. It is told
+    // at the end: when a damaged database fails the start after it, the one message of the
+    // failed start names the reason.
+    const Ergebnis anpassung = FelderInDatenbankAktualisieren();
 
     if (FloatumstellungNoetig() && !Floatumstellung()) {
         m_k.BooleanDatenbanktreiberNachinstallieren = true;
@@ -129,6 +130,8 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
         datenbankFehler(Query_Help.lastError());
         return;
     }
+    if (!anpassung)
+        ui::message(anpassung.meldung());
 }
 
 Ergebnis TForm_DataCon::FelderInDatenbankAktualisieren()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -341,3 +342,123 @@ TEST_F(BuchungsleisteTest, LockingReportsSuccessOnlyWhenItWasWritten)
 }
 
 } // namespace
+
+namespace {
+
+QWidget* fokus() { return QApplication::focusWidget(); }
+
+// Colours of the pixels on the line one pixel inside the widget's edge.
+QSet<QRgb> randfarben(QWidget* w)
+{
+    const QImage bild = w->grab().toImage();
+    QSet<QRgb> farben;
+    for (int x = 1; x < bild.width() - 1; ++x)
+        farben << bild.pixel(x, 1) << bild.pixel(x, bild.height() - 2);
+    return farben;
+}
+
+} // namespace
+
+// The painted tab headers and toolbar buttons are reached by Tab and moved between by the
+// arrow keys, of their own kind only and round past the end.
+TEST_F(BuchungsleisteTest, TabUndPfeileErreichenReiterkoepfeUndKnoepfe)
+{
+    laden(false);
+    TForm_Master* m = master;
+    const struct {
+        const char* name;
+        QWidget* von;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mod;
+        QWidget* nach;
+    } faelle[] = {
+        {"right to the next header", m->RectTabButtonBuchungen, Qt::Key_Right, Qt::NoModifier, m->RectTabButtonJournale},
+        {"down as right", m->RectTabButtonWechseln, Qt::Key_Down, Qt::NoModifier, m->RectTabButtonDatensicherung},
+        {"right past the last header", m->RectTabButtonDatensicherung, Qt::Key_Right, Qt::NoModifier, m->RectTabButtonBuchungen},
+        {"left past the first header", m->RectTabButtonBuchungen, Qt::Key_Left, Qt::NoModifier, m->RectTabButtonDatensicherung},
+        {"Tab from the last header to the first button", m->RectTabButtonDatensicherung, Qt::Key_Tab, Qt::NoModifier,
+         m->SpeedButtonBuchen},
+        {"Backtab back to the header", m->SpeedButtonBuchen, Qt::Key_Backtab, Qt::ShiftModifier, m->RectTabButtonDatensicherung},
+        {"down the stack of small buttons", m->SpeedButtonKontenplan, Qt::Key_Down, Qt::NoModifier, m->SpeedButtonBuchungenSortieren},
+        {"right to the next button", m->SpeedButtonHelp, Qt::Key_Right, Qt::NoModifier, m->SpeedButtonBuchungenBeenden},
+        {"right past the last button of the row", m->SpeedButtonBuchungenBeenden, Qt::Key_Right, Qt::NoModifier, m->SpeedButtonBuchen},
+        {"left skips the disabled button", m->SpeedButtonBuchungAendern, Qt::Key_Left, Qt::NoModifier, m->SpeedButtonBuchen},
+    };
+    ASSERT_FALSE(m->SpeedButtonBuchungAbbrechen->isEnabled());
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.von->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fokus(), f.von);
+        QTest::keyClick(f.von, f.taste, f.mod);
+        EXPECT_EQ(fokus(), f.nach) << (fokus() ? fokus()->objectName().toStdString() : "none");
+    }
+
+    // Tab alone goes round the window past every header and every button of the row shown.
+    QSet<QWidget*> erreicht;
+    m->RectTabButtonBuchungen->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 200 && (i == 0 || fokus() != m->RectTabButtonBuchungen); ++i) {
+        erreicht << fokus();
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(fokus(), m->RectTabButtonBuchungen);
+    for (TTabKopf* kopf : m->findChildren<TTabKopf*>())
+        EXPECT_TRUE(erreicht.contains(kopf)) << kopf->objectName().toStdString();
+    int knoepfe = 0;
+    for (TSpeedButton* b : m->findChildren<TSpeedButton*>())
+        if (b->isVisible() && b->isEnabled()) {
+            ++knoepfe;
+            EXPECT_TRUE(erreicht.contains(b)) << b->objectName().toStdString();
+        }
+    EXPECT_GE(knoepfe, 8);
+}
+
+// Space and Enter press the focused header or button; the focus shows as a frame; a click of
+// the mouse leaves the focus in the entry field.
+TEST_F(BuchungsleisteTest, LeertasteUndEnterDrueckenDenFokusUndErZeigtSichAlsRahmen)
+{
+    laden(false);
+    int hilfe = 0;
+    dialoge::eintragen(Fenster::Form_System_Hilfe, [&hilfe] {
+        ++hilfe;
+        return true;
+    });
+    for (Qt::Key taste : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(taste);
+        master->MenuControl(1);
+        master->RectTabButtonWechseln->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(master->RectTabButtonWechseln, taste);
+        EXPECT_TRUE(master->RectTabButtonWechseln->aktiv());
+        EXPECT_FALSE(master->RectTabButtonBuchungen->aktiv());
+        EXPECT_TRUE(master->RectTabWechseln->isVisible());
+
+        master->MenuControl(1);
+        const int vorher = hilfe;
+        master->SpeedButtonHelp->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(master->SpeedButtonHelp, taste);
+        EXPECT_EQ(hilfe, vorher + 1);
+    }
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+
+    // the frame: white on a dark red header, black on the white active one, dark red on a button
+    const struct {
+        QWidget* w;
+        QColor rahmen;
+    } rahmen[] = {
+        {master->RectTabButtonJournale, Qt::white},
+        {master->RectTabButtonBuchungen, Qt::black},
+        {master->SpeedButtonHelp, QColor(0x8B, 0x00, 0x00)},
+    };
+    for (const auto& r : rahmen) {
+        SCOPED_TRACE(r.w->objectName().toStdString());
+        f->EditBemerkung->setFocus();
+        EXPECT_FALSE(randfarben(r.w).contains(r.rahmen.rgb()));
+        r.w->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(randfarben(r.w).contains(r.rahmen.rgb()));
+    }
+
+    f->EditBemerkung->setFocus();
+    const int vorher = hilfe;
+    QTest::mouseClick(master->SpeedButtonHelp, Qt::LeftButton);
+    EXPECT_EQ(hilfe, vorher + 1);
+    EXPECT_EQ(fokus(), f->EditBemerkung);
+}

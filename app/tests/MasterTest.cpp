@@ -1311,3 +1311,98 @@ TEST_F(MasterTest, FernwartungStartetErstNachJaDasProgrammDesHilfeordners)
         }
     }
 }
+
+namespace {
+
+// Gives the middle page of a table's data (index < 0) or of one of its indexes a wrong page
+// type in the closed database file, as a damaged disk would: the engine refuses the page when
+// a read reaches it. false: no such page was found, nothing changed.
+bool seiteBeschaedigen(const QString& datei, int seitengroesse, int relation, int index)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const auto zahl = [](const QByteArray& b, int at) { return uchar(b.at(at)) | uchar(b.at(at + 1)) << 8; };
+    std::vector<qint64> seiten;
+    for (qint64 pos = 0; pos + seitengroesse <= f.size(); pos += seitengroesse) {
+        f.seek(pos);
+        const QByteArray kopf = f.read(40);
+        if (kopf.size() < 40)
+            break;
+        // a data page (type 5) names its table at byte 20; an index page (type 7) its table at
+        // byte 28 and its index at byte 32
+        const bool treffer = index < 0 ? kopf.at(0) == 5 && zahl(kopf, 20) == relation
+                                       : kopf.at(0) == 7 && zahl(kopf, 28) == relation && uchar(kopf.at(32)) == index;
+        if (treffer)
+            seiten.push_back(pos);
+    }
+    if (seiten.empty())
+        return false;
+    f.seek(seiten[seiten.size() / 2]);
+    return f.write(QByteArray(1, index < 0 ? '\x07' : '\x05')) == 1;
+}
+
+} // namespace
+
+// A damaged page, met at the start or in the middle of a club load, is told once with the
+// engine's reason; then the start ends as after a failed database start, while after a failed
+// load the program goes on.
+TEST_F(MasterTest, BeschaedigteSeiteWirdEinmalGemeldet)
+{
+    struct Fall {
+        const char* tabelle;
+        const char* index; // nullptr: a data page
+        bool start;
+    };
+    const Fall faelle[] = {
+        {"QORXQ_KONTENPLAN_LIVE", nullptr, true}, // the upgrade check fails before the start does
+        {"QORXQ_BUCHUNGEN", nullptr, true},
+        {"QORXQ_AUDITLOG", nullptr, true},
+        {"QORXQ_VEREIN_STAMM", nullptr, true},
+        {"QORXQ_KONTENPLAN_LIVE", nullptr, false},
+        {"QORXQ_BUCHUNGEN", nullptr, false},
+        {"QORXQ_BUCHUNGEN", "IX_BUCHUNGEN_FINKTO", false}, // only the booking view reads it
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.tabelle) + (f.index ? std::string(" ") + f.index : std::string()) + (f.start ? " start" : " load"));
+        TearDown();
+        SetUp();
+        vereinGeladen();
+        // enough rows for several pages of each kind
+        ASSERT_TRUE(sql(QStringLiteral(
+            "INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, JAHR, VEREINSNUMMER, BELEGNUMMER, DATUM, FINANZKONTONUMMER, "
+            "GEGENKONTONUMMER, BETRAG, BEMERKUNG) "
+            "WITH RECURSIVE R (N) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 1000) "
+            "SELECT 1000 + N, 2023, '10001', N, DATE '2023-03-01', 101, 200, 10, 'Beitrag Nummer ' || N FROM R")))
+            << Form_DataCon->Query_Help.lastError().toStdString();
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_AUDITLOG (SCHLUESSEL, VEREINNUMMER, JAHR) VALUES (1, '10001', 2023)")));
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        ASSERT_TRUE(h.open(QStringLiteral("SELECT (SELECT MON$PAGE_SIZE FROM MON$DATABASE), R.RDB$RELATION_ID, "
+                                          "(SELECT I.RDB$INDEX_ID - 1 FROM RDB$INDICES I WHERE I.RDB$INDEX_NAME = '%2') "
+                                          "FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = '%1'")
+                               .arg(QLatin1String(f.tabelle), QLatin1String(f.index ? f.index : ""))));
+        const int seitengroesse = int(h.fieldAt(0).asLargeInt());
+        const int relation = int(h.fieldAt(1).asLargeInt());
+        const int index = f.index ? int(h.fieldAt(2).asLargeInt()) : -1;
+        h.close();
+        Form_DataCon->FDConnection_QORXQ.close();
+        ASSERT_TRUE(seiteBeschaedigen(k.StringDatenbank, seitengroesse, relation, index));
+
+        ui::ScriptedMessages meldungen;
+        Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}});
+        buch.beimZeigen(Form_System_Verein_wechseln, [this] { waehlen(QStringLiteral("10001"), QStringLiteral("Turnverein"), 2023, 101); });
+        if (f.start) {
+            Form_DataCon->Datenbankeinrichten_Schluessellesen();
+            master->FormShow();
+        } else {
+            ASSERT_TRUE(Form_DataCon->FDConnection_QORXQ.open({k.StringDatenbank}));
+            master->SpeedButtonVereinWechseln->click();
+        }
+        ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(meldungen->lastText().contains(QLatin1String("wrong page type"))) << meldungen->lastText().toStdString();
+        EXPECT_EQ(meldungen->lastText().contains(QLatin1String("Das Programm wird beendet.")), f.start);
+        EXPECT_EQ(beendet, f.start ? 1 : 0);
+        EXPECT_EQ(k.BooleanDatenbanktreiberNachinstallieren, f.start);
+    }
+}

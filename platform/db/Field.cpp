@@ -37,8 +37,8 @@ Value Field::value() const { return m_query->impl().valueAt(m_index); }
 
 Value Field::oldValue() const
 {
-    const Value* v = m_query->impl().oldValueAt(m_index);
-    return v ? *v : Value();
+    Value v;
+    return m_query->impl().oldValueAt(m_index, v) ? v : Value();
 }
 
 int Field::asInteger() const { return int(whole(value(), name())); }

@@ -52,10 +52,10 @@ public:
     RowRecord(const Query::Impl& q, const Row& r) : m_q(q), m_r(r) {}
     Value value(const QString& field) const override
     {
-        const auto it = m_q.fieldIndex.find(field.toUpper());
-        if (it == m_q.fieldIndex.end())
+        const int i = m_q.indexOf(field);
+        if (i < 0)
             throw Error(QStringLiteral("Die Abfrage %1 hat kein Feld %2.").arg(m_q.name, field));
-        return m_r.values[std::size_t(it->second)];
+        return m_q.store.value(m_r.values[std::size_t(i)]);
     }
 
 private:
@@ -93,26 +93,51 @@ QDate Record::asDate(const QString& f) const
 
 // --- Impl: presentation ---------------------------------------------------------------------
 
-const Value& Query::Impl::valueAt(int field) const
+int Query::Impl::indexOf(const QString& field) const
 {
-    static const Value null;
-    const auto i = std::size_t(field);
-    if (applyRow)
-        return applyRow->values[i];
-    Row* r = current();
-    if (!r)
-        return null;
-    if (editRow == r && (state == DataSetState::Edit || state == DataSetState::Insert))
-        return buffer[i];
-    return r->values[i];
+    auto it = fieldIndex.find(field);
+    if (it == fieldIndex.end())
+        it = fieldIndex.find(field.toUpper());
+    return it == fieldIndex.end() ? -1 : it->second;
 }
 
-const Value* Query::Impl::oldValueAt(int field) const
+Value Query::Impl::valueAt(int field) const
+{
+    const auto i = std::size_t(field);
+    if (applyRow)
+        return store.value(applyRow->values[i]);
+    Row* r = current();
+    if (!r)
+        return Value();
+    if (editRow == r && (state == DataSetState::Edit || state == DataSetState::Insert))
+        return buffer[i];
+    return store.value(r->values[i]);
+}
+
+bool Query::Impl::oldValueAt(int field, Value& old) const
 {
     const Row* r = applyRow ? applyRow : current();
     if (!r || r->isNew)
-        return nullptr;
-    return r->original ? &(*r->original)[std::size_t(field)] : &r->values[std::size_t(field)];
+        return false;
+    old = store.value(r->original ? (*r->original)[std::size_t(field)] : r->values[std::size_t(field)]);
+    return true;
+}
+
+std::vector<Cell> Query::Impl::cellsOf(const std::vector<Value>& values, const std::vector<Cell>* keep)
+{
+    std::vector<Cell> cells(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells[i] = keep && i < keep->size() && store.same((*keep)[i], values[i]) ? (*keep)[i] : store.make(values[i], i);
+    return cells;
+}
+
+std::vector<Value> Query::Impl::valuesOf(const std::vector<Cell>& cells) const
+{
+    std::vector<Value> values;
+    values.reserve(cells.size());
+    for (const Cell& c : cells)
+        values.push_back(store.value(c));
+    return values;
 }
 
 void Query::Impl::setValueAt(int field, const Value& v)
@@ -129,7 +154,7 @@ bool Query::Impl::less(const Row* a, const Row* b) const
 {
     if (indexOn()) {
         for (int f : indexFields) {
-            const int c = detail::compareValues(a->values[std::size_t(f)], b->values[std::size_t(f)]);
+            const int c = store.compare(a->values[std::size_t(f)], b->values[std::size_t(f)]);
             if (c != 0)
                 return c < 0;
         }
@@ -309,7 +334,7 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
         if (keys.empty())
             throw Error(QStringLiteral("Die Abfrage %1 hat keine Schlüsselfelder zum Schreiben.").arg(name));
     }
-    const std::vector<Value>& old = r.original ? *r.original : r.values;
+    const std::vector<Cell>& oldCells = r.original ? *r.original : r.values;
     std::vector<int> changed;
     QString signature;
     static const QString insertSignature = QStringLiteral("I"), deleteSignature = QStringLiteral("D");
@@ -319,7 +344,7 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
         signature = deleteSignature;
     } else {
         for (std::size_t i = 0; i < r.values.size(); ++i)
-            if (!sameValue(r.values[i], old[i]))
+            if (!store.same(r.values[i], oldCells[i]))
                 changed.push_back(int(i));
         if (changed.empty())
             return true; // changed and changed back: nothing to write
@@ -328,6 +353,9 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
             signature += QLatin1Char(',') + QString::number(i);
     }
 
+    const std::vector<Value> values = valuesOf(r.values);
+    const std::vector<Value> old = r.original ? valuesOf(*r.original) : std::vector<Value>();
+    const std::vector<Value>& before = r.original ? old : values;
     std::vector<const Value*> params;
     params.reserve(r.values.size());
     auto& st = cache[signature];
@@ -358,13 +386,13 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
             return false;
     }
     if (kind == UpdateKind::Insert) {
-        for (const Value& v : r.values)
+        for (const Value& v : values)
             params.push_back(&v);
     } else {
         for (int i : changed)
-            params.push_back(&r.values[std::size_t(i)]);
+            params.push_back(&values[std::size_t(i)]);
         for (int k : keys)
-            params.push_back(&old[std::size_t(k)]);
+            params.push_back(&before[std::size_t(k)]);
     }
     if (!st->execute(tx, params, &error))
         return false;
@@ -374,7 +402,7 @@ bool Query::Impl::writeRow(Row& r, UpdateKind kind, std::unordered_map<QString, 
     if (kind != UpdateKind::Insert && affected == 0) {
         QStringList key;
         for (int k : keys)
-            key << detail::displayText(old[std::size_t(k)], fields[std::size_t(k)]->type());
+            key << detail::displayText(before[std::size_t(k)], fields[std::size_t(k)]->type());
         error = QStringLiteral("Die Zeile mit dem Schlüssel %1 ist in der Tabelle %2 nicht mehr vorhanden.")
                     .arg(key.join(QStringLiteral(", ")), updateTable);
         return false;
@@ -628,8 +656,8 @@ Field& Query::field(const QString& name)
 
 Field* Query::findField(const QString& name)
 {
-    const auto it = m_impl->fieldIndex.find(name.toUpper());
-    return it == m_impl->fieldIndex.end() ? nullptr : m_impl->fields[std::size_t(it->second)].get();
+    const int i = m_impl->indexOf(name);
+    return i < 0 ? nullptr : m_impl->fields[std::size_t(i)].get();
 }
 
 void Query::setUpdateTable(const QString& table, const QStringList& keyFields)
@@ -721,11 +749,13 @@ bool Query::open()
                 }
                 const std::size_t nf = d.fields.size();
                 qint64 pos = 0;
+                d.store.clear();
+                d.store.beginRows(nf);
                 ok = st->fetchAll(use.tx, params, [&](const unsigned char* m) {
                     auto r = std::make_unique<Row>();
                     r->values.resize(nf);
                     for (const auto& [f, col] : map)
-                        r->values[std::size_t(f)] = engine::readColumn(cols[std::size_t(col)], m);
+                        r->values[std::size_t(f)] = d.store.make(engine::readColumn(cols[std::size_t(col)], m), std::size_t(f));
                     r->pos = (pos += kGap);
                     rows.push_back(std::move(r));
                 }, &error);
@@ -739,8 +769,10 @@ bool Query::open()
         ok = false;
         error = commitError;
     }
-    if (!ok)
+    if (!ok) {
+        d.store.clear();
         return fail(error);
+    }
 
     d.rows = std::move(rows);
     d.log.clear();
@@ -769,6 +801,7 @@ void Query::close()
     d.view.clear();
     d.log.clear();
     d.rows.clear();
+    d.store.clear();
     d.cur = -1;
     d.eof = d.bof = true;
     d.state = DataSetState::Inactive;
@@ -924,7 +957,7 @@ bool Query::locate(const QStringList& fields, const std::vector<Value>& values, 
         const Row& row = *d.view[r];
         bool match = true;
         for (std::size_t k = 0; k < idx.size() && match; ++k) {
-            const Value& have = row.values[std::size_t(idx[k])];
+            const Value have = d.store.value(row.values[std::size_t(idx[k])]);
             const auto* a = std::get_if<QString>(&have);
             const auto* b = std::get_if<QString>(&wanted[k]);
             if (caseInsensitive && a && b)
@@ -958,7 +991,7 @@ void Query::edit()
         return;
     }
     d.editRow = r;
-    d.buffer = r->values;
+    d.buffer = d.valuesOf(r->values);
     d.state = DataSetState::Edit;
     d.notify(QueryEvent::StateChanged);
 }
@@ -1007,7 +1040,7 @@ void Query::beginInsert(Row* r)
     Impl& d = *m_impl;
     d.eof = d.bof = false;
     d.editRow = r;
-    d.buffer = r->values;
+    d.buffer = d.valuesOf(r->values);
     d.state = DataSetState::Insert;
     d.notify(QueryEvent::RowsChanged);
     d.notify(QueryEvent::StateChanged);
@@ -1037,7 +1070,7 @@ void Query::remove()
             r->values = std::move(*r->original); // a deletion deletes what is stored
             r->original.reset();
         }
-        r->original = std::make_unique<std::vector<Value>>(r->values);
+        r->original = std::make_unique<std::vector<Cell>>(r->values);
         r->deleted = true;
         if (!r->inLog) {
             r->inLog = true;
@@ -1064,14 +1097,15 @@ bool Query::post()
     bool changed = inserting;
     if (!inserting)
         for (std::size_t i = 0; i < r->values.size() && !changed; ++i)
-            changed = !sameValue(r->values[i], d.buffer[i]);
+            changed = !d.store.same(r->values[i], d.buffer[i]);
     if (changed) {
         // the row in hand is normally the current one; a search over the view for every post
         // would make a loop over all rows quadratic
         const int at = d.cur >= 0 && d.cur < int(d.view.size()) && d.view[std::size_t(d.cur)] == r ? d.cur : d.viewIndexOf(r);
+        std::vector<Cell> cells = d.cellsOf(d.buffer, &r->values);
         if (!r->isNew && !r->original)
-            r->original = std::make_unique<std::vector<Value>>(std::move(r->values));
-        r->values = std::move(d.buffer);
+            r->original = std::make_unique<std::vector<Cell>>(std::move(r->values));
+        r->values = std::move(cells);
         if (!r->inLog) {
             r->inLog = true;
             d.log.push_back(r);

@@ -2,6 +2,7 @@
 
 // The query's cache, change log and presentation. Internal to platform/db.
 
+#include "platform/db/Cell.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
@@ -15,11 +16,12 @@ namespace engine {
 class Statement;
 }
 
-// One row of the cache. A fetched row keeps its values as read in `original` from its first
-// change until the change is committed or cancelled; a new row has none.
+// One row of the cache, its values as cells of the query's store. A fetched row keeps its
+// values as read in `original` from its first change until the change is committed or
+// cancelled; a new row has none.
 struct Row {
-    std::vector<Value> values;
-    std::unique_ptr<std::vector<Value>> original;
+    std::vector<Cell> values;
+    std::unique_ptr<std::vector<Cell>> original;
     qint64 pos = 0; // place in the statement's order
     bool isNew = false;
     bool deleted = false;
@@ -41,6 +43,8 @@ struct Query::Impl {
     std::vector<FieldDef> defs;
     std::vector<std::unique_ptr<Field>> fields;
     std::unordered_map<QString, int> fieldIndex; // upper-case name
+    // -1 when the query has no such field; a name already in upper case needs no copy
+    int indexOf(const QString& field) const;
 
     QString updateTable;
     QStringList keyFields;
@@ -51,6 +55,7 @@ struct Query::Impl {
     QString errorText; // the German message of the last failure
     int rowsAffected = 0;
 
+    CellStore store;
     std::vector<std::unique_ptr<Row>> rows; // by pos
     std::vector<Row*> view;                 // the rows shown, in the presented order
     int cur = -1;
@@ -78,10 +83,14 @@ struct Query::Impl {
     int disabled = 0;
 
     // --- used by Field and Connection
-    const Value& valueAt(int field) const;
-    const Value* oldValueAt(int field) const;
+    Value valueAt(int field) const;
+    // false for a new row and when there is none
+    bool oldValueAt(int field, Value& old) const;
     void setValueAt(int field, const Value& v);
     void connectionClosing();
+    // The cells of buffer, keeping those of the row that did not change.
+    std::vector<Cell> cellsOf(const std::vector<Value>& values, const std::vector<Cell>* keep);
+    std::vector<Value> valuesOf(const std::vector<Cell>& cells) const;
     void detachConnection();
 
     // --- inner workings

@@ -1,6 +1,7 @@
 // 10,000 booking rows with all 46 columns: appended to a query and applied through the layer,
 // beside the same rows inserted with one prepared INSERT in one transaction through the
-// engine's interface. Each run writes into a fresh copy of the empty database.
+// engine's interface. Each run writes into a fresh copy of the empty database. The heap bytes
+// a cached booking row costs are counters: of the rows read back by open, and of the appended rows.
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <ibase.h>
+#include <malloc.h>
 
 using db::FieldType;
 
@@ -55,8 +57,16 @@ std::vector<db::Value> rowValues(int i)
     return v;
 }
 
+// Heap bytes in use, the large blocks malloc maps on their own included.
+double heap()
+{
+    const auto m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
 void layer(benchmark::State& state)
 {
+    double angehaengt = 0, gelesen = 0;
     for (auto _ : state) {
         state.PauseTiming();
         testdb::TestDatabase t;
@@ -74,6 +84,7 @@ void layer(benchmark::State& state)
         std::vector<std::vector<db::Value>> rows;
         for (int i = 0; i < kRows; ++i)
             rows.push_back(rowValues(i));
+        const double vorher = heap();
         state.ResumeTiming();
 
         for (const auto& r : rows) {
@@ -90,11 +101,20 @@ void layer(benchmark::State& state)
         q.commitUpdates();
 
         state.PauseTiming();
+        angehaengt = (heap() - vorher) / kRows;
+        q.close();
+        // the same rows read back into the cache, as a club's bookings are
+        const double leer = heap();
+        if (!q.open() || q.recordCount() != kRows)
+            state.SkipWithError("the rows were not read back");
+        gelesen = (heap() - leer) / kRows;
         q.close();
         t.connection().close();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["bytes_per_cached_row"] = gelesen;
+    state.counters["bytes_per_appended_row"] = angehaengt;
 }
 
 // The same rows, bound directly into the engine's message of a prepared INSERT.

@@ -1,6 +1,8 @@
 #include "DbFixture.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
 
 using db::FieldType;
 using db::Value;
@@ -406,6 +408,172 @@ TEST_F(DbTest, CancelOfAnAppendDiscardsTheRowAndEditOfAnEmptyResultAppends)
     EXPECT_EQ(q->field(QStringLiteral("K")).asInteger(), 102);
     q->cancel();
     EXPECT_TRUE(q->isEmpty());
+}
+
+// Texts of WIN1252 and UTF8 columns, through views, joins and expressions, come out as written;
+// a table made anew with other character sets is read with those.
+TEST_F(DbTest, TextColumnsOfEveryCharacterSetComeOutAsWritten)
+{
+    ASSERT_TRUE(conn().executeScript(QStringLiteral(
+        "CREATE TABLE U (K INTEGER NOT NULL PRIMARY KEY, W VARCHAR(8), C CHAR(6), U VARCHAR(8) CHARACTER SET UTF8);"
+        "INSERT INTO U VALUES (1, '€ „x“', 'Ä', 'Ω ✓');"
+        "CREATE VIEW UV AS SELECT K, W, U FROM U;")))
+        << conn().lastError().toStdString();
+    const QString w = QStringLiteral("€ „x“"), u = QStringLiteral("Ω ✓");
+    struct Case { const char* sql; std::vector<std::pair<const char*, QString>> felder; };
+    const Case cases[] = {
+        {"SELECT * FROM U", {{"W", w}, {"C", QStringLiteral("Ä")}, {"U", u}}},
+        {"SELECT * FROM UV", {{"W", w}, {"U", u}}},
+        {"SELECT A.W AS AW, B.U AS BU FROM U A JOIN U B ON B.K = A.K", {{"AW", w}, {"BU", u}}},
+        {"SELECT W || '!' AS WU, UPPER(W) AS G, 'ü' AS L FROM U", {{"WU", w + QStringLiteral("!")}, {"G", QStringLiteral("€ „X“")}, {"L", QStringLiteral("ü")}}},
+    };
+    for (const auto& c : cases) {
+        db::Query q(conn());
+        ASSERT_TRUE(q.open(QString::fromUtf8(c.sql))) << c.sql << ": " << q.lastError().toStdString();
+        for (const auto& [name, text] : c.felder)
+            EXPECT_EQ(q.field(QLatin1String(name)).asString(), text) << c.sql << " " << name;
+    }
+    // the size of a field without definitions is the column's number of characters
+    db::Query q(conn());
+    ASSERT_TRUE(q.open(QStringLiteral("SELECT W, C, U FROM U")));
+    EXPECT_EQ(q.field(QStringLiteral("W")).size(), 8);
+    EXPECT_EQ(q.field(QStringLiteral("C")).size(), 6);
+    EXPECT_EQ(q.field(QStringLiteral("U")).size(), 8);
+    q.close();
+
+    // made anew under the same name: W holds UTF8 now, U WIN1252
+    db::Query ddl(conn());
+    for (const char* sql : {"DROP VIEW UV", "DROP TABLE U",
+                            "CREATE TABLE U (K INTEGER NOT NULL PRIMARY KEY, W VARCHAR(8) CHARACTER SET UTF8, U VARCHAR(8))",
+                            "INSERT INTO U VALUES (1, 'Ω ✓', '€ „x“')"})
+        ASSERT_TRUE(ddl.execSQL(QString::fromUtf8(sql))) << sql << ": " << ddl.lastError().toStdString();
+    ASSERT_TRUE(q.open(QStringLiteral("SELECT W, U FROM U")));
+    EXPECT_EQ(q.field(QStringLiteral("W")).asString(), u);
+    EXPECT_EQ(q.field(QStringLiteral("U")).asString(), w);
+}
+
+// The cache hands out the very texts the engine gives for a WIN1252 column and for its cast to
+// UTF8 (every byte, the empty text apart from NULL, CHAR without its padding), before and after
+// they are written back through parameters.
+TEST_F(DbTest, CachedTextsAreTheEnginesTextsBeforeAndAfterWritingBack)
+{
+    ASSERT_TRUE(conn().executeScript(QStringLiteral(
+        "CREATE TABLE X (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(256), C CHAR(256));"
+        // every byte, the five the code page leaves unassigned too
+        "INSERT INTO X VALUES (100, CAST(x'%1' AS VARCHAR(256) CHARACTER SET WIN1252), "
+        "  CAST(x'%1' AS VARCHAR(256) CHARACTER SET WIN1252));").arg([] {
+            QByteArray all;
+            for (int b = 0; b < 256; ++b)
+                all += char(b);
+            return QString::fromLatin1(all.toHex());
+        }())))
+        << conn().lastError().toStdString();
+    const std::optional<QString> texts[] = {
+        QStringLiteral("Grüße aus Köln"), QStringLiteral("ÄÖÜäöüß"),
+        QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"), QStringLiteral(" ¡ÿ×÷"),
+        QString(""), std::nullopt, QStringLiteral("  Blanks  "), QStringLiteral("x"),
+    };
+    db::Query w(conn());
+    w.setSQL(QStringLiteral("INSERT INTO X (K, V, C) VALUES (:K, :V, :C)"));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const Value v = texts[i] ? Value(*texts[i]) : Value();
+        w.setParam(QStringLiteral("K"), qint64(i));
+        w.setParam(QStringLiteral("V"), v);
+        w.setParam(QStringLiteral("C"), v);
+        ASSERT_TRUE(w.execSQL()) << i << ": " << w.lastError().toStdString();
+    }
+    const auto trimmed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral(" +$"))); };
+    // vTrimmed: V holds what was read from C
+    auto check = [&](const char* round, bool vTrimmed) {
+        db::Query q(conn());
+        ASSERT_TRUE(q.open(QStringLiteral("SELECT K, V, C, CAST(V AS VARCHAR(256) CHARACTER SET UTF8) AS VU, "
+                                          "CAST(C AS CHAR(256) CHARACTER SET UTF8) AS CU FROM X ORDER BY K")))
+            << q.lastError().toStdString();
+        ASSERT_EQ(q.recordCount(), int(std::size(texts)) + 1);
+        for (; !q.eof(); q.next()) {
+            const int k = q.field(QStringLiteral("K")).asInteger();
+            for (const auto& [raw, cast] : {std::pair{"V", "VU"}, std::pair{"C", "CU"}}) {
+                const Value a = q.field(QLatin1String(raw)).value(), b = q.field(QLatin1String(cast)).value();
+                ASSERT_EQ(a, b) << round << " " << k << " " << raw;
+                if (const auto* s = std::get_if<QString>(&a)) {
+                    EXPECT_EQ(s->isNull(), std::get<QString>(b).isNull()) << round << " " << k << " " << raw;
+                }
+                if (k < 100) {
+                    const Value want = !texts[k] ? Value() : Value(*raw == 'V' && !vTrimmed ? *texts[k] : trimmed(*texts[k]));
+                    EXPECT_EQ(a, want) << round << " " << k << " " << raw;
+                }
+            }
+        }
+    };
+    check("gelesen", false);
+    // written back swapped: V takes C's text and C takes V's
+    auto q = std::make_unique<db::Query>(conn(), QStringLiteral("Query_X"));
+    q->setSQL(QStringLiteral("SELECT K, V, C FROM X ORDER BY K"));
+    q->setUpdateTable(QStringLiteral("X"), {QStringLiteral("K")});
+    q->setCachedUpdates(true);
+    ASSERT_TRUE(q->open());
+    for (; !q->eof(); q->next()) {
+        const Value v = q->field(QStringLiteral("V")).value(), c = q->field(QStringLiteral("C")).value();
+        q->edit();
+        q->field(QStringLiteral("V")).setValue(c);
+        q->field(QStringLiteral("C")).setValue(QStringLiteral("-"));
+        ASSERT_TRUE(q->post());
+        q->edit();
+        q->field(QStringLiteral("C")).setValue(v);
+        ASSERT_TRUE(q->post());
+    }
+    ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    q->commitUpdates();
+    q->close();
+    check("zurückgeschrieben", true);
+}
+
+// The cache keeps a text that many rows share once; changing it in one row changes no other.
+TEST_F(DbTest, RowsSharingATextAreEditedOneByOne)
+{
+    db::Query w(conn());
+    ASSERT_TRUE(w.execSQL(QStringLiteral("DELETE FROM T")));
+    for (int k = 1; k <= 300; ++k) {
+        w.setSQL(QStringLiteral("INSERT INTO T (K, NAME, CODE) VALUES (:K, :N, :C)"));
+        w.setParam(QStringLiteral("K"), qint64(k));
+        // NAME: one of three; CODE: a text of its own in every row
+        w.setParam(QStringLiteral("N"), QStringLiteral("Kasse %1").arg(k % 3));
+        w.setParam(QStringLiteral("C"), QStringLiteral("C%1").arg(k));
+        ASSERT_TRUE(w.execSQL()) << w.lastError().toStdString();
+    }
+    auto q = tableQuery();
+    ASSERT_TRUE(q->open());
+    ASSERT_EQ(q->recordCount(), 300);
+    // every tenth row gets another name, every seventh the name it has (no change)
+    for (q->first(); !q->eof(); q->next()) {
+        const int k = q->field(QStringLiteral("K")).asInteger();
+        if (k % 10 == 0 || k % 7 == 0) {
+            q->edit();
+            q->field(QStringLiteral("NAME")).setString(k % 10 == 0 ? QStringLiteral("Bank") : QStringLiteral("Kasse %1").arg(k % 3));
+            ASSERT_TRUE(q->post());
+        }
+    }
+    EXPECT_EQ(q->changeCount(), 30);
+    for (q->first(); !q->eof(); q->next()) {
+        const int k = q->field(QStringLiteral("K")).asInteger();
+        const QString name = k % 10 == 0 ? QStringLiteral("Bank") : QStringLiteral("Kasse %1").arg(k % 3);
+        ASSERT_EQ(q->field(QStringLiteral("NAME")).asString(), name) << k;
+        ASSERT_EQ(q->field(QStringLiteral("NAME")).oldValue(), Value(QStringLiteral("Kasse %1").arg(k % 3))) << k;
+        ASSERT_EQ(q->field(QStringLiteral("CODE")).asString(), QStringLiteral("C%1").arg(k)) << k;
+    }
+    ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
+    q->commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("WHERE NAME = 'Bank'")), 30);
+    EXPECT_EQ(count(QStringLiteral("WHERE NAME = 'Kasse 1'")), 100 - 10);
+    // ordered by the shared text: rows of equal names keep their fetch order
+    q->addIndex(QStringLiteral("N"), QStringLiteral("NAME;K"));
+    q->setIndexName(QStringLiteral("N"));
+    q->first();
+    EXPECT_EQ(q->field(QStringLiteral("NAME")).asString(), QStringLiteral("Bank"));
+    EXPECT_EQ(q->field(QStringLiteral("K")).asInteger(), 10);
+    q->last();
+    EXPECT_EQ(q->field(QStringLiteral("NAME")).asString(), QStringLiteral("Kasse 2"));
+    EXPECT_EQ(q->field(QStringLiteral("K")).asInteger(), 299);
 }
 
 TEST(Connection, CreatedDatabasesAreOwnerOnlyAndFailuresCarryTheEnginesReason)
