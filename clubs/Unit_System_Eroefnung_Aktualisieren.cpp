@@ -78,7 +78,7 @@ void TForm_System_Eroefnung_Aktualisieren::showEvent(QShowEvent* e)
 
 void TForm_System_Eroefnung_Aktualisieren::FormShow()
 {
-    TextVerein->setText(m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
+    ui::gekuerzt(TextVerein, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
     TextJahrAktuel->setText(QStringLiteral("Aktuelles Jahr: ") + QString::number(m_k.IntegerAktJahr));
     TextJahrVorjahr->setText(QStringLiteral("Vorangegangenes Jahr: ") + QString::number(m_k.IntegerAktJahr - 1));
 }

@@ -72,7 +72,7 @@ void TForm_System_Jahr_wechseln::showEvent(QShowEvent* e)
 void TForm_System_Jahr_wechseln::FormShow()
 {
     m_k.StringAbbruchSteuerung = Token::Jahr_Abbrechen;
-    TextVerein->setText(QStringLiteral("Verein: ") + m_k.StringAktVereinsname);
+    ui::gekuerzt(TextVerein, QStringLiteral("Verein: ") + m_k.StringAktVereinsname);
     ListBoxBuchungsjahre->clear();
     std::vector<int> jahre;
     if (Ergebnis e = buchungsjahre::Jahre(m_dc, m_k.StringAktVereinsNummer, buchungsjahre::Folge::NeuesteZuerst, jahre); !e)

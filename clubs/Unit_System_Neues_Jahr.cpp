@@ -211,7 +211,7 @@ void TForm_System_Neues_Jahr::FormShow()
         for (int j : m_jahre)
             ComboBoxJahre->addItem(QString::number(j));
     }
-    TextVerein2->setText(m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
+    ui::gekuerzt(TextVerein2, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
     static_cast<QStackedWidget*>(RectangleNeuesjahr1->parentWidget())->setCurrentWidget(RectangleNeuesjahr1);
     ComboBoxVereinsartJahr->clear();
     ComboBoxVereinsartJahr->addItems(TForm_System_Registrier::Vereinsarten());

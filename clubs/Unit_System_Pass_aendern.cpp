@@ -129,7 +129,7 @@ void TForm_System_Pass_aendern::FormShow()
         geschuetzt = !passwort::ohnePasswort(m_dc.Query_VEREIN_STAMMVERSION_RES->asString(), name, m_nummer);
     }
     Text_Vereinsnummer->setText(m_nummer);
-    Text_Vereinsname->setText(name);
+    ui::gekuerzt(Text_Vereinsname, name);
     Edit_AktuellesPasswort->clear();
     Edit_Anwednungspasswort->clear();
     Edit_AktuellesPasswort->setEnabled(geschuetzt);

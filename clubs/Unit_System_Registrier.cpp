@@ -45,11 +45,11 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     EditVereinsname = new QLineEdit(links);
     EditVereinsname->setObjectName(QStringLiteral("EditVereinsname"));
     EditVereinsname->setFixedWidth(354);
-    EditVereinsname->setMaxLength(70);
+    EditVereinsname->setMaxLength(vereinsanlage::NameLaenge);
     EditVereinsnummer = new QLineEdit(links);
     EditVereinsnummer->setObjectName(QStringLiteral("EditVereinsnummer"));
     EditVereinsnummer->setFixedWidth(129);
-    EditVereinsnummer->setMaxLength(10);
+    EditVereinsnummer->setMaxLength(vereinsanlage::NummerLaenge);
     EditJahr = new QLineEdit(links);
     EditJahr->setObjectName(QStringLiteral("EditJahr"));
     EditJahr->setFixedWidth(129);
@@ -58,13 +58,24 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     ComboBoxVereinsart->setFixedWidth(288);
     ComboBoxVereinsart->addItems(Vereinsarten());
 
-    const auto feld = [&](const QString& text, const QString& name, QWidget* w) {
+    const auto feld = [&](const QString& text, const QString& name, QWidget* w, QLabel* zaehler = nullptr) {
         spalte->addWidget(feldLabel(text, name, links));
-        spalte->addWidget(w);
+        if (zaehler) {
+            auto* reihe = new QHBoxLayout();
+            reihe->setSpacing(6);
+            reihe->addWidget(w);
+            reihe->addWidget(zaehler);
+            reihe->addStretch(1);
+            spalte->addLayout(reihe);
+        } else {
+            spalte->addWidget(w);
+        }
         spalte->addSpacing(10);
     };
-    feld(QStringLiteral("Vereinsname"), QStringLiteral("LabelVereinsname"), EditVereinsname);
-    feld(QStringLiteral("Vereinsnummer"), QStringLiteral("LabelVereinsnummer"), EditVereinsnummer);
+    TextVereinsnameLaenge = ui::zeichenzaehler(EditVereinsname, links, QStringLiteral("TextVereinsnameLaenge"));
+    TextVereinsnummerLaenge = ui::zeichenzaehler(EditVereinsnummer, links, QStringLiteral("TextVereinsnummerLaenge"));
+    feld(QStringLiteral("Vereinsname"), QStringLiteral("LabelVereinsname"), EditVereinsname, TextVereinsnameLaenge);
+    feld(QStringLiteral("Vereinsnummer"), QStringLiteral("LabelVereinsnummer"), EditVereinsnummer, TextVereinsnummerLaenge);
     feld(QStringLiteral("Aktuelles Jahr"), QStringLiteral("LabelJahr"), EditJahr);
     feld(QStringLiteral("Vereinsart"), QStringLiteral("LabelVereinsart"), ComboBoxVereinsart);
     spalte->addStretch(1);

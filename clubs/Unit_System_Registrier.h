@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TForm_DataCon;
@@ -39,6 +40,8 @@ public:
     QLineEdit* EditVereinsname;
     QLineEdit* EditVereinsnummer;
     QLineEdit* EditJahr;
+    QLabel* TextVereinsnameLaenge;   // "n/70" beside the name
+    QLabel* TextVereinsnummerLaenge; // "n/10" beside the number
     QComboBox* ComboBoxVereinsart;
     QPushButton* CornerButtonOK;
     QPushButton* CornerButtonAbbrechen;

@@ -3,6 +3,7 @@
 #include "clubs/Anmeldung.h"
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
+#include "clubs/Vereinsanlage.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
@@ -21,6 +22,8 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TForm_System_Verein_wechseln* Form_System_Verein_wechseln = nullptr;
 
@@ -162,9 +165,11 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
 
 void TForm_System_Verein_wechseln::FormCreate()
 {
+    // The number column holds the longest number club creation takes; the name gives way.
+    const int nummer = StringGrid_Vereine->fontMetrics().horizontalAdvance(QString(vereinsanlage::NummerLaenge, QLatin1Char('0'))) + 16;
     LinkGridToDataSource_Verein_Stamm->setSpalten({
-        {QStringLiteral("VEREINSNUMMER"), QStringLiteral(" Nr."), 50},
-        {QStringLiteral("VEREINSNAME"), QStringLiteral(" Vereinsname"), 304},
+        {QStringLiteral("VEREINSNUMMER"), QStringLiteral(" Nr."), std::max(50, nummer)},
+        {QStringLiteral("VEREINSNAME"), QStringLiteral(" Vereinsname"), 354 - std::max(50, nummer)},
     });
     LinkGridToDataSource_Verein_Stamm->anbinden(StringGrid_Vereine);
     bindung(false);

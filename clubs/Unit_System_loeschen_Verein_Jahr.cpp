@@ -164,6 +164,7 @@ QWidget* TForm_System_loeschen_Verein_Jahr::jahrBestaetigungBauen()
     w->setObjectName(QStringLiteral("RectangleJahr2"));
     QWidget* box = kasten->parentWidget();
     TextAchtungJahr0 = warnung(box, QStringLiteral("TextAchtungJahr0"));
+    TextAchtungJahr0->setWordWrap(true); // it holds the club's name
     TextAchtungJahr1 = warnung(box, QStringLiteral("TextAchtungJahr1"));
     kasten->addWidget(TextAchtungJahr0);
     kasten->addWidget(TextAchtungJahr1);
@@ -321,7 +322,7 @@ void TForm_System_loeschen_Verein_Jahr::FormShow()
         LinkGridToDataSourceVereine->setActive(true);
         return;
     }
-    TextJahr0Vereinsname->setText(m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
+    ui::gekuerzt(TextJahr0Vereinsname, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
     EditjahrBestaetigung->clear();
     zeigen(RectangleJahr1);
     ListBoxBuchungsjahre->clear();
@@ -383,7 +384,7 @@ void TForm_System_loeschen_Verein_Jahr::CornerButtonVereinloeschen0Click()
         return;
     StringUebergabeLoeschVereinsNummer = m_dc.Query_VEREIN_STAMMVEREINSNUMMER->asString();
     TextAchtungVerein1->setText(QStringLiteral("   Vereinsnummer: ") + StringUebergabeLoeschVereinsNummer);
-    TextAchtungVerein2->setText(QStringLiteral("   Vereinsname: ") + m_dc.Query_VEREIN_STAMMVEREINSNAME->asString());
+    ui::gekuerzt(TextAchtungVerein2, QStringLiteral("   Vereinsname: ") + m_dc.Query_VEREIN_STAMMVEREINSNAME->asString());
     m_passwortNoetig = false;
     if (Ergebnis e = loeschung::PasswortNoetig(m_dc, m_k, StringUebergabeLoeschVereinsNummer, m_passwortNoetig); !e)
         ui::message(e.meldung());

@@ -13,6 +13,10 @@ struct Kontext;
 // and the new club as the current club of the context.
 namespace vereinsanlage {
 
+// The longest club number and name the creation dialog takes.
+inline constexpr int NummerLaenge = 10;
+inline constexpr int NameLaenge = 70;
+
 // The club types offered; the first entry is the prompt and has no template.
 const QStringList& Vereinsarten();
 

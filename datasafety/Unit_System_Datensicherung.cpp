@@ -135,7 +135,7 @@ void TForm_System_Datensicherung::panelZeigen(bool jahre)
 
 void TForm_System_Datensicherung::FormShow()
 {
-    TextVerein->setText(m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
+    ui::gekuerzt(TextVerein, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
     panelZeigen(false);
 }
 

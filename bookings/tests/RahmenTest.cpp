@@ -136,13 +136,19 @@ TEST_F(RahmenTest, PanelsAndGridWidthFollowTheNumberOfAreas)
         int basis;
         int gitter;
     };
-    for (const Fall& f : {Fall{true, 1191, 1180}, Fall{true, 1190, 1185}, Fall{false, 1101, 1000}, Fall{false, 1100, 1095}}) {
+    for (const Fall& f : {Fall{true, 1191, 1180}, Fall{true, 1190, 1185}, Fall{false, 1101, 1000}, Fall{false, 1100, 1095},
+                          Fall{false, 1010, 1005}, Fall{true, 1000, 995}}) {
         k.BooelanVierBereiche = f.vier;
         rahmen->resize(f.basis, 700);
         QCoreApplication::processEvents();
         ASSERT_EQ(rahmen->RectBase->width(), f.basis);
         rahmen->PrepareScreen();
+        QCoreApplication::processEvents();
         EXPECT_EQ(rahmen->StringGridBuch->width(), f.gitter) << f.basis;
+        // the whole grid inside the frame: the margins give way to the width
+        EXPECT_TRUE(rahmen->RectBase->rect().contains(
+            QRect(rahmen->StringGridBuch->mapTo(rahmen->RectBase, QPoint(0, 0)), rahmen->StringGridBuch->size())))
+            << f.basis;
     }
 }
 

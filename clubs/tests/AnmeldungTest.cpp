@@ -192,8 +192,9 @@ TEST_F(Anmeldung, ShowHighlightsTheClubLoadedLastOrTheLastClub)
     EXPECT_EQ(model->columnCount(), 2);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral(" Nr."));
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral(" Vereinsname"));
-    EXPECT_EQ(wahl()->StringGrid_Vereine->columnWidth(0), 50);
-    EXPECT_EQ(wahl()->StringGrid_Vereine->columnWidth(1), 304);
+    // the number column as wide as the longest club number needs, the name column the rest
+    EXPECT_GE(wahl()->StringGrid_Vereine->columnWidth(0), 50);
+    EXPECT_EQ(wahl()->StringGrid_Vereine->columnWidth(0) + wahl()->StringGrid_Vereine->columnWidth(1), 354);
     EXPECT_NE(qobject_cast<ui::ListenKopf*>(wahl()->StringGrid_Vereine->horizontalHeader()), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_System_Geduld.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -275,6 +276,34 @@ TEST_F(NeuesJahr, CancelWritesNothing)
     w->CornerButton2Click();
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_Abbrechen);
     EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 0);
+}
+
+TEST_F(NeuesJahr, LangeTexteSindImOffenenDialogGanzZuSehen)
+{
+    jahre({2022, 2023});
+    k.StringAktVereinsname = QStringLiteral("Förderverein der Freiwilligen Feuerwehr Oberhausen-Rheinhausen e.V. 19");
+    w->show();
+    QApplication::processEvents();
+    // the club's name is cut with an ellipsis rather than cut off at the edge
+    EXPECT_TRUE(w->TextVerein2->text().endsWith(QChar(0x2026))) << w->TextVerein2->text().toStdString();
+    EXPECT_EQ(w->TextVerein2->toolTip(), QStringLiteral("123456 ") + k.StringAktVereinsname);
+
+    w->CornerButtonOKClick();
+    ASSERT_TRUE(schritt2());
+    const auto ganz = [this](const QWidget* s) {
+        const QRect imDialog(s->mapTo(w.get(), QPoint(0, 0)), s->size());
+        return s->sizeHint().width() <= s->width() && w->rect().contains(imDialog);
+    };
+    for (QRadioButton* wahl : {w->RadioButtonKontenplanNein, w->RadioButtonKontenplanJa}) {
+        SCOPED_TRACE(wahl->objectName().toStdString());
+        wahl->click();
+        // the new size of the text climbs the layouts one posted request at a time
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(ganz(w->CheckBoxSalden)) << w->CheckBoxSalden->text().toStdString();
+        EXPECT_TRUE(ganz(w->RadioButtonKontenplanNein));
+    }
+    w->hide();
 }
 
 class Aktualisieren : public JahrFixture {

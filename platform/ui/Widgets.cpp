@@ -1,11 +1,86 @@
 #include "platform/ui/Widgets.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
+namespace {
+
+// Keeps a dialog at least at its size and as large as its texts need.
+class Wachstum : public QObject {
+public:
+    Wachstum(QWidget* w, QSize basis)
+        : QObject(w)
+        , m_basis(basis)
+    {
+        w->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) {
+            auto* w = static_cast<QWidget*>(o);
+            anLayoutAnpassen(w, m_basis);
+            // An open dialog does not shrink again when a text gets shorter.
+            if (w->isVisible())
+                m_basis = w->size();
+        }
+        return false;
+    }
+
+private:
+    QSize m_basis;
+};
+
+// The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
+class Kuerzung : public QObject {
+public:
+    explicit Kuerzung(QLabel* l)
+        : QObject(l)
+        , m_l(l)
+    {
+        setObjectName(QStringLiteral("Kuerzung"));
+        l->installEventFilter(this);
+    }
+
+    void setText(const QString& text)
+    {
+        m_voll = text;
+        anwenden();
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::FontChange)
+            anwenden();
+        return false;
+    }
+
+private:
+    // A hidden label has no width of its own yet; it is cut when it is shown.
+    void anwenden()
+    {
+        if (!m_l->isVisible()) {
+            m_l->setText(m_voll);
+            m_l->setToolTip(QString());
+            return;
+        }
+        const QString text = QFontMetrics(m_l->font()).elidedText(m_voll, Qt::ElideRight, m_l->contentsRect().width());
+        m_l->setText(text);
+        m_l->setToolTip(text == m_voll ? QString() : m_voll);
+    }
+
+    QLabel* m_l;
+    QString m_voll;
+};
+
+} // namespace
 
 void installFonts()
 {
@@ -44,8 +119,14 @@ HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int 
     layout->setSpacing(10);
 
     m_heading = plainLabel(heading, this, QStringLiteral("TextHilfeUeberschrift"));
-    m_heading->setFont(arial(14));
     m_heading->setWordWrap(true);
+    // A long heading takes a smaller type rather than a third line.
+    for (int groesse = 14; groesse >= 10; --groesse) {
+        const QFontMetrics fm(arial(groesse));
+        m_heading->setFont(arial(groesse));
+        if (fm.boundingRect(QRect(0, 0, width - 16, 100000), Qt::TextWordWrap, heading).height() <= 2 * fm.lineSpacing())
+            break;
+    }
     m_heading->setAutoFillBackground(true);
     QPalette hp = m_heading->palette();
     hp.setColor(QPalette::Window, DarkRed);
@@ -74,6 +155,7 @@ DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, 
     dialog->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setModal(true);
     dialog->setFixedSize(size);
+    new Wachstum(dialog, size);
     DialogFrame f;
     f.row = new QHBoxLayout(dialog);
     f.row->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +165,60 @@ DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, 
     f.column->setContentsMargins(margins);
     f.column->setSpacing(spacing);
     return f;
+}
+
+void anLayoutAnpassen(QWidget* w, QSize basis)
+{
+    QLayout* l = w->layout();
+    if (!l)
+        return;
+    const QSize min = l->totalMinimumSize();
+    int breite = std::max(basis.width(), min.width());
+    int hoehe = std::max(basis.height(), min.height());
+    if (l->hasHeightForWidth())
+        hoehe = std::max(hoehe, l->totalHeightForWidth(breite));
+    if (const QScreen* s = w->screen()) {
+        const QSize platz = s->availableGeometry().size();
+        breite = std::max(basis.width(), std::min(breite, platz.width()));
+        hoehe = std::max(basis.height(), std::min(hoehe, platz.height()));
+    }
+    if (w->minimumSize() != QSize(breite, hoehe) || w->maximumSize() != QSize(breite, hoehe))
+        w->setFixedSize(breite, hoehe);
+}
+
+void gekuerzt(QLabel* l, const QString& text)
+{
+    auto* k = l->findChild<QObject*>(QStringLiteral("Kuerzung"), Qt::FindDirectChildrenOnly);
+    if (!k) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(false);
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
+        k = new Kuerzung(l);
+    }
+    static_cast<Kuerzung*>(k)->setText(text);
+}
+
+QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName)
+{
+    QLabel* l = plainLabel(QString(), parent, objectName);
+    l->setFont(arial(8));
+    // as wide as the full count in bold, so that the field beside it never moves
+    l->setMinimumWidth(QFontMetrics(arial(8, true)).horizontalAdvance(QStringLiteral("%1/%1").arg(edit->maxLength())) + 2);
+    const auto zeigen = [edit, l] {
+        const int laenge = edit->text().length();
+        const bool voll = laenge >= edit->maxLength();
+        l->setText(QStringLiteral("%1/%2").arg(laenge).arg(edit->maxLength()));
+        QFont f = l->font();
+        f.setBold(voll);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, voll ? DarkRed : QColor(0x70, 0x70, 0x70));
+        l->setPalette(p);
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, l, zeigen);
+    zeigen();
+    return l;
 }
 
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent, int width)
@@ -97,6 +233,10 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
 
 void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align)
 {
+    QLabel* label = ui::plainLabel(text, w, textName);
+    label->setFont(ui::arial(18));
+    // wider where the text needs it, so that it is never cut at the sides
+    width = std::max(width, label->sizeHint().width() + 24 + 8);
     w->setFixedSize(width, height);
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
@@ -113,8 +253,6 @@ void hinweisfenster(QWidget* w, int width, int height, const QString& text, cons
     bar->setPalette(bp);
     bar->setGeometry(width - 242, 0, 242, 34);
 
-    QLabel* label = ui::plainLabel(text, w, textName);
-    label->setFont(ui::arial(18));
     QPalette lp = label->palette();
     lp.setColor(QPalette::WindowText, ui::DarkRed);
     label->setPalette(lp);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ private:
 
 // The frame of the program's dialogs: a modal tool window "QOR Kassenlotse" of fixed size
 // whose row holds a column of controls on the left; the help panel is added to the row after it.
+// The size is the least one: where the texts need more room (larger fonts), the dialog grows
+// to fit them, never beyond the screen.
 struct DialogFrame {
     QHBoxLayout* row;
     QWidget* left;
@@ -52,6 +55,18 @@ DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, 
 void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align);
 // Centres w on the window ueber when it is shown, otherwise on the screen.
 void zentrieren(QWidget* w, const QWidget* ueber);
+
+// Grows w (fixed size, at least `basis`) to what its layout needs for the texts it holds.
+void anLayoutAnpassen(QWidget* w, QSize basis);
+
+// Shows text on one line in l, cut with "…" to the label's width whenever it does not fit; the
+// cut text carries the whole one as tooltip. The label no longer asks its layout for the width
+// of the text.
+void gekuerzt(QLabel* l, const QString& text);
+
+// A small counter "n/max" beside a field with a maximum length, so that a character beyond it
+// is never dropped unseen; it turns dark red when the field is full.
+QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName);
 
 // The flat buttons of the dialogs ("CornerButton").
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
