@@ -11,6 +11,7 @@
 #include "core/Unit_System_Geduld.h"
 #include "platform/db/ConnectionImpl.h"
 #include "platform/ui/Meldungen.h"
+#include "tests/support/RoheLesung.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -154,35 +155,15 @@ void programm(benchmark::State& state)
 // row's message copied into memory.
 void roh(benchmark::State& state)
 {
-    using namespace Firebird;
     Verein& v = verein();
     if (!v.fehler.isEmpty()) {
         state.SkipWithError(v.fehler.toStdString().c_str());
         return;
     }
-    IAttachment* att = Form_DataCon->FDConnection_QORXQ.impl().att;
     const char* sql = "SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = '123456' AND JAHR = 2024";
     std::size_t zeilen = 0;
-    for (auto _ : state) {
-        ThrowStatusWrapper st(db::engine::master()->getStatus());
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-        ITransaction* tx = att->startTransaction(&st, sizeof tpb, tpb);
-        IStatement* stmt = att->prepare(&st, tx, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        const unsigned laenge = meta->getMessageLength(&st);
-        IResultSet* rs = stmt->openCursor(&st, tx, nullptr, nullptr, meta, 0);
-        std::vector<unsigned char> speicher(std::size_t(kBuchungen + 100) * laenge);
-        std::size_t n = 0;
-        while (n < kBuchungen + 100 && rs->fetchNext(&st, speicher.data() + n * laenge) == IStatus::RESULT_OK)
-            ++n;
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tx->commit(&st);
-        st.dispose();
-        zeilen = n;
-        benchmark::DoNotOptimize(speicher);
-    }
+    for (auto _ : state)
+        zeilen = testdb::rohLesen(Form_DataCon->FDConnection_QORXQ, sql, std::size_t(kBuchungen) + 100);
     if (zeilen != std::size_t(kBuchungen))
         state.SkipWithError("not every row was read");
     state.SetItemsProcessed(state.iterations() * kBuchungen);

@@ -3,12 +3,11 @@
 // of the same rows into memory through the engine's interface. A third entry gives the first
 // switch after a back-dated booking, when every balance has to be written again.
 #include "bookings/bench/Bestand.h"
-#include "platform/db/ConnectionImpl.h"
 #include "platform/ui/Meldungen.h"
+#include "tests/support/RoheLesung.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 
 namespace {
 
@@ -60,37 +59,16 @@ void rueckdatiert(benchmark::State& state)
 // copied into memory.
 void roh(benchmark::State& state)
 {
-    using namespace Firebird;
     Bestand& b = bestand();
     if (!b.fehler.isEmpty()) {
         state.SkipWithError(b.fehler.toStdString().c_str());
         return;
     }
-    IAttachment* att = b.dc->FDConnection_QORXQ.impl().att;
     const char* sql = "SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = '123456' AND JAHR = 2024 "
                       "AND FINANZKONTONUMMER = 100 AND STORNOSCHLUESSEL IS NULL ORDER BY DATUM, BELEGNUMMER, SCHLUESSEL";
     std::size_t zeilen = 0;
-    for (auto _ : state) {
-        ThrowStatusWrapper st(db::engine::master()->getStatus());
-        // read committed and read-only, as the query layer reads
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-        ITransaction* tx = att->startTransaction(&st, sizeof tpb, tpb);
-        IStatement* stmt = att->prepare(&st, tx, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        const unsigned laenge = meta->getMessageLength(&st);
-        IResultSet* rs = stmt->openCursor(&st, tx, nullptr, nullptr, meta, 0);
-        std::vector<unsigned char> speicher(std::size_t(kZeilen + 100) * laenge);
-        std::size_t n = 0;
-        while (n < kZeilen + 100 && rs->fetchNext(&st, speicher.data() + n * laenge) == IStatus::RESULT_OK)
-            ++n;
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tx->commit(&st);
-        st.dispose();
-        zeilen = n;
-        benchmark::DoNotOptimize(speicher);
-    }
+    for (auto _ : state)
+        zeilen = testdb::rohLesen(b.dc->FDConnection_QORXQ, sql, std::size_t(kZeilen) + 100);
     if (zeilen < std::size_t(kZeilen))
         state.SkipWithError("not every row was read");
     state.SetItemsProcessed(state.iterations() * kZeilen);
