@@ -89,14 +89,27 @@ QString decode(const char* data, qsizetype size)
 
 namespace textfile {
 
-std::optional<QStringList> readLines(const QString& path)
+namespace {
+
+std::optional<QByteArray> readAll(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray all = f.readAll();
+    QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
+    return all;
+}
+
+} // namespace
+
+std::optional<QStringList> readLines(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    const QByteArray& all = *bytes;
     QStringList lines;
     qsizetype start = 0;
     while (start < all.size()) {
@@ -133,14 +146,11 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
 
 std::optional<QStringList> readLinesAnyEnd(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = readAll(path);
+    if (!bytes)
         return std::nullopt;
     QStringList lines;
-    for (const QByteArray& line : splitLines(all))
+    for (const QByteArray& line : splitLines(*bytes))
         lines.append(win1252::decode(line));
     return lines;
 }
