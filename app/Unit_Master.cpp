@@ -34,6 +34,7 @@
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Drucken_Frei_1.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
@@ -1477,12 +1478,8 @@ void TForm_Master::FormClose()
         return;
     // Entry mode or another tab: the half-entered booking is dropped without a question.
     const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
-    if (!beleg || !beleg->active()) {
-        try {
-            ButtonSetzenBuchenAbschliessen();
-        } catch (...) {
-        }
-    }
+    if (!beleg || !beleg->active())
+        ui::ohneAusnahme([this] { ButtonSetzenBuchenAbschliessen(); });
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     // A club deleted in this run leaves nothing to save, lock or back up.
     const bool verein = vereinVorhanden();

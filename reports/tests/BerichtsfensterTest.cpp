@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(verein.buchen(b)) << verein.fehler().toStdString();
     }
 
-    // The bookings of account 100 in 2024 of the issue: opening 1.000,00, a reversed pair on
+    // Account 100 in 2024: opening 1.000,00, bookings out of date order, a reversed pair on
     // 01.03., and account 110 beside it.
     void kontoHundert()
     {
