@@ -141,6 +141,10 @@ FittedText fitText(const QString& text, const Style& style, const FitRequest& bo
     out.cut = true;
     const FontMeasure& m = measureAt(smallest);
     if (!style.wrap) {
+        if (m.width(singleLine(text)) <= inner) {
+            out.cut = false; // only too low for its box: nothing to cut
+            return out;
+        }
         out.text = cutToWidth(singleLine(text), inner, m);
         return out;
     }
@@ -152,7 +156,7 @@ FittedText fitText(const QString& text, const Style& style, const FitRequest& bo
     }
     room = std::max(room, 1);
     bool ownBreaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    std::vector<QString> kept;
+    QStringList kept;
     for (int i = 0; i < room && i < static_cast<int>(lines.size()); ++i) {
         QString l = lines[static_cast<std::size_t>(i)];
         if (i == room - 1 && i + 1 < static_cast<int>(lines.size())) {
@@ -165,12 +169,10 @@ FittedText fitText(const QString& text, const Style& style, const FitRequest& bo
             l = cutToWidth(l, inner, m);
             ownBreaks = true; // a word cut in the middle would wrap differently
         }
-        kept.push_back(l);
+        kept << l;
     }
-    QStringList joined;
-    for (const QString& l : kept)
-        joined << l;
-    out.text = joined.join(ownBreaks ? QLatin1Char('\n') : QLatin1Char(' '));
+    // Joined by blanks the lines break again where they broke here.
+    out.text = kept.join(ownBreaks ? QLatin1Char('\n') : QLatin1Char(' '));
     if (box.grow)
         out.height = std::max(box.height, blockHeight(static_cast<int>(kept.size()), m) + 2 * kTextPadY);
     return out;
