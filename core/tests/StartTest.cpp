@@ -102,6 +102,17 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
     }
 }
 
+TEST(Vorlagedatei, TheShippedTemplatesKeepEveryRuleOfAChart)
+{
+    const auto r = start::vorlagedateiLesen(QString::fromLocal8Bit(qgetenv("QOR_TEST_SOURCE_DIR"))
+                                            + QStringLiteral("/core/data/KONTENVORLAGE.XQS"));
+    ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r)) << std::get<QString>(r).toStdString();
+    const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
+    for (const start::Vorlagezeile& z : rows)
+        if (z.kontonummer == 999 || z.kontonummer < 200)
+            EXPECT_EQ(z.bereichKurz, z.kontonummer == 999 ? QStringLiteral("S") : QStringLiteral("F")) << z.kontonummer;
+}
+
 // Files of other programs end their lines in any manner; a file that lacks an offered template
 // would leave club creation without a chart.
 TEST(Vorlagedatei, ReadsEveryLineEndAndRefusesAMissingClubType)
