@@ -1,6 +1,6 @@
 #include "core/Kontenregeln.h"
 
-#include <QHash>
+#include <QSet>
 
 namespace kontenregeln {
 
@@ -41,14 +41,14 @@ QList<Verstoss> kontoPruefen(const Konto& konto, int bereiche, qsizetype index)
 QList<Verstoss> kontenplanPruefen(const QList<Konto>& konten, int bereiche)
 {
     QList<Verstoss> v;
-    QHash<int, qsizetype> erstes;
+    QSet<int> gesehen;
     for (qsizetype i = 0; i < konten.size(); ++i) {
         v += kontoPruefen(konten[i], bereiche, i);
-        if (erstes.contains(konten[i].kontonummer))
+        if (gesehen.contains(konten[i].kontonummer))
             v.append({i, Feld::Kontonummer,
                       QStringLiteral("Das Konto %1 steht schon einmal in diesem Kontenplan.").arg(konten[i].kontonummer)});
         else
-            erstes.insert(konten[i].kontonummer, i);
+            gesehen.insert(konten[i].kontonummer);
     }
     return v;
 }
