@@ -1374,6 +1374,8 @@ void TForm_Master::SpeedButtonUpdateClick()
         ui::message(QStringLiteral("Es wurde eine Updateprüfung durchgeführt.\r\rEs liegt kein neues Update für den QOR "
                                    "Kassenlotse vor."));
         break;
+    case 4:
+        break;
     case 3: {
         QString text = QStringLiteral("Es konnte keine Internetverbindung zur Updateprüfung hergestellt werden.");
         if (const QString satz = update::downloadbereichSatz(update::Einrichtung::lesen()); !satz.isEmpty())

@@ -363,7 +363,8 @@ int Updatepruefen(const Kontext& k)
     QString fehler;
     const int ergebnis =
         update::pruefen(update::Einrichtung::lesen(), k.StringAktVersion, QDeadlineTimer(update::Pruefdauer), &fehler);
-    if (!fehler.isEmpty())
-        ui::message(fehler);
-    return ergebnis;
+    if (fehler.isEmpty())
+        return ergebnis;
+    ui::message(fehler);
+    return 4;
 }

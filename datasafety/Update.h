@@ -22,8 +22,8 @@ struct Updatezugang {
 // lines stored before an error stay.
 bool Zugangladen(Updatezugang& zugang);
 // 1: the service offers a newer version than StringAktVersion; 2: it does not; 3: fetching
-// or reading the access data or the version file failed, or the update is not set up. An
-// address that is not https is refused, and the user is told which setting it concerns.
+// or reading the access data or the version file failed, or the update is not set up; 4: an
+// address that is not https was refused, and the user has been told which setting it concerns.
 int Updatepruefen(const Kontext& k);
 // Whether the update service is set up (access server, download address, scrambling).
 bool UpdateEingerichtet();

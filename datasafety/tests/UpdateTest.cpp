@@ -267,7 +267,7 @@ TEST_F(UpdateEinstellungenTest, EineHttpAdresseWirdMitEinerMeldungAbgelehnt)
     einstellungen.setze(update::schluessel::Zugangsserver, QStringLiteral("http://") + dienst.server.basis().mid(8));
     ui::ScriptedMessages meldungen;
     dienst.server.anfragenLeeren();
-    EXPECT_EQ(Updatepruefen(k), 3);
+    EXPECT_EQ(Updatepruefen(k), 4);
     ASSERT_EQ(meldungen->texts().size(), 1);
     EXPECT_TRUE(meldungen->texts().first().contains(QStringLiteral("Die Einstellung UPDATE_ZUGANGSSERVER")))
         << meldungen->texts().first().toStdString();
