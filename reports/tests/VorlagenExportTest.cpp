@@ -33,7 +33,9 @@ QString pdfText(const QString& tool, const QString& pdf)
 {
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    return p.waitForFinished(60000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Number cells whose style names no number format.
@@ -84,7 +86,7 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
         GTEST_SKIP() << "pdftotext (poppler-utils) fehlt";
     Berichtsdatenquellen quellen(*verein.dc);
     quellen.verbinden(true);
-    const QString ordner = qEnvironmentVariable("QOR_TEST_BINARY_DIR") + QStringLiteral("/data/Berichte/");
+    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
     QTemporaryDir dir;
     bool millionen = false, negativeSumme = false;
     for (const QString& name : vorlagen::alle()) {
@@ -93,13 +95,17 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
         ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
         report::Report bericht(quellen.alle());
         ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
+        ASSERT_TRUE(bericht.hasTemplate()) << wo;
         ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
         const report::PreparedReport& r = *bericht.prepared();
 
         const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
         ASSERT_TRUE(textfile::writeBytes(pdf, report::toPdf(r))) << wo;
         const QString angezeigt = pdfText(pdftotext, pdf);
-        ASSERT_EQ(angezeigt.isEmpty(), name == vorlagen::Leer) << wo;
+        if (name != vorlagen::Leer) {
+            ASSERT_FALSE(angezeigt.trimmed().isEmpty()) << wo;
+            ASSERT_FALSE(angezeigt.startsWith(QStringLiteral("pdftotext: "))) << wo << angezeigt.toStdString();
+        }
         const std::map<QString, int> soll = zahlen(angezeigt);
         const std::map<QString, int> ist = zahlen(win1252::decode(report::toText(r)));
         for (const auto& [zahl, n] : soll) {
