@@ -3,6 +3,7 @@
 #include "platform/base/Programmname.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Render.h"
+#include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 
 #include <QBuffer>
@@ -231,21 +232,41 @@ QByteArray toText(const PreparedReport& report)
 {
     // The columns of the grid get as many characters as their texts need: a figure (an
     // amount, number, date or time, also inside a text) and a column heading always whole,
-    // any other text as much of it as its box on the page shows, cut with "…". A text spanning
-    // several columns widens the last of them when they are too narrow for it.
+    // any other text as much of it as its box on the page shows, cut with "…".
     constexpr double kCharMm = 1.8;
     static const QRegularExpression figure(QStringLiteral("\\d[.,:]\\d"));
     const Grid g = gridOf(report);
     const int columns = static_cast<int>(g.columns.size());
+    // How many characters of a text its box on the page shows, measured in its font; a text
+    // broken into lines by about 1.8 mm a character.
+    std::vector<std::optional<FontMeasure>> measures(report.styles.size());
+    auto shownChars = [&](const PreparedObject& o, const QString& text, double widthMm) {
+        const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+        if (s.wrap)
+            return std::max(1, static_cast<int>(std::lround(widthMm / kCharMm)) - 1);
+        std::optional<FontMeasure>& m = measures[static_cast<std::size_t>(o.style)];
+        if (!m)
+            m.emplace(s);
+        const double room = widthMm - 2 * kTextPadX;
+        double used = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            used += m->advance(text[i]);
+            if (used > room + 0.01)
+                return std::max(1, i);
+        }
+        return static_cast<int>(text.size());
+    };
     struct Item {
         int c0 = 0, c1 = 0;
         QString text;
         HAlign align = HAlign::Left;
         bool whole = false;
+        int shown = 0; // characters its box on the page has room for
     };
     std::vector<std::vector<Item>> rows;
     rows.reserve(g.rows.size());
     std::map<std::pair<int, int>, int> need; // (first, last column) -> characters
+    std::vector<bool> freeText(static_cast<std::size_t>(columns), false); // a column of free texts
     for (const Row& r : g.rows) {
         std::vector<Item> items;
         for (std::size_t i = 0; i < r.cells.size();) {
@@ -261,6 +282,7 @@ QByteArray toText(const PreparedReport& report)
                 right = std::max(right, r.cells[j].object->rect.right());
                 whole = whole || r.cells[j].object->band == BandKind::PageHeader;
             }
+            const double ownRight = right;
             // The box ends where the next text of the row begins.
             if (j < r.cells.size())
                 right = std::min(right, g.columns[static_cast<std::size_t>(r.cells[j].column)]);
@@ -273,10 +295,13 @@ QByteArray toText(const PreparedReport& report)
             it.text = text;
             it.align = report.styles[static_cast<std::size_t>(o.style)].align;
             it.whole = whole || text.contains(figure);
-            const int shown = std::max(1, static_cast<int>(std::lround((right - o.rect.left()) / kCharMm)) - 1);
-            const int n = it.whole ? static_cast<int>(text.size()) : std::min(static_cast<int>(text.size()), shown);
+            // Its columns hold what shows up to the next text of the row; beyond them it may run
+            // on into blank space up to what its own box shows.
+            it.shown = shownChars(o, text, ownRight - o.rect.left());
             int& have = need[{it.c0, it.c1}];
-            have = std::max(have, n);
+            have = std::max(have, it.whole ? static_cast<int>(text.size()) : shownChars(o, text, right - o.rect.left()));
+            if (!it.whole && it.c0 == it.c1)
+                freeText[static_cast<std::size_t>(it.c0)] = true;
             items.push_back(std::move(it));
             i = j;
         }
@@ -299,8 +324,16 @@ QByteArray toText(const PreparedReport& report)
         return used ? w + used - 1 : 0;
     };
     for (const auto& [span, n] : spans) {
+        // What a span lacks goes to its widest column of free texts, so that the columns of
+        // figures stay narrow; without one to its last column.
+        int grow = span.second;
+        for (int c = span.first; c <= span.second; ++c) {
+            if (freeText[static_cast<std::size_t>(c)] && (!freeText[static_cast<std::size_t>(grow)]
+                                                          || width[static_cast<std::size_t>(c)] > width[static_cast<std::size_t>(grow)]))
+                grow = c;
+        }
         for (int w = spanWidth(span.first, span.second); w < n; w = spanWidth(span.first, span.second))
-            width[static_cast<std::size_t>(span.second)] += n - w;
+            width[static_cast<std::size_t>(grow)] += n - w;
     }
     std::vector<int> pos(static_cast<std::size_t>(columns), 0);
     for (int c = 0, x = 0; c < columns; ++c) {
@@ -310,23 +343,43 @@ QByteArray toText(const PreparedReport& report)
     }
     QStringList out;
     for (const std::vector<Item>& items : rows) {
-        QString line;
-        for (const Item& it : items) {
+        // Where each text begins: aligned in its columns when it fits them, else at their left
+        // edge, running on up to the next text of the line (never a figure: its columns are wide
+        // enough for it).
+        std::vector<int> starts(items.size());
+        std::vector<QString> texts(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
             const int start = pos[static_cast<std::size_t>(it.c0)];
             const int room = spanWidth(it.c0, it.c1);
-            QString text = it.text;
-            if (text.size() > room) // never a figure: its columns are wide enough for it
-                text = text.left(std::max(0, room - 1)) + QChar(0x2026);
-            int at = start;
-            if (it.align == HAlign::Right)
-                at = start + room - static_cast<int>(text.size());
-            else if (it.align == HAlign::Center)
-                at = start + (room - static_cast<int>(text.size())) / 2;
+            const int len = static_cast<int>(it.text.size());
+            texts[i] = it.text;
+            starts[i] = start;
+            if (len <= room && it.align == HAlign::Right)
+                starts[i] = start + room - len;
+            else if (len <= room && it.align == HAlign::Center)
+                starts[i] = start + (room - len) / 2;
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            const int room = spanWidth(it.c0, it.c1);
+            if (texts[i].size() <= room || it.whole)
+                continue;
+            int limit = std::max(room, it.shown);
+            if (i + 1 < items.size())
+                limit = std::min(limit, starts[i + 1] - 1 - starts[i]);
+            limit = std::max({limit, room, 1});
+            if (texts[i].size() > limit)
+                texts[i] = texts[i].left(limit - 1) + QChar(0x2026);
+        }
+        QString line;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            int at = starts[i];
             if (!line.isEmpty() && line.size() >= at)
                 at = static_cast<int>(line.size()) + 1;
             if (line.size() < at)
                 line += QString(at - line.size(), QLatin1Char(' '));
-            line += text;
+            line += texts[i];
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);

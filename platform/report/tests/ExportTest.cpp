@@ -544,23 +544,23 @@ TEST(Export, CsvWritesEveryLineBreakAsCrLf)
 TEST(Export, TextKeepsEveryFigureWholeAndCutsOnlyFreeTexts)
 {
     const QString longText = QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024");
-    const QString cut = QStringLiteral("Übungsleiterpausch…");
     struct Case { HAlign align; QString text; QString amount; QString row; };
-    // The text box shows 19 characters; the amount box 9.
+    // A row that ends in "…" and the amount: the text is cut to what its box of 36 mm shows.
+    const QString cut = QStringLiteral("…");
     const Case cases[] = {
         {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("1.234,56"), QStringLiteral("Beitrag 1.234,56")},
-        {HAlign::Left, longText, QStringLiteral("1.234,56"), cut + QStringLiteral(" 1.234,56")},
-        {HAlign::Left, QString(200, QLatin1Char('x')), QStringLiteral("1.234,56"), QString(18, QLatin1Char('x')) + QStringLiteral("… 1.234,56")},
+        {HAlign::Left, longText, QStringLiteral("1.234,56"), cut},
+        {HAlign::Left, QString(200, QLatin1Char('x')), QStringLiteral("1.234,56"), cut},
         {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("1.234,56"), QStringLiteral("Beitrag 1.234,56")},
-        {HAlign::Right, longText, QStringLiteral("1.234,56"), cut + QStringLiteral(" 1.234,56")},
-        {HAlign::Center, longText, QStringLiteral("1.234,56"), cut + QStringLiteral(" 1.234,56")},
+        {HAlign::Right, longText, QStringLiteral("1.234,56"), cut},
+        {HAlign::Center, longText, QStringLiteral("1.234,56"), cut},
         // Figures stand whole, in their own column and inside a text: the columns grow instead.
         {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("-9.999.999,99"), QStringLiteral("Beitrag -9.999.999,99")},
         {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("-10.123.456,78 €"), QStringLiteral("Beitrag -10.123.456,78 €")},
-        {HAlign::Left, QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024"), QStringLiteral("1.234,56"),
-         QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024 1.234,56")},
-        {HAlign::Right, QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024"), QStringLiteral("-0,01"),
-         QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024  -0,01")},
+        {HAlign::Left, QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024 und 01.01.2025 bis 31.12.2025"), QStringLiteral("1.234,56"),
+         QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024 und 01.01.2025 bis 31.12.2025 1.234,56")},
+        {HAlign::Right, QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024 von Kasse an Girokonto"), QStringLiteral("-0,01"),
+         QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024 von Kasse an Girokonto  -0,01")},
     };
     for (const Case& c : cases) {
         const PreparedReport r = pageOf({{10, 10, 36, QStringLiteral("Text")},
@@ -570,12 +570,19 @@ TEST(Export, TextKeepsEveryFigureWholeAndCutsOnlyFreeTexts)
         const QByteArray bytes = toText(r);
         const QStringList lines = win1252::decode(bytes).split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 3) << c.text.toStdString();
-        EXPECT_EQ(lines[1], c.row);
+        if (c.row == cut) {
+            const QString end = cut + QLatin1Char(' ') + c.amount;
+            ASSERT_TRUE(lines[1].endsWith(end)) << lines[1].toStdString();
+            const QString shown = lines[1].left(lines[1].size() - end.size());
+            EXPECT_TRUE(c.text.startsWith(shown)) << lines[1].toStdString(); // the start of the text, whatever its alignment
+            EXPECT_GE(shown.size(), 15);
+            EXPECT_LE(shown.size(), 25);
+            EXPECT_TRUE(bytes.contains('\x85')); // the ellipsis of Windows-1252
+        } else {
+            EXPECT_EQ(lines[1], c.row);
+        }
         EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[0].toStdString(); // the amount ends under "Betrag"
         EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Betrag"))) << lines[0].toStdString();
-        if (c.row.contains(QChar(0x2026))) {
-            EXPECT_TRUE(bytes.contains('\x85')); // the ellipsis of Windows-1252
-        }
     }
     // A date, a number and a column heading wider than their boxes; a title over both columns.
     const PreparedReport r = pageOf({{10, 0, 80, QStringLiteral("Kassenbericht 2024")},
