@@ -606,8 +606,7 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     if (!tx.commit())
         return fehler(tx.error());
 
-    k.IntegerAktFinKto = neuesKonto;
-    k.StringAktFinKtoBez = neueBezeichnung;
+    AktFinKtoSetzen(k, neuesKonto, neueBezeichnung);
     return Loeschung{{}, eroeffnung && neuesKonto == 0};
 }
 

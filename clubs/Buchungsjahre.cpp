@@ -147,7 +147,7 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
     }
     live.close();
     live.setIndexesActive(indexe);
-    k.IntegerAktFinKto = 0;
+    AktFinKtoSetzen(k, 0, QString());
     return {};
 }
 
@@ -181,7 +181,7 @@ Ergebnis KontenplanAusVorlage(TForm_DataCon& dc, Kontext& k, int neuesJahr, cons
         dc.Query_KONTENPLAN_LIVE.close();
         return fehler(tx.error());
     }
-    k.IntegerAktFinKto = 0;
+    AktFinKtoSetzen(k, 0, QString());
     return {};
 }
 
@@ -193,18 +193,21 @@ Ergebnis JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr)
 
 Ergebnis ErstesEroeffnetesKonto(TForm_DataCon& dc, Kontext& k)
 {
-    qint64 konto = 0;
-    if (!abfrage::zahl(dc.Query_Help,
-                       QStringLiteral("SELECT MIN(KONTONUMMER) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                      "AND JAHR = :JAHR AND STATUS = :STATUS"),
-                       {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(k.IntegerAktJahr)},
-                        {QStringLiteral("STATUS"), QStringLiteral("eröffnet")}},
-                       konto)) {
-        k.IntegerAktFinKto = 0;
+    db::Query& h = dc.Query_Help;
+    if (!abfrage::oeffnen(h,
+                          QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE "
+                                         "VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STATUS = :STATUS ORDER BY KONTONUMMER"),
+                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(k.IntegerAktJahr)},
+                           {QStringLiteral("STATUS"), QStringLiteral("eröffnet")}})) {
+        AktFinKtoSetzen(k, 0, QString());
         return Ergebnis::Fehler(QStringLiteral("Die eröffneten Finanzkonten des Jahres konnten nicht gelesen werden.\r\r")
-                                + dc.Query_Help.lastError());
+                                + h.lastError());
     }
-    k.IntegerAktFinKto = int(konto);
+    if (h.isEmpty())
+        AktFinKtoSetzen(k, 0, QString());
+    else
+        AktFinKtoSetzen(k, h.fieldAt(0).asInteger(), h.fieldAt(1).asString());
+    h.close();
     return {};
 }
 
