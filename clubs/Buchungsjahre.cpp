@@ -1,6 +1,7 @@
 #include "clubs/Buchungsjahre.h"
 
 #include "clubs/Abfrage.h"
+#include "clubs/Bestandsuebernahme.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
@@ -148,6 +149,42 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
     live.close();
     live.setIndexesActive(indexe);
     AktFinKtoSetzen(k, 0, QString());
+    return {};
+}
+
+Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr, bool uebernahme,
+                             QString& ablehnung)
+{
+    ablehnung.clear();
+    const Kontext vorher = k;
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    // After a rollback the shared queries may hold rows that the table does not have.
+    const auto zurueck = [&](const QString& meldung) {
+        tx.rollback();
+        for (db::Query* q : {&dc.Query_KONTENPLAN_LIVE, &dc.Query_BUCHUNGEN, &dc.Query_AUDITLOG}) {
+            q->cancelUpdates();
+            q->close();
+        }
+        k.IntegerAktJahr = vorher.IntegerAktJahr;
+        k.WirtschaftsJahresbegin = vorher.WirtschaftsJahresbegin;
+        k.WirtschaftsJahresende = vorher.WirtschaftsJahresende;
+        k.StringWirtschaftsJahrMonat = vorher.StringWirtschaftsJahrMonat;
+        AktFinKtoSetzen(k, vorher.IntegerAktFinKto, vorher.StringAktFinKtoBez);
+        k.FloatEroeffnungsbetrag = vorher.FloatEroeffnungsbetrag;
+        return Ergebnis::Fehler(meldung);
+    };
+    if (Ergebnis e = KontenplanKopieren(dc, k, neuesJahr, quellJahr); !e)
+        return zurueck(e.meldung());
+    if (uebernahme) {
+        bool abgelehnt = false;
+        const Ergebnis e = bestand::Bestanduebernahme(dc, k, neuesJahr, &abgelehnt);
+        if (!e && !abgelehnt)
+            return zurueck(kNichtAngelegt + QStringLiteral("\r\r") + e.meldung());
+        if (!e)
+            ablehnung = e.meldung();
+    }
+    if (!tx.commit())
+        return zurueck(fehler(tx.error()).meldung());
     return {};
 }
 
