@@ -671,11 +671,10 @@ struct Vereinskontext {
     {
         k.StringAktVereinsNummer = nummer;
         k.StringAktVereinsname = name;
-        k.StringAktFinKtoBez = finKtoBez;
         k.StringAktSort = sort;
         k.StringWirtschaftsJahrMonat = monat;
         k.IntegerAktJahr = jahr;
-        k.IntegerAktFinKto = finKto;
+        AktFinKtoSetzen(k, finKto, finKtoBez);
         k.BooelanVierBereiche = vier;
         k.WirtschaftsJahresbegin = beginn;
         k.WirtschaftsJahresende = ende;

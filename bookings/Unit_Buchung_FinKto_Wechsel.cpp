@@ -131,8 +131,7 @@ void TForm_Buchung_FinKto_Wechsel::CornerButtonBebuchenClick()
         m_k.StringUebergabeKtoBezeichnung = name;
         schliessen(Token::FinKto_Wechsel_Kto_Eroeffnen);
     } else if (status == eroeffnung::Eroeffnet) {
-        m_k.IntegerAktFinKto = nummer;
-        m_k.StringAktFinKtoBez = name;
+        AktFinKtoSetzen(m_k, nummer, name);
         schliessen(Token::FinKto_Wechsel_Kto_Bebuchen);
     }
 }

@@ -379,7 +379,8 @@ void TForm_System_Verein_wechseln::vereinLaden()
     const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
     if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
         ui::message(r.meldung());
-    m_k.IntegerAktFinKto = finKto > 99 ? finKto : 0;
+    if (const Ergebnis r = AktFinKtoAusKontenplan(m_dc, m_k, finKto); !r)
+        ui::message(r.meldung());
 }
 
 void TForm_System_Verein_wechseln::Benutzerladen()
