@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -80,7 +82,55 @@ private:
     QString m_voll;
 };
 
+// The arrow keys of the radio buttons of one choice.
+class Pfeilwahl : public QObject {
+public:
+    Pfeilwahl(std::initializer_list<QRadioButton*> knoepfe, QObject* parent)
+        : QObject(parent)
+        , m_knoepfe(knoepfe)
+    {
+        for (QRadioButton* b : m_knoepfe)
+            b->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        int schritt = 0;
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left)
+            schritt = -1;
+        else if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right)
+            schritt = 1;
+        else
+            return false;
+        const qsizetype von = m_knoepfe.indexOf(static_cast<QRadioButton*>(o));
+        for (qsizetype i = von + schritt; von >= 0 && i >= 0 && i < m_knoepfe.size(); i += schritt) {
+            QRadioButton* ziel = m_knoepfe[i];
+            if (ziel->isVisible() && ziel->isEnabled()) {
+                ziel->setFocus(schritt > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                ziel->click();
+                break;
+            }
+        }
+        // at the end the choice stays where it is, and so does the focus
+        return true;
+    }
+
+private:
+    QList<QRadioButton*> m_knoepfe;
+};
+
 } // namespace
+
+void pfeilwahl(std::initializer_list<QRadioButton*> knoepfe)
+{
+    if (knoepfe.size() > 0)
+        new Pfeilwahl(knoepfe, *knoepfe.begin());
+}
 
 void installFonts()
 {
@@ -229,6 +279,25 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
     if (width > 0)
         b->setFixedWidth(width);
     return b;
+}
+
+void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere)
+{
+    for (QPushButton* b : andere)
+        b->setAutoDefault(true);
+    standard->setAutoDefault(false);
+    standard->setDefault(true);
+}
+
+bool drueckt(int taste) { return taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter; }
+
+void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe)
+{
+    p.save();
+    p.setPen(QPen(farbe, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(w->rect().adjusted(1, 1, -2, -2));
+    p.restore();
 }
 
 void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align)
