@@ -1,6 +1,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -82,7 +83,8 @@ private:
     QString m_voll;
 };
 
-// The arrow keys of the radio buttons of one choice.
+// The keyboard of the radio buttons of one choice, as in Windows dialogs: Tab enters the choice
+// at the chosen button and leaves it with the next one, the arrow keys move the choice.
 class Pfeilwahl : public QObject {
 public:
     Pfeilwahl(std::initializer_list<QRadioButton*> knoepfe, QObject* parent)
@@ -95,10 +97,21 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        auto* knopf = static_cast<QRadioButton*>(o);
+        if (e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+            QRadioButton* gewaehlt = this->gewaehlt();
+            if ((grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason) && gewaehlt && gewaehlt != knopf)
+                gewaehlt->setFocus(grund);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (mod == Qt::NoModifier || mod == Qt::ShiftModifier)))
+            return verlassen(k->key() == Qt::Key_Tab && mod == Qt::NoModifier);
+        if (mod != Qt::NoModifier)
             return false;
         int schritt = 0;
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left)
@@ -107,11 +120,11 @@ public:
             schritt = 1;
         else
             return false;
-        const qsizetype von = m_knoepfe.indexOf(static_cast<QRadioButton*>(o));
+        const qsizetype von = m_knoepfe.indexOf(knopf);
         for (qsizetype i = von + schritt; von >= 0 && i >= 0 && i < m_knoepfe.size(); i += schritt) {
             QRadioButton* ziel = m_knoepfe[i];
-            if (ziel->isVisible() && ziel->isEnabled()) {
-                ziel->setFocus(schritt > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (bereit(ziel)) {
+                ziel->setFocus(Qt::OtherFocusReason);
                 ziel->click();
                 break;
             }
@@ -121,6 +134,35 @@ public:
     }
 
 private:
+    static bool bereit(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+    QRadioButton* gewaehlt() const
+    {
+        for (QRadioButton* b : m_knoepfe)
+            if (b->isChecked() && bereit(b))
+                return b;
+        return nullptr;
+    }
+
+    // The focus to the control after the last (before the first) button of the choice.
+    bool verlassen(bool vor)
+    {
+        QWidget* w = vor ? m_knoepfe.back() : m_knoepfe.front();
+        const QWidget* fenster = w->window();
+        for (QWidget* start = w;;) {
+            w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (w == start)
+                return true;
+            auto* r = qobject_cast<QRadioButton*>(w);
+            if (r && m_knoepfe.contains(r))
+                continue;
+            if (w->window() == fenster && bereit(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(fenster)) {
+                w->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+
     QList<QRadioButton*> m_knoepfe;
 };
 

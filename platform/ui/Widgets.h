@@ -80,9 +80,10 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
 // field, a radio button) it presses standard.
 void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere);
 
-// The radio buttons of one choice, in their order: every arrow key moves the choice, Up and Left
-// to the one before, Down and Right to the one after (not round past the end), whether they
-// stand one below the other or side by side.
+// The radio buttons of one choice, in their order: Tab enters the choice at the chosen button
+// and leaves it with the next, every arrow key moves the choice, Up and Left to the one before,
+// Down and Right to the one after (not round past the end), whether they stand one below the
+// other or side by side.
 void pfeilwahl(std::initializer_list<QRadioButton*> knoepfe);
 
 // The keyboard of the painted toolbar buttons and tab headers: Tab reaches them, Space, Return

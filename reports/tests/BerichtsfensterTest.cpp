@@ -664,8 +664,9 @@ TEST_F(Berichtsfenster, TheToolbarOfBothScreensIsReachedByTabAndPressedBySpaceAn
                 b->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(b, taste);
                 EXPECT_EQ(gedrueckt.count(), 1);
-                if (b == s.schirm->SpeedButtonDrucken)
+                if (b == s.schirm->SpeedButtonDrucken) {
                     EXPECT_EQ(gedruckt, QStringLiteral("Drucken"));
+                }
                 if (b == s.schirm->SpeedButtonPDF) {
                     ASSERT_EQ(meldungen->shown.size(), 1u);
                     EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::SaveFile);
@@ -690,7 +691,8 @@ TEST_F(Berichtsfenster, TheToolbarOfBothScreensIsReachedByTabAndPressedBySpaceAn
     vorschau.reject();
 }
 
-// The arrow keys move the detail choice of every selection dialog, as in a button group.
+// The detail choice of every selection dialog as in Windows dialogs: Tab enters it at the chosen
+// button and leaves it with the next, the arrow keys move the choice.
 TEST_F(Berichtsfenster, TheArrowKeysMoveTheDetailChoiceOfEverySelectionDialog)
 {
     TForm_Journal_Finanz_Journal finJournal(*verein.dc, k);
@@ -707,6 +709,17 @@ TEST_F(Berichtsfenster, TheArrowKeysMoveTheDetailChoiceOfEverySelectionDialog)
         SCOPED_TRACE(d->objectName().toStdString());
         d->show();
         QApplication::setActiveWindow(d);
+        d->RadioButtonOhneDetail->setChecked(true);
+        d->EditZeitraumBis->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        EXPECT_EQ(fokus(), d->RadioButtonOhneDetail);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QRadioButton*>(fokus()), nullptr) << fokus()->objectName().toStdString();
+        QTest::keyClick(fokus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(fokus(), d->RadioButtonOhneDetail);
+        QTest::keyClick(fokus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(fokus(), d->EditZeitraumBis);
+
         d->RadioButtonMitDetail->setChecked(true);
         d->RadioButtonMitDetail->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(fokus(), d->RadioButtonMitDetail);
