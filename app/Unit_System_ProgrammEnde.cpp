@@ -99,6 +99,8 @@ void TForm_System_ProgrammEnde::showEvent(QShowEvent* e)
 {
     ui::zentrieren(this, parentWidget());
     FormShow();
+    // the keyboard starts on the first question's answer; Enter ends the program with it
+    RadioButton_Sicherung_Nein->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(e);
 }
 

@@ -1114,7 +1114,7 @@ TEST_F(MasterTest, ProgrammEndeDialogEndetMitEnterUndLeertasteAufDemFokus)
     struct Fall {
         const char* name;
         QRadioButton* TForm_System_ProgrammEnde::*wahl; // nullptr: the focus is on the button
-        std::vector<Qt::Key> pfeile;
+        std::vector<Qt::Key> pfeile; // keys before the last one
         Qt::Key taste;
         bool sicherung, festschreiben;
     };
@@ -1128,12 +1128,16 @@ TEST_F(MasterTest, ProgrammEndeDialogEndetMitEnterUndLeertasteAufDemFokus)
          false, true},
         {"there and back, Return", &TForm_System_ProgrammEnde::RadioButton_festschreiben_Nein, {Qt::Key_Left, Qt::Key_Right},
          Qt::Key_Return, false, false},
+        {"Tab from the first choice to the second, lock by arrow", &TForm_System_ProgrammEnde::RadioButton_Sicherung_Nein,
+         {Qt::Key_Tab, Qt::Key_Left}, Qt::Key_Return, false, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         bool haengt = false;
+        QWidget* erster = nullptr;
         wennSichtbar(&dialog, [&] {
             QApplication::setActiveWindow(&dialog);
+            erster = QApplication::focusWidget();
             QWidget* ziel = f.wahl ? static_cast<QWidget*>(dialog.*f.wahl) : dialog.CornerButtonAbbrechen;
             ziel->setFocus(Qt::TabFocusReason);
             for (Qt::Key p : f.pfeile)
@@ -1148,6 +1152,7 @@ TEST_F(MasterTest, ProgrammEndeDialogEndetMitEnterUndLeertasteAufDemFokus)
             });
         });
         dialog.exec();
+        EXPECT_EQ(erster, dialog.RadioButton_Sicherung_Nein); // the chosen answer, not the first
         EXPECT_FALSE(haengt);
         EXPECT_EQ(dialog.Sicherung(), f.sicherung);
         EXPECT_EQ(dialog.Festschreiben(), f.festschreiben);
