@@ -102,40 +102,6 @@ private:
     }
 };
 
-// The arrow keys move the focus to the next (or previous) widget of the same kind in the
-// focus chain, round past the end.
-template <class T>
-bool pfeilWeiter(QWidget* von, int taste)
-{
-    const bool vor = taste == Qt::Key_Right || taste == Qt::Key_Down;
-    if (!vor && taste != Qt::Key_Left && taste != Qt::Key_Up)
-        return false;
-    for (QWidget* w = von;;) {
-        w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (w == von)
-            return true;
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && t->isEnabled() && (t->focusPolicy() & Qt::TabFocus)) {
-            t->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-}
-
-bool drueckt(int taste)
-{
-    return taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter;
-}
-
-// The dotted frame of the widget that has the keyboard focus.
-void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe)
-{
-    p.save();
-    p.setPen(QPen(farbe, 1, Qt::DotLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(w->rect().adjusted(1, 1, -2, -2));
-    p.restore();
-}
-
 } // namespace
 
 TTabKopf::TTabKopf(const QString& name, const QString& textName, const QString& text, QWidget* parent)
@@ -172,9 +138,9 @@ void TTabKopf::mousePressEvent(QMouseEvent* e)
 
 void TTabKopf::keyPressEvent(QKeyEvent* e)
 {
-    if (drueckt(e->key()) && !e->isAutoRepeat())
+    if (ui::drueckt(e->key()) && !e->isAutoRepeat())
         emit geklickt();
-    else if (!pfeilWeiter<TTabKopf>(this, e->key()))
+    else if (!ui::pfeilWeiter<TTabKopf>(this, e->key()))
         QFrame::keyPressEvent(e);
 }
 
@@ -183,7 +149,7 @@ void TTabKopf::paintEvent(QPaintEvent* e)
     QFrame::paintEvent(e);
     if (hasFocus()) {
         QPainter p(this);
-        fokusrahmen(this, p, m_aktiv ? QColor(Qt::black) : QColor(Qt::white));
+        ui::fokusrahmen(this, p, m_aktiv ? QColor(Qt::black) : QColor(Qt::white));
     }
 }
 
@@ -235,15 +201,13 @@ void TSpeedButton::paintEvent(QPaintEvent*)
         p.drawText(rect().adjusted(3, 42, -3, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
     }
     if (hasFocus())
-        fokusrahmen(this, p, ui::DarkRed);
+        ui::fokusrahmen(this, p, ui::DarkRed);
 }
 
 void TSpeedButton::keyPressEvent(QKeyEvent* e)
 {
     // Space presses the button as every button does; Enter too, as on the tab headers.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
-        click();
-    else if (!pfeilWeiter<TSpeedButton>(this, e->key()))
+    if (!ui::leistentaste<TSpeedButton>(this, e->key(), e->isAutoRepeat()))
         QToolButton::keyPressEvent(e);
 }
 
