@@ -305,6 +305,8 @@ def guv(anzahl):
     v.z('summary height=%s' % zahl(22 + 6 * zeilen + 8))
     v.text(0, 3, v.breite, 7, 'Ergebnis nach Vereinsbereichen', size=11, bold=True, color=DUNKELROT)
     for c in tab:
+        if c.einzug:
+            v.text(c.x, 11, c.einzug, 6, '', fill=DUNKELROT)
         v.zelle(c, 11, 6, c.kopf, 1, bold=True, fill=DUNKELROT, color=WEISS)
     ein = lambda b: 'SUM(Buchungen.%s_BETRAG_EINNAHMEN, %s_Ein)' % (b, b)
     aus = lambda b: 'SUM(Buchungen.%s_BETRAG_AUSGABEN, %s_Aus)' % (b, b)
