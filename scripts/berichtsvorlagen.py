@@ -33,6 +33,11 @@ def buchungen(bereich=''):
     return "[COUNT(%s)] [IIF(COUNT(%s) = 1, 'Buchung', 'Buchungen')]" % (bereich, bereich)
 
 
+def betrag(inhalt):
+    """A text that is one amount: a booking's amount, a sum or a balance."""
+    return inhalt.startswith('[') and inhalt.endswith(']') and ('BETRAG' in inhalt or 'TOT_' in inhalt)
+
+
 def zahl(v):
     s = ('%.2f' % v).rstrip('0').rstrip('.')
     return s if s else '0'
@@ -52,9 +57,12 @@ def anordnen(spalten, breite):
     for s in spalten:
         s.x = x
         x += s.breite
-        # A text right after a right-aligned number keeps some room from it.
+        # A text right after a right-aligned number keeps some room from it; so does an amount
+        # after an amount, so that two figures of ten millions never touch.
         if vorher and vorher.rechts and not (s.rechts or s.mitte):
             s.einzug = 2
+        elif vorher and vorher.rechts and s.rechts:
+            s.einzug = 1
         vorher = s
     assert abs(x - breite) < 0.01, (x, breite, [s.kopf for s in spalten])
     return {s.kopf: s for s in spalten}
@@ -76,6 +84,10 @@ class Vorlage:
         self.zeilen.append('  ' * tiefe + zeile)
 
     def text(self, x, y, w, h, inhalt, tiefe=1, **art):
+        # An amount of ten million and more takes a smaller type rather than run into the
+        # column beside it; the engine never cuts a figure.
+        if art.get('align') == 'right' and betrag(inhalt):
+            art.setdefault('shrink', 7)
         teile = ['text x=%s y=%s w=%s h=%s' % (zahl(x), zahl(y), zahl(w), zahl(h))]
         for k in ('size', 'color', 'fill', 'align', 'valign', 'frame', 'framecolor', 'maxlines', 'shrink'):
             if k in art:
@@ -293,6 +305,8 @@ def guv(anzahl):
     v.z('summary height=%s' % zahl(22 + 6 * zeilen + 8))
     v.text(0, 3, v.breite, 7, 'Ergebnis nach Vereinsbereichen', size=11, bold=True, color=DUNKELROT)
     for c in tab:
+        if c.einzug:
+            v.text(c.x, 11, c.einzug, 6, '', fill=DUNKELROT)
         v.zelle(c, 11, 6, c.kopf, 1, bold=True, fill=DUNKELROT, color=WEISS)
     ein = lambda b: 'SUM(Buchungen.%s_BETRAG_EINNAHMEN, %s_Ein)' % (b, b)
     aus = lambda b: 'SUM(Buchungen.%s_BETRAG_AUSGABEN, %s_Aus)' % (b, b)

@@ -1290,15 +1290,15 @@ private:
                         po.text = textOf(co.pieces, ctx, &po);
                         if (fits(o)) {
                             // The box is as tall as the pagination made it; what does not fit it is cut with a sign.
+                            // A figure is never cut: at the smallest type it stands whole, past its box if need be.
                             const FittedText f = fit(co, po.text, h, false);
                             if (f.sizePt != m_styles[static_cast<std::size_t>(co.style)].sizePt) {
                                 Style smaller = m_styles[static_cast<std::size_t>(co.style)];
                                 smaller.sizePt = f.sizePt;
                                 po.style = styleOf(smaller);
                             }
-                            if (f.cut) {
+                            if (f.cut && po.numberKind == PreparedObject::NoNumber) {
                                 po.text = f.text;
-                                po.numberKind = PreparedObject::NoNumber;
                             }
                         }
                     }

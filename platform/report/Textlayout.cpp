@@ -231,7 +231,8 @@ TextPlacement placeText(const PreparedObject& o, const Style& s, const FontMeasu
             line.baseline = r.top() + kTextPadY + a;
         else if (s.valign == VAlign::Bottom)
             line.baseline = r.bottom() - kTextPadY - d;
-        p.clip = line.width > r.width() - 2 * kTextPadX || a + d > r.height() + 0.01;
+        // A figure is never cut at its box: a digit or sign lost would show another amount.
+        p.clip = o.numberKind == PreparedObject::NoNumber && (line.width > r.width() - 2 * kTextPadX || a + d > r.height() + 0.01);
         p.lines.push_back(std::move(line));
         return p;
     }
@@ -243,7 +244,7 @@ TextPlacement placeText(const PreparedObject& o, const Style& s, const FontMeasu
         top = r.top() + kTextPadY;
     else if (s.valign == VAlign::Bottom)
         top = r.bottom() - kTextPadY - block;
-    p.clip = true; // a wrapped text never leaves its box
+    p.clip = o.numberKind == PreparedObject::NoNumber; // a wrapped text never leaves its box, a figure is never cut
     for (std::size_t i = 0; i < lines.size(); ++i) {
         TextLine line;
         line.text = lines[i];

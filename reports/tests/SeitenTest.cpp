@@ -1,12 +1,14 @@
 // The printed pages of all thirty templates for the club with a name of the full 70 characters:
 // the name and the report's name are never cut without a sign, headings keep room between
-// them, group headings never stand alone and come again on the pages their group goes on.
+// them, group headings never stand alone and come again on the pages their group goes on; the
+// widest figure fits every amount box, clear of the figure beside it.
 #include "platform/report/Prepare.h"
 #include "platform/report/Template.h"
 #include "platform/report/Textlayout.h"
 #include "reports/Vorlagen.h"
 #include "reports/tests/Feuerwehrverein.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -229,4 +231,50 @@ TEST_F(Seiten, OneBookingIsCountedInTheSingular)
             EXPECT_TRUE(alle.contains(z)) << c.vorlage.toStdString() << ": " << z.toStdString();
         EXPECT_FALSE(alle.join(QLatin1Char('|')).contains(QLatin1String("(1 Buchungen)"))) << c.vorlage.toStdString();
     }
+}
+
+TEST_F(Seiten, TheWidestFigureFitsEveryAmountBoxClearOfTheFigureBesideIt)
+{
+    // A sum of sums of amounts up to 9.999.999,99: its figure at the smallest type the box allows.
+    const QString breiteste = QStringLiteral("-99.999.999,99");
+    static const QRegularExpression betrag(QStringLiteral("^\\[.*(BETRAG|TOT_).*\\]$"));
+    int geprueft = 0;
+    for (const QString& name : vorlagen::alle()) {
+        SCOPED_TRACE(name.toStdString());
+        const LoadResult l = loadTemplate(ordner + name);
+        ASSERT_TRUE(l.templ) << l.error.toStdString();
+        std::vector<const Band*> baender;
+        for (const std::optional<Band>* b : {&l.templ->title, &l.templ->pageHeader, &l.templ->summary, &l.templ->pageFooter})
+            if (*b)
+                baender.push_back(&**b);
+        for (const DataBand& d : l.templ->data) {
+            baender.push_back(&d.detail);
+            for (const Group& g : d.groups) {
+                baender.push_back(&g.header);
+                if (g.footer)
+                    baender.push_back(&*g.footer);
+            }
+        }
+        for (const Band* b : baender) {
+            for (const Object& o : b->objects) {
+                if (o.kind != Object::Text || o.style.align != HAlign::Right || !betrag.match(o.source).hasMatch())
+                    continue;
+                ++geprueft;
+                const std::string was = "Zeile " + std::to_string(o.line) + ": " + o.source.toStdString();
+                Style klein = o.style;
+                klein.sizePt = o.shrinkPt > 0 ? std::min(o.shrinkPt, o.style.sizePt) : o.style.sizePt;
+                const double breite = FontMeasure(klein).width(breiteste);
+                EXPECT_LE(breite + 2 * kTextPadX, o.w + 1e-6) << was << " in " << klein.sizePt << " pt";
+                // Between it and a right-aligned figure to its left at least 1.5 mm of paper.
+                for (const Object& links : b->objects) {
+                    if (&links == &o || links.kind != Object::Text || links.style.align != HAlign::Right
+                        || links.x + links.w > o.x + 0.01 || links.y >= o.y + o.h || o.y >= links.y + links.h)
+                        continue;
+                    EXPECT_GE((o.x + kTextPadX) - (links.x + links.w - kTextPadX), 1.5)
+                        << was << " neben Zeile " << links.line;
+                }
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 400); // the amount boxes of all templates
 }

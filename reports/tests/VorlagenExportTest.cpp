@@ -1,12 +1,13 @@
 // Every template of the sample club with amounts up to 9.999.999,99 and negative totals,
 // exported as the user gets it: the text holds every amount and date the PDF shows, the XML
 // spreadsheet names the format of every number cell, the RTF keeps the page header and footer
-// in its own header and footer.
+// in its own header and footer; every figure on the laid-out pages stands whole in its own box.
 #include "reports/tests/Beispielverein.h"
 
 #include "platform/base/Win1252.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
+#include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Datenquellen.h"
 
@@ -135,6 +136,48 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
     EXPECT_TRUE(millionen);
     EXPECT_TRUE(negativeSumme); // a total of more than ten million below zero
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+}
+
+TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
+{
+    Berichtsdatenquellen quellen(*verein.dc);
+    quellen.verbinden(true);
+    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
+    static const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d$"));
+    static const QRegularExpression zahlMitZeichen(QStringLiteral("^-?[\\d.,]+\u2026$"));
+    int zehnMillionen = 0;
+    for (const QString& name : vorlagen::alle()) {
+        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
+        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
+        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
+        report::Report bericht(quellen.alle());
+        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
+        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
+        const report::PreparedReport& r = *bericht.prepared();
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const report::PreparedObject& o : r.pages[std::size_t(p)].objects) {
+                if (o.kind != report::PreparedObject::Text || o.text.isEmpty())
+                    continue;
+                const std::string was = wo + ", Seite " + std::to_string(p + 1) + ": " + o.text.toStdString();
+                EXPECT_FALSE(zahlMitZeichen.match(o.text).hasMatch()) << was; // a figure cut with "…"
+                if (o.numberKind == report::PreparedObject::NoNumber)
+                    continue;
+                const report::Style& s = r.styles[std::size_t(o.style)];
+                const report::FontMeasure m(s);
+                EXPECT_LE(m.width(o.text) + 2 * report::kTextPadX, o.rect.width() + 1e-6)
+                    << was << " in " << s.sizePt << " pt, Spalte " << o.rect.width() << " mm";
+                EXPECT_FALSE(report::placeText(o, s, m).clip) << was;
+                if (o.numberKind != report::PreparedObject::MoneyNumber)
+                    continue;
+                // The whole amount to the cent, with its sign.
+                ASSERT_TRUE(betrag.match(o.text).hasMatch()) << was;
+                ASSERT_EQ(o.number % 100, 0) << was;
+                EXPECT_EQ(QString(o.text).remove(QLatin1Char('.')).remove(QLatin1Char(',')).toLongLong(), o.number / 100) << was;
+                zehnMillionen += o.text.size() >= 14 && o.text.startsWith(QLatin1Char('-'));
+            }
+        }
+    }
+    EXPECT_GT(zehnMillionen, 0); // totals of ten million and more below zero were laid out
 }
 
 INSTANTIATE_TEST_SUITE_P(Bereiche, VorlagenExport, ::testing::Values(false, true),

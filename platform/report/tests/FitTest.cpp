@@ -192,3 +192,47 @@ TEST(Fit, ASmallerTypeIsTakenInHalfPointsWhereItFitsAndTheSizeIsKeptWhereItDoes)
     EXPECT_TRUE(f.cut);
     EXPECT_EQ(f.text, QStringLiteral("Wirtschaftlicher…"));
 }
+
+TEST(Fit, AFigureTakesASmallerTypeAndIsNeverCut)
+{
+    struct Case {
+        const char* what;
+        int width;
+        bool fits; // at a smaller type; else it stands whole past its box
+    };
+    const Case cases[] = {
+        {"a column of 19 mm holds 99.999.999,99 at a smaller type", 19, true},
+        {"a box too narrow even at 7 pt keeps the whole figure", 10, false},
+    };
+    for (const Case& c : cases) {
+        auto buchungen = sample::buchungen();
+        sample::Buchung b;
+        b.betrag = Money::fromCents(-9999999999);
+        sample::add(*buchungen, b);
+        DataSets sets;
+        sets.add(buchungen.get());
+        ParseResult t = parseTemplate(QStringLiteral("report version=1\n"
+                                                     "font family=\"Arial\" size=8\n"
+                                                     "data name=Journal dataset=Buchungen\n"
+                                                     " detail height=5\n"
+                                                     "  text x=0 y=0 w=%1 h=5 align=right bold shrink=7 text=\"[Buchungen.BETRAG]\"\n")
+                                          .arg(c.width)
+                                          .split(QLatin1Char('\n')));
+        ASSERT_TRUE(t.templ) << t.errors.join(QLatin1Char('\n')).toStdString();
+        PreparedReport r;
+        QString error;
+        ASSERT_TRUE(prepare(*t.templ, sets, r, &error)) << error.toStdString();
+        const PreparedObject* zahl = startingWith(r, QStringLiteral("-"));
+        ASSERT_TRUE(zahl) << c.what;
+        EXPECT_EQ(zahl->text, QStringLiteral("-99.999.999,99")) << c.what;
+        EXPECT_EQ(zahl->numberKind, PreparedObject::MoneyNumber) << c.what;
+        const Style& s = r.styles[static_cast<std::size_t>(zahl->style)];
+        EXPECT_LT(s.sizePt, 8) << c.what;
+        EXPECT_GE(s.sizePt, 7) << c.what;
+        const FontMeasure m(s);
+        const TextPlacement p = placeText(*zahl, s, m);
+        EXPECT_FALSE(p.clip) << c.what; // drawn whole, also past its box
+        ASSERT_EQ(p.lines.size(), 1u) << c.what;
+        EXPECT_EQ(p.lines[0].width <= zahl->rect.width() - 2 * kTextPadX, c.fits) << c.what;
+    }
+}
