@@ -52,7 +52,7 @@ QString BezeichnungPruefen(const QString& name, const QString& leer)
         return QStringLiteral("Die Bezeichnung hat %1 Zeichen; es können höchstens 30 Zeichen gespeichert werden. Bitte kürzen "
                               "Sie Ihre Eingabe.")
             .arg(name.size());
-    if (const QChar c = win1252::firstUnencodable(name); !c.isNull())
+    if (const QString c = win1252::firstUnencodable(name); !c.isEmpty())
         return QStringLiteral("Die Bezeichnung enthält das Zeichen \"") + c
                + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.");
     return {};
