@@ -487,7 +487,7 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
     QString text = e.Bemerkung;
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    if (const QChar c = win1252::firstUnencodable(text); !c.isNull())
+    if (const QString c = win1252::firstUnencodable(text); !c.isEmpty())
         return falsch(QStringLiteral("Die eingegebene Bemerkung enthält das Zeichen \"%1\", das nicht gespeichert werden kann.")
                           .arg(c));
     if (text.size() > 30)

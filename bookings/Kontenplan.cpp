@@ -48,11 +48,12 @@ QString BezeichnungPruefen(const QString& name, const QString& leer)
 {
     if (name.trimmed().isEmpty())
         return leer;
-    if (name.size() > 30)
+    // characters, not code units: an emoji is one
+    if (const qsizetype zeichen = name.toUcs4().size(); zeichen > 30)
         return QStringLiteral("Die Bezeichnung hat %1 Zeichen; es können höchstens 30 Zeichen gespeichert werden. Bitte kürzen "
                               "Sie Ihre Eingabe.")
-            .arg(name.size());
-    if (const QChar c = win1252::firstUnencodable(name); !c.isNull())
+            .arg(zeichen);
+    if (const QString c = win1252::firstUnencodable(name); !c.isEmpty())
         return QStringLiteral("Die Bezeichnung enthält das Zeichen \"") + c
                + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.");
     return {};

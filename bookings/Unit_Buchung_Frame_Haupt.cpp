@@ -202,14 +202,14 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
     };
     // Every edit has its caption 20 points above it.
     auto edit = [&](QWidget* parent, const char* name, const QString& caption, const char* captionName, int x, int y,
-                    int breite, const QString& filter, Qt::Alignment ausrichtung) {
+                    int breite, const QString& filter, Qt::Alignment ausrichtung, const QString& getippt = QString()) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::fromLatin1(name));
         e->setFont(ui::arial(13));
         e->setGeometry(x, y, breite, 30);
         e->setAlignment(ausrichtung | Qt::AlignVCenter);
         if (!filter.isEmpty())
-            ui::zeichenfilterSetzen(e, filter);
+            ui::zeichenfilterSetzen(e, filter, getippt);
         if (!caption.isEmpty())
             beschriftung(parent, QString::fromLatin1(captionName), caption, x, y - 20, breite);
         e->installEventFilter(this);
@@ -221,8 +221,10 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
     EditBeleg = edit(RectBuchungen, "EditBeleg", QStringLiteral("Belegnummer"), "TextBeleg", 10, 28, 110, ziffern, rechts);
     EditDatum = edit(RectBuchungen, "EditDatum", QStringLiteral("Datum"), "TextDatum", 130, 28, 110,
                      QStringLiteral("1234567890."), rechts);
+    // A typed thousands point is checked when the field is left: dropping it at once would read
+    // "12.34" as 1234.
     EditBetrag = edit(RectBuchungen, "EditBetrag", QStringLiteral("Betrag"), "TextBetrag", 250, 28, 125,
-                      QStringLiteral("1234567890,-+"), rechts);
+                      QStringLiteral("1234567890,-+"), rechts, QStringLiteral("."));
     EditGegenkonto = edit(RectBuchungen, "EditGegenkonto", QStringLiteral("Gegenkonto"), "TextGegenkonto", 385, 28, 75,
                           QStringLiteral("0123456789"), rechts);
     Button1Gegenkonto = new QPushButton(QStringLiteral("X"), RectBuchungen);
@@ -235,6 +237,7 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
     EditKontenbezeichnung->setAttribute(Qt::WA_TransparentForMouseEvents);
     EditBemerkung = edit(RectBuchungen, "EditBemerkung", QStringLiteral("Bemerkung"), "TextBemerkung", 10, 88, 677,
                          QString(), links);
+    ui::vonVorneZeigen(EditKontenbezeichnung);
     EditFestgeschrieben = edit(RectBuchungen, "EditFestgeschrieben", QString(), "", 10, 250, 100, QString(), links);
     EditFestgeschrieben->setVisible(false);
 
@@ -909,7 +912,20 @@ void TForm_Buchung_Frame_Haupt::gegenkontoLeeren()
     EditKontenbezeichnung->clear();
 }
 
-void TForm_Buchung_Frame_Haupt::fokusZurueck(QLineEdit* e) { e->setFocus(Qt::OtherFocusReason); }
+void TForm_Buchung_Frame_Haupt::fokusZurueck(QLineEdit* e)
+{
+    e->setFocus(Qt::OtherFocusReason);
+    // What is typed next replaces the "0"; when e is being left just now, its own leaving
+    // clears the selection after this, so it is selected again once that is done.
+    e->selectAll();
+    QMetaObject::invokeMethod(
+        e,
+        [e] {
+            if (e->hasFocus())
+                e->selectAll();
+        },
+        Qt::QueuedConnection);
+}
 
 void TForm_Buchung_Frame_Haupt::AnteilAktualisieren()
 {
@@ -1025,12 +1041,15 @@ void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
         text = text.right(3);
         EditGegenkonto->setText(text);
     }
-    // Yes: the list to choose from; either way the field is cleared and the check ends.
+    // Yes: the list to choose from; No: the field is entered again. Either way it is cleared
+    // and the check ends.
     const auto frage = [this](const QString& f) {
         const bool liste = ui::question(f);
         gegenkontoLeeren();
         if (liste)
             Button1GegenkontoClick(EditGegenkonto);
+        else
+            fokusZurueck(EditGegenkonto);
     };
     const QString zitiert = QLatin1Char('"') + text + QLatin1Char('"');
     bool zahl = false;
@@ -1203,9 +1222,10 @@ void TForm_Buchung_Frame_Haupt::BuchungSpeichern(QObject*)
     }
     TextSaldoGesamt->setText(kontoansicht::textSaldoGesamt(m_k.FloatFinKoTot));
     if (aendern) {
-        FinanzkontoWechseln();
+        // enabled first: the reload gives the focus to the grid's last row, which a disabled grid cannot take
         StringGridBuch->setEnabled(true);
         BindNavigatorBuch->setEnabled(true);
+        FinanzkontoWechseln();
     } else {
         // the mirror row belongs to the other account and leaves the grid
         if (buchung.Umbuchung())

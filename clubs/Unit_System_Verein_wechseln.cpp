@@ -334,7 +334,7 @@ bool TForm_System_Verein_wechseln::FormClose()
         QString refusal;
         if (name.isEmpty())
             refusal = QStringLiteral("Es wurde kein Benutzername eingegeben, bitte geben Sie Ihren Namen im Feld Beutzername ein.");
-        else if (const QChar c = win1252::firstUnencodable(name); !c.isNull())
+        else if (const QString c = win1252::firstUnencodable(name); !c.isEmpty())
             refusal = QStringLiteral("Der Benutzername enthält das Zeichen \"") + c
                 + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.");
         if (!refusal.isEmpty()) {

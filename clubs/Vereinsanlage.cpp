@@ -86,7 +86,7 @@ QStringList Pruefen(TForm_DataCon& dc, const Eingaben& e, int& jahr)
         return {QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden, es wurde nichts gespeichert.\r\r")
                 + q.errorText()};
     for (q.first(); !q.eof(); q.next()) {
-        if (!e.name.isEmpty() && dc.Query_VEREIN_STAMMVEREINSNAME->asString() == e.name)
+        if (!e.name.trimmed().isEmpty() && dc.Query_VEREIN_STAMMVEREINSNAME->asString() == e.name)
             doppelt << QStringLiteral("Der Verein mit dem Namen ") + e.name + kBereitsRegistriert;
         if (!e.nummer.isEmpty() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() == e.nummer)
             doppelt << QStringLiteral("Der Verein mit der Nummer ") + e.nummer + kBereitsRegistriert;
@@ -94,9 +94,14 @@ QStringList Pruefen(TForm_DataCon& dc, const Eingaben& e, int& jahr)
     if (!doppelt.isEmpty())
         return doppelt;
 
-    if (e.name.isEmpty())
+    // blanks and tabs alone name nothing
+    if (e.name.trimmed().isEmpty())
         return {QStringLiteral("Bitte Vereinsname eingeben")};
-    if (const QChar c = win1252::firstUnencodable(e.name); !c.isNull())
+    for (const QChar c : e.name)
+        if (c.category() == QChar::Other_Control)
+            return {QStringLiteral("Der Vereinsname enthält ein Steuerzeichen (etwa einen Tabulator), das nicht gespeichert werden "
+                                   "kann. Bitte korrigieren Sie Ihre Eingabe.")};
+    if (const QString c = win1252::firstUnencodable(e.name); !c.isEmpty())
         return {QStringLiteral("Der Vereinsname enthält das Zeichen \"") + c
                 + QStringLiteral("\", das nicht gespeichert werden kann. Bitte korrigieren Sie Ihre Eingabe.")};
     if (e.nummer.isEmpty())

@@ -94,8 +94,8 @@ void TForm1::Button1Click()
         BooleanKorrekt = false;
         return;
     }
-    const QChar fremd = win1252::firstUnencodable(name);
-    if (!fremd.isNull()) {
+    const QString fremd = win1252::firstUnencodable(name);
+    if (!fremd.isEmpty()) {
         ui::message(QStringLiteral("Der Vereinsname enthält das Zeichen \"%1\", das die Sicherungsdatei nicht aufnehmen kann.")
                         .arg(QString(fremd)));
         BooleanKorrekt = false;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +39,8 @@ protected:
         Buchungsbestand::TearDown();
     }
 
-    void erfassen(bool vier, const QString& monat = QStringLiteral("Januar"), int jahr = 2024)
+    // The frame in display mode on account 100 with its opening booking (and the rows written before).
+    void zeigen(bool vier, const QString& monat = QStringLiteral("Januar"), int jahr = 2024)
     {
         verein(jahr, vier, monat);
         zeile({.beleg = 100001, .datum = k.WirtschaftsJahresbegin, .betrag = QStringLiteral("500"), .gegenkonto = 999});
@@ -51,6 +53,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(rahmen.get()));
         rahmen->PrepareScreen();
         rahmen->FinanzkontoWechseln();
+    }
+
+    void erfassen(bool vier, const QString& monat = QStringLiteral("Januar"), int jahr = 2024)
+    {
+        zeigen(vier, monat, jahr);
         k.StringVerarbeitungsStatus = QStringLiteral("neu");
         rahmen->VerbuchungVorbereiten();
         rahmen->NeueBuchung();
@@ -121,12 +128,13 @@ TEST_F(EingabeTest, EnterWalksThroughTheFieldsAndEachFieldIsNormalisedWhenLeft)
         QString ergebnis;
         QString meldung;
     };
+    const QString keineZahl = QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben.");
     for (const Fall& f : {Fall{QStringLiteral("0,545"), QStringLiteral("0,54"), QString()},
                           Fall{QStringLiteral("0,125"), QStringLiteral("0,12"), QString()},
                           Fall{QStringLiteral("0,375"), QStringLiteral("0,38"), QString()},
                           Fall{QStringLiteral("1234,567"), QStringLiteral("1234,57"), QString()},
                           Fall{QStringLiteral("5"), QStringLiteral("5,00"), QString()},
-                          Fall{QStringLiteral("1,2,3"), QStringLiteral("0"), QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben.")}}) {
+                          Fall{QStringLiteral("1,2,3"), QStringLiteral("0"), keineZahl}}) {
         meldungen->clear();
         tippen(rahmen->EditBetrag, f.eingabe);
         EXPECT_EQ(rahmen->EditBetrag->text(), f.ergebnis) << f.eingabe.toStdString();
@@ -221,8 +229,20 @@ TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
         EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("0")) << f.tippen.toStdString();
         EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QString());
         EXPECT_EQ(schleifen, f.ja ? 1 : 0) << "Yes opens the list";
+        // No: the field is entered again, its "0" ready to be typed over; Yes: the list leads on to the text
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.ja ? rahmen->EditBemerkung : rahmen->EditGegenkonto) << f.tippen.toStdString();
+        if (!f.ja) {
+            EXPECT_EQ(rahmen->EditGegenkonto->selectedText(), QStringLiteral("0")) << f.tippen.toStdString();
+        }
     }
     EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto) << "after the unopened account the field is entered again";
+    meldungen->clear();
+    QTest::keyClicks(rahmen->EditGegenkonto, QStringLiteral("650"));
+    QTest::keyClick(rahmen->EditGegenkonto, Qt::Key_Return);
+    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
+    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBemerkung);
+    EXPECT_TRUE(meldungen->shown.empty());
 
     // presets by the area code of the counter account
     rahmen->EditBetrag->setText(QStringLiteral("100,00"));
@@ -430,6 +450,126 @@ TEST_F(EingabeTest, TheConfirmationBooksOnEnterButNotOnAHeldEnter)
     d.CornerButtonKontoloeschen->click();
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
     EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST_F(EingabeTest, AnAmountIsTypedAsTheProgramShowsItWithThousandsPoints)
+{
+    erfassen(false);
+    const QString keineZahl = QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben.");
+    struct Fall {
+        QString getippt;
+        QString danach;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {QStringLiteral("2.000,00"), QStringLiteral("2000,00"), QString()},
+        {QStringLiteral("1.234,5"), QStringLiteral("1234,50"), QString()},
+        {QStringLiteral("12.345"), QStringLiteral("12345,00"), QString()}, // twelve thousand, not twelve
+        {QStringLiteral("1.234.567,89"), QStringLiteral("1234567,89"), QString()},
+        {QStringLiteral("1.234,5-"), QStringLiteral("-1234,50"), QString()},
+        {QStringLiteral("-2.000"), QStringLiteral("-2000,00"), QString()},
+        {QStringLiteral("1.23,4"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("12.34"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("1.2345"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("1234.567"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("0.500"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral(".5"), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("1."), QStringLiteral("0"), keineZahl},
+        {QStringLiteral("1,234.5"), QStringLiteral("0"), keineZahl},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt.toStdString());
+        meldungen->clear();
+        tippen(rahmen->EditBetrag, f.getippt);
+        EXPECT_EQ(rahmen->EditBetrag->text(), f.danach);
+        EXPECT_EQ(meldungen->lastText(), f.meldung);
+        EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto);
+    }
+
+    // typed points stay until the field is left; a text the program writes never holds one
+    rahmen->EditBetrag->setFocus();
+    rahmen->EditBetrag->selectAll();
+    QTest::keyClicks(rahmen->EditBetrag, QStringLiteral("1.234x,5"));
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1.234,5"));
+    QTest::keyClick(rahmen->EditBetrag, Qt::Key_Return);
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1234,50"));
+    rahmen->EditBetrag->setText(QStringLiteral("1.234,56"));
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1234,56"));
+}
+
+TEST_F(EingabeTest, ASavedChangeLeavesTheFocusOnTheLastRowOfTheGrid)
+{
+    zeigen(false);
+    zeile({.beleg = 100002, .datum = QDate(2024, 2, 1), .betrag = QStringLiteral("20")});
+    zeile({.beleg = 100003, .datum = QDate(2024, 2, 2), .betrag = QStringLiteral("30")});
+    rahmen->FinanzkontoWechseln();
+    ASSERT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 3);
+    rahmen->StringGridBuch->setCurrentIndex(rahmen->LinkGridTo1Buchungen->index(1, 0));
+    k.StringVerarbeitungsStatus = QStringLiteral("ändern");
+    k.BooelanDatenFestgeschrieben = false;
+    rahmen->Buchung_Aendern();
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100002"));
+    tippen(rahmen->EditBetrag, QStringLiteral("25"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
+    rahmen->EditWirtschaftlichAnteil->setFocus();
+    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
+
+    EXPECT_FALSE(rahmen->Eingabemodus());
+    EXPECT_TRUE(rahmen->StringGridBuch->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(rahmen->StringGridBuch));
+    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 2);
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100003"));
+    // the keys move through the rows at once
+    QTest::keyClick(rahmen->StringGridBuch, Qt::Key_Up);
+    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 1);
+    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100002"));
+    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("+25,00"));
+}
+
+TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
+{
+    const QString lang = QStringLiteral("Sonstige ideelle Einnahmen");
+    verein(2024, false);
+    ausfuehren(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET KONTENBEZEICHNUNG = :N WHERE KONTONUMMER = 200"),
+               {{QStringLiteral("N"), lang}});
+    zeile({.beleg = 100001, .datum = k.WirtschaftsJahresbegin, .betrag = QStringLiteral("500"), .gegenkonto = 999});
+    const int spende = zeile({.beleg = 100002, .datum = QDate(2024, 2, 1), .betrag = QStringLiteral("20")});
+    ausfuehren(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET GEGENKONTOBEZEICHNUNG = :N WHERE SCHLUESSEL = :S"),
+               {{QStringLiteral("N"), lang}, {QStringLiteral("S"), qint64(spende)}});
+    rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+    rahmen->resize(1024, 700);
+    rahmen->show();
+    QApplication::setActiveWindow(rahmen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rahmen.get()));
+    rahmen->PrepareScreen();
+    rahmen->FinanzkontoWechseln();
+    QLineEdit* name = rahmen->EditKontenbezeichnung;
+    ASSERT_GT(name->fontMetrics().horizontalAdvance(lang), name->contentsRect().width()) << "the name must not fit";
+
+    // the start of the name is what a field scrolled to its start shows in its left part
+    const auto zeigtAnfang = [name] {
+        name->repaint(); // the field scrolls to its cursor when it is painted
+        return name->cursorPosition() == 0
+               && name->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < name->width() / 4;
+    };
+    // display mode: the selected row
+    EXPECT_EQ(name->text(), lang);
+    EXPECT_TRUE(zeigtAnfang());
+
+    // entry: the name the counter-account check finds, and a change of another row
+    k.StringVerarbeitungsStatus = QStringLiteral("neu");
+    rahmen->VerbuchungVorbereiten();
+    rahmen->NeueBuchung();
+    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
+    EXPECT_EQ(name->text(), lang);
+    EXPECT_TRUE(zeigtAnfang());
+    rahmen->VerbuchungAbschliessen();
+    k.StringVerarbeitungsStatus = QStringLiteral("ändern");
+    rahmen->Buchung_Aendern();
+    EXPECT_EQ(name->text(), lang);
+    EXPECT_TRUE(zeigtAnfang());
 }
 
 } // namespace

@@ -102,6 +102,12 @@ TEST_F(Kontenplan, NumberAndNameAreCheckedBeforeAnythingIsAdded)
                                       "kürzen Sie Ihre Eingabe."), false, 250},
         {"300", QStringLiteral("Kasse ☺"), QStringLiteral("Die Bezeichnung enthält das Zeichen \"☺\", das nicht gespeichert werden "
                                                          "kann. Bitte korrigieren Sie Ihre Eingabe."), false, 250},
+        {"300", QString(16, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x8E\x89"),
+         QString::fromUtf8("Die Bezeichnung enthält das Zeichen \"\xF0\x9F\x8E\x89\", das nicht gespeichert werden kann. Bitte "
+                           "korrigieren Sie Ihre Eingabe."), false, 250},
+        {"300", QString(15, QLatin1Char('x')) + QString(8, QChar(0x263A)) + QString::fromUtf8("\xF0\x9F\x8E\x89") + QString(8, QLatin1Char('x')),
+         QStringLiteral("Die Bezeichnung hat 32 Zeichen; es können höchstens 30 Zeichen gespeichert werden. Bitte kürzen Sie Ihre "
+                        "Eingabe."), false, 250},
         {"100", QString(30, QLatin1Char('y')), QString(), false, 100},
         {"998", QStringLiteral("Sonstiges"), QString(), false, 998},
     };

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -55,7 +57,13 @@ TEST_F(KontoEroeffnen, TheAmountIsReadExactlyWhenTheFieldIsLeft)
         {"12,355", "12,36", 1236, nullptr},
         {"12,50", "12,5", 1250, nullptr},
         {"0", "0", 0, nullptr},
-        {"1.234,5", "", 777, "\"1.234,5\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
+        {"2.000,00", "2000", 200000, nullptr},
+        {"1.234,5", "1234,5", 123450, nullptr},
+        {"12.345", "12345", 1234500, nullptr},
+        {"1.234,5-", "-1234,5", -123450, nullptr},
+        {"1.23,4", "", 777, "\"1.23,4\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
+        {"12.34", "", 777, "\"12.34\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
+        {"1.2345", "", 777, "\"1.2345\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
         {"", "", 777, "\"\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
         {"zehn-", "", 777, "\"-zehn\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe."},
     };
@@ -104,18 +112,25 @@ TEST_F(KontoEroeffnen, OkOpensTheAccountAndANonNumberKeepsTheDialogOpen)
     k.IntegerUebergabeKto = 104;
     k.StringUebergabeKtoBezeichnung = QStringLiteral("Barkasse");
     zeigen(QStringLiteral("Eröffnung"));
-    w->EditEroeffnungssaldo->setText(QStringLiteral("1.234,5"));
-    w->CornerButtonOKClick();
+    // typed into the field and confirmed with the button, as the user does
+    const auto eingeben = [this](const QString& text) {
+        w->EditEroeffnungssaldo->setFocus();
+        w->EditEroeffnungssaldo->selectAll();
+        QTest::keyClick(w->EditEroeffnungssaldo, Qt::Key_Backspace);
+        QTest::keyClicks(w->EditEroeffnungssaldo, text);
+        QTest::mouseClick(w->CornerButtonOK, Qt::LeftButton);
+    };
+    eingeben(QStringLiteral("1.23,4"));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("\"1.234,5\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe.")});
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("\"1.23,4\" ist kein gültiger Wert, bitte korregieren Sie Ihre Eingabe.")});
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), 0);
 
-    w->EditEroeffnungssaldo->setText(QStringLiteral("1234,5"));
-    w->CornerButtonOKClick();
+    // the form in which the program shows amounts
+    eingeben(QStringLiteral("2.000,00"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Konto_Eroeffnen_Abbrechen);
     EXPECT_EQ(wert(QStringLiteral("SELECT FINANZKONTONUMMER || '|' || BELEGNUMMER || '|' || BETRAG FROM QORXQ_BUCHUNGEN")),
-              QStringLiteral("104|104001|1234.5000"));
+              QStringLiteral("104|104001|2000.0000"));
     EXPECT_EQ(status(104), QStringLiteral("eröffnet"));
 }
 

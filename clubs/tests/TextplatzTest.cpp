@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -106,6 +107,46 @@ TEST_F(Textplatz, NummerUndNameZeigenIhreLaengeUndDassSieVollSind)
         // a full field says so in another weight than one with room left
         EXPECT_EQ(f.zaehler->font().bold(), f.steht.size() == f.feld->maxLength());
     }
+    d->reject();
+}
+
+// Typed as one piece, as an input method delivers it.
+void zeichenTippen(QLineEdit* feld, const QString& zeichen)
+{
+    QTest::sendKeyEvent(QTest::Press, feld, Qt::Key_unknown, zeichen, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, feld, Qt::Key_unknown, zeichen, Qt::NoModifier);
+}
+
+TEST_F(Textplatz, DieZaehlerZaehlenZeichenNichtCodeeinheiten)
+{
+    TForm_System_Registrier* d = Form_System_Registrier;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\x89");
+    zeigen(d);
+    QLineEdit* name = d->EditVereinsname;
+    name->clear();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Fest "));
+    zeichenTippen(name, emoji);
+    EXPECT_EQ(name->text(), QStringLiteral("Fest ") + emoji);
+    EXPECT_EQ(d->TextVereinsnameLaenge->text(), QStringLiteral("6/70")) << "an emoji is one character";
+
+    // at the limit the field's cut would leave half a character: it is not kept
+    name->clear();
+    QTest::keyClicks(name, QString(69, QLatin1Char('x')));
+    zeichenTippen(name, emoji);
+    EXPECT_EQ(name->text(), QString(69, QLatin1Char('x')));
+    EXPECT_EQ(d->TextVereinsnameLaenge->text(), QStringLiteral("69/70"));
+
+    // blanks alone are refused as an empty name
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("   "));
+    d->EditVereinsnummer->setFocus();
+    QTest::keyClicks(d->EditVereinsnummer, QStringLiteral("98765"));
+    d->ComboBoxVereinsart->setCurrentIndex(2);
+    meldungen->clear();
+    QTest::keyClick(d->EditVereinsnummer, Qt::Key_Return);
+    EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Bitte Vereinsname eingeben")});
+    EXPECT_TRUE(d->isVisible());
     d->reject();
 }
 

@@ -126,6 +126,17 @@ TEST_F(Vereinsanlage, RefusesWrongInputBeforeWritingAnything)
         {QStringLiteral("schützenverein"), QStringLiteral("11111"), QStringLiteral("2024"), 0,
          {QStringLiteral("Bitte legen Sie die Vereinsart fest, für die Sie das Programm registrieren möchten")}},
         {QString(), QStringLiteral("11111"), QStringLiteral("2024"), 2, {QStringLiteral("Bitte Vereinsname eingeben")}},
+        // blanks and tabs alone are no name
+        {QStringLiteral("   "), QStringLiteral("11111"), QStringLiteral("2024"), 2, {QStringLiteral("Bitte Vereinsname eingeben")}},
+        {QStringLiteral("\t"), QStringLiteral("11111"), QStringLiteral("2024"), 2, {QStringLiteral("Bitte Vereinsname eingeben")}},
+        {QStringLiteral(" \t "), QStringLiteral("11111"), QStringLiteral("2024"), 2, {QStringLiteral("Bitte Vereinsname eingeben")}},
+        {QStringLiteral("TSV\t1860"), QStringLiteral("11111"), QStringLiteral("2024"), 2,
+         {QStringLiteral("Der Vereinsname enthält ein Steuerzeichen (etwa einen Tabulator), das nicht gespeichert werden kann. "
+                         "Bitte korrigieren Sie Ihre Eingabe.")}},
+        // a character beyond the first plane is named whole
+        {QString::fromUtf8("Verein \xF0\x9F\x8E\x89"), QStringLiteral("11111"), QStringLiteral("2024"), 2,
+         {QString::fromUtf8("Der Vereinsname enthält das Zeichen \"\xF0\x9F\x8E\x89\", das nicht gespeichert werden kann. "
+                            "Bitte korrigieren Sie Ihre Eingabe.")}},
         {QStringLiteral("Neu"), QString(), QStringLiteral("2024"), 2, {QStringLiteral("Bitte Vereinsnummer eingeben")}},
         {QStringLiteral("Neu"), QStringLiteral("1234"), QStringLiteral("2024"), 2, {nummerFalsch}},
         {QStringLiteral("Neu"), QStringLiteral("12a45"), QStringLiteral("2024"), 2, {nummerFalsch}},

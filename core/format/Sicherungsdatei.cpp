@@ -104,8 +104,8 @@ public:
     bool satz(const QStringList& werte, const QString& wo, QString* fehler)
     {
         for (int i = 0; i < werte.size(); ++i) {
-            const QChar c = win1252::firstUnencodable(werte[i]);
-            if (!c.isNull()) {
+            const QString c = win1252::firstUnencodable(werte[i]);
+            if (!c.isEmpty()) {
                 if (fehler)
                     *fehler = schreibfehler(QStringLiteral("%1, Feld %2: Der Text %3 enthält das Zeichen \"%4\", das die "
                                                            "Sicherungsdatei nicht aufnehmen kann.")

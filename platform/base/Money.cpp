@@ -128,7 +128,11 @@ std::optional<Money> Money::parseEingabe(const QString& input)
     if (text.size() > 1 && text.endsWith(QLatin1Char('-')) && text[0] != QLatin1Char('-')
         && text[0] != QLatin1Char('+'))
         text = QLatin1Char('-') + text.chopped(1);
-    if (text.contains(QLatin1Char('.')))
+    // no amount is written "0.500": the first group of a number with thousands points is no zero
+    const qsizetype ziffer = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const qsizetype punkt = text.indexOf(QLatin1Char('.'));
+    const qsizetype komma = text.indexOf(QLatin1Char(','));
+    if (punkt >= 0 && (komma < 0 || punkt < komma) && text.size() > ziffer && text[ziffer] == QLatin1Char('0'))
         return std::nullopt;
     return parse(text, 2);
 }

@@ -40,9 +40,9 @@ public:
     // thousands points only between groups of three before the comma, an optional leading sign.
     // Every typed decimal counts: the value is rounded half to even to `decimals` places (2 or 4).
     static std::optional<Money> parse(const QString& text, int decimals = 4);
-    // An amount as the user types it into an amount field: digits, at most one decimal comma,
-    // an optional sign in front or a minus at the very end ("12,5-" is -12,50); no thousands
-    // point. Rounded half to even to cents on the exact decimal ("0,545" gives 0,54).
+    // An amount as the user types it into an amount field: what parse reads (also the form the
+    // program shows, "1.234,56"), or with a minus at the very end ("12,5-" is -12,50). Rounded
+    // half to even to cents on the exact decimal ("0,545" gives 0,54).
     static std::optional<Money> parseEingabe(const QString& text);
 
     // The shortest German form: decimal comma, no thousands point, no trailing zeros

@@ -41,15 +41,19 @@ namespace win1252 {
 
 int byteOf(QChar c) { return toByte(c.unicode()); }
 
-QChar firstUnencodable(const QString& text)
+QString firstUnencodable(const QString& text)
 {
-    for (QChar ch : text)
-        if (toByte(ch.unicode()) < 0)
-            return ch;
-    return QChar();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (toByte(text[i].unicode()) >= 0)
+            continue;
+        // a character beyond the first plane is two code units: name it whole
+        const bool paar = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, paar ? 2 : 1);
+    }
+    return QString();
 }
 
-bool canEncode(const QString& text) { return firstUnencodable(text).isNull(); }
+bool canEncode(const QString& text) { return firstUnencodable(text).isEmpty(); }
 
 QByteArray encode(const QString& text, bool* ok)
 {

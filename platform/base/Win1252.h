@@ -14,8 +14,9 @@ bool canEncode(const QString& text);
 QByteArray encode(const QString& text, bool* ok = nullptr);
 QString decode(const QByteArray& bytes);
 QString decode(const char* data, qsizetype size);
-// The first character of text that the code page cannot hold, or a null QChar.
-QChar firstUnencodable(const QString& text);
+// The first character of text that the code page cannot hold (both halves of one beyond the
+// first plane, such as an emoji), or an empty text.
+QString firstUnencodable(const QString& text);
 // The byte of one character, or -1 when the code page has no place for it.
 int byteOf(QChar c);
 

@@ -291,6 +291,15 @@ void gekuerzt(QLabel* l, const QString& text)
     static_cast<Kuerzung*>(k)->setText(text);
 }
 
+void vonVorneZeigen(QLineEdit* edit)
+{
+    // setText puts the cursor at the end even when the text stays the same, without a text change
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit](int, int neu) {
+        if (neu != 0 && !edit->hasFocus())
+            edit->setCursorPosition(0);
+    });
+}
+
 QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName)
 {
     QLabel* l = plainLabel(QString(), parent, objectName);
@@ -298,8 +307,17 @@ QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectNa
     // as wide as the full count in bold, so that the field beside it never moves
     l->setMinimumWidth(QFontMetrics(arial(8, true)).horizontalAdvance(QStringLiteral("%1/%1").arg(edit->maxLength())) + 2);
     const auto zeigen = [edit, l] {
-        const int laenge = edit->text().length();
-        const bool voll = laenge >= edit->maxLength();
+        QString text = edit->text();
+        // the field's limit counts code units: it may cut a character beyond the first plane in half
+        if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            const int cursor = std::min(edit->cursorPosition(), int(text.size()) - 1);
+            text.chop(1);
+            edit->setText(text);
+            edit->setCursorPosition(cursor);
+        }
+        // characters, not code units: an emoji is one
+        const int laenge = int(text.toUcs4().size());
+        const bool voll = laenge >= edit->maxLength() || text.size() >= edit->maxLength();
         l->setText(QStringLiteral("%1/%2").arg(laenge).arg(edit->maxLength()));
         QFont f = l->font();
         f.setBold(voll);

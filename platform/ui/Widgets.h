@@ -69,6 +69,10 @@ void anLayoutAnpassen(QWidget* w, QSize basis);
 // of the text.
 void gekuerzt(QLabel* l, const QString& text);
 
+// Text the program writes into the field while it has no focus shows from its start, as a
+// long account name must (the cursor would stand at its end and show the tail).
+void vonVorneZeigen(QLineEdit* edit);
+
 // A small counter "n/max" beside a field with a maximum length, so that a character beyond it
 // is never dropped unseen; it turns dark red when the field is full.
 QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName);

@@ -1,6 +1,7 @@
 #include "platform/ui/Zeichenfilter.h"
 
 #include <QLineEdit>
+#include <memory>
 
 namespace ui {
 
@@ -14,16 +15,24 @@ QString gefiltert(const QString& text, const QString& erlaubt)
     return aus;
 }
 
-void zeichenfilterSetzen(QLineEdit* edit, const QString& erlaubt)
+void zeichenfilterSetzen(QLineEdit* edit, const QString& erlaubt, const QString& getippt)
 {
+    // While the filter itself writes the cleaned text, what was typed stays typed.
+    auto schreibt = std::make_shared<bool>(false);
     // Runs before every later connection, so that they see the filtered text last.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, erlaubt](const QString& text) {
-        const QString f = gefiltert(text, erlaubt);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, erlaubt, getippt, schreibt](const QString& text) {
+        // setText clears the modified flag; typing and pasting set it
+        const bool vomBenutzer = !getippt.isEmpty() && (*schreibt || edit->isModified());
+        const QString zeichen = vomBenutzer ? erlaubt + getippt : erlaubt;
+        const QString f = gefiltert(text, zeichen);
         if (f == text)
             return;
         const int cursor = edit->cursorPosition();
-        const int vorCursor = int(gefiltert(text.left(cursor), erlaubt).size());
+        const int vorCursor = int(gefiltert(text.left(cursor), zeichen).size());
+        *schreibt = vomBenutzer;
         edit->setText(f);
+        *schreibt = false;
+        edit->setModified(vomBenutzer);
         edit->setCursorPosition(vorCursor);
     });
     if (const QString f = gefiltert(edit->text(), erlaubt); f != edit->text())

@@ -26,7 +26,10 @@ TEST(Win1252, MapsTheBytesThatLatin1GetsWrong)
     bool ok = true;
     EXPECT_EQ(win1252::encode(QStringLiteral("a\u0100b"), &ok), QByteArray("a?b"));
     EXPECT_FALSE(ok);
-    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("x→y")), QChar(0x2192));
+    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("x→y")), QStringLiteral("→"));
+    // beyond the first plane the character is named whole, not as half of it
+    EXPECT_EQ(win1252::firstUnencodable(QString::fromUtf8("ab\xF0\x9F\x8E\x89" "c")), QString::fromUtf8("\xF0\x9F\x8E\x89"));
+    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("Grüße")), QString());
     EXPECT_TRUE(win1252::canEncode(QStringLiteral("Grüße €")));
 }
 
