@@ -178,11 +178,13 @@ TEST_F(FinKtoWechsel, EnterInTheListChoosesTheMarkedAccountAndOnAButtonPressesIt
         EXPECT_EQ(k.StringAbbruchSteuerung, f.token);
         EXPECT_EQ(w->isVisible(), f.offen);
         ASSERT_EQ(meldungen->shown.size(), f.antwort >= 0 ? 1u : 0u);
-        if (f.token == Token::FinKto_Wechsel_Kto_Bebuchen)
+        if (f.token == Token::FinKto_Wechsel_Kto_Bebuchen) {
             EXPECT_EQ(k.IntegerAktFinKto, f.konto);
-        if (f.antwort >= 0)
+        }
+        if (f.antwort >= 0) {
             EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Das Konto \"%1 ").arg(f.konto)))
                 << meldungen->lastText().toStdString();
+        }
         EXPECT_EQ(k.IntegerUebergabeKto, f.antwort == 1 ? f.konto : 0);
         w->reject();
     }
