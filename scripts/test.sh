@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
+# The embedded engine's lock tables of this run only: other users of the engine on the machine
+# (and what their killed processes leave behind) cannot make a test hang.
+FIREBIRD_LOCK="$(mktemp -d)"
+export FIREBIRD_LOCK
+trap 'rm -rf "$FIREBIRD_LOCK"' EXIT
 scripts/build.sh -DQOR_BUILD_TESTS=ON -DQOR_BUILD_BENCHMARKS=ON -DQOR_WERROR=ON
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 
