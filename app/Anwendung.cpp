@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <exception>
 
@@ -22,7 +23,6 @@ bool TAnwendung::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         grund = QStringLiteral("Unbekannter Fehler.");
     }
-    ui::message(QStringLiteral("Bei der Verarbeitung ist ein Fehler aufgetreten, der Vorgang wurde abgebrochen.\r\rGrund: ")
-                + grund);
+    ui::message(ui::abbruchText(grund));
     return false;
 }

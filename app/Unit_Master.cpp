@@ -34,6 +34,7 @@
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Drucken_Frei_1.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
@@ -101,40 +102,6 @@ private:
     }
 };
 
-// The arrow keys move the focus to the next (or previous) widget of the same kind in the
-// focus chain, round past the end.
-template <class T>
-bool pfeilWeiter(QWidget* von, int taste)
-{
-    const bool vor = taste == Qt::Key_Right || taste == Qt::Key_Down;
-    if (!vor && taste != Qt::Key_Left && taste != Qt::Key_Up)
-        return false;
-    for (QWidget* w = von;;) {
-        w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (w == von)
-            return true;
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && t->isEnabled() && (t->focusPolicy() & Qt::TabFocus)) {
-            t->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-}
-
-bool drueckt(int taste)
-{
-    return taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter;
-}
-
-// The dotted frame of the widget that has the keyboard focus.
-void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe)
-{
-    p.save();
-    p.setPen(QPen(farbe, 1, Qt::DotLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(w->rect().adjusted(1, 1, -2, -2));
-    p.restore();
-}
-
 } // namespace
 
 TTabKopf::TTabKopf(const QString& name, const QString& textName, const QString& text, QWidget* parent)
@@ -171,9 +138,9 @@ void TTabKopf::mousePressEvent(QMouseEvent* e)
 
 void TTabKopf::keyPressEvent(QKeyEvent* e)
 {
-    if (drueckt(e->key()) && !e->isAutoRepeat())
+    if (ui::drueckt(e->key()) && !e->isAutoRepeat())
         emit geklickt();
-    else if (!pfeilWeiter<TTabKopf>(this, e->key()))
+    else if (!ui::pfeilWeiter<TTabKopf>(this, e->key()))
         QFrame::keyPressEvent(e);
 }
 
@@ -182,7 +149,7 @@ void TTabKopf::paintEvent(QPaintEvent* e)
     QFrame::paintEvent(e);
     if (hasFocus()) {
         QPainter p(this);
-        fokusrahmen(this, p, m_aktiv ? QColor(Qt::black) : QColor(Qt::white));
+        ui::fokusrahmen(this, p, m_aktiv ? QColor(Qt::black) : QColor(Qt::white));
     }
 }
 
@@ -234,15 +201,13 @@ void TSpeedButton::paintEvent(QPaintEvent*)
         p.drawText(rect().adjusted(3, 42, -3, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
     }
     if (hasFocus())
-        fokusrahmen(this, p, ui::DarkRed);
+        ui::fokusrahmen(this, p, ui::DarkRed);
 }
 
 void TSpeedButton::keyPressEvent(QKeyEvent* e)
 {
     // Space presses the button as every button does; Enter too, as on the tab headers.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
-        click();
-    else if (!pfeilWeiter<TSpeedButton>(this, e->key()))
+    if (!ui::leistentaste<TSpeedButton>(this, e->key(), e->isAutoRepeat()))
         QToolButton::keyPressEvent(e);
 }
 
@@ -670,11 +635,10 @@ struct Vereinskontext {
     {
         k.StringAktVereinsNummer = nummer;
         k.StringAktVereinsname = name;
-        k.StringAktFinKtoBez = finKtoBez;
         k.StringAktSort = sort;
         k.StringWirtschaftsJahrMonat = monat;
         k.IntegerAktJahr = jahr;
-        k.IntegerAktFinKto = finKto;
+        AktFinKtoSetzen(k, finKto, finKtoBez);
         k.BooelanVierBereiche = vier;
         k.WirtschaftsJahresbegin = beginn;
         k.WirtschaftsJahresende = ende;
@@ -1373,6 +1337,8 @@ void TForm_Master::SpeedButtonUpdateClick()
         ui::message(QStringLiteral("Es wurde eine Updateprüfung durchgeführt.\r\rEs liegt kein neues Update für den QOR "
                                    "Kassenlotse vor."));
         break;
+    case 4:
+        break;
     case 3: {
         QString text = QStringLiteral("Es konnte keine Internetverbindung zur Updateprüfung hergestellt werden.");
         if (const QString satz = update::downloadbereichSatz(update::Einrichtung::lesen()); !satz.isEmpty())
@@ -1477,12 +1443,8 @@ void TForm_Master::FormClose()
         return;
     // Entry mode or another tab: the half-entered booking is dropped without a question.
     const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
-    if (!beleg || !beleg->active()) {
-        try {
-            ButtonSetzenBuchenAbschliessen();
-        } catch (...) {
-        }
-    }
+    if (!beleg || !beleg->active())
+        ui::ohneAusnahme([this] { ButtonSetzenBuchenAbschliessen(); });
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     // A club deleted in this run leaves nothing to save, lock or back up.
     const bool verein = vereinVorhanden();

@@ -154,7 +154,8 @@ public:
     void SpeedButtonFestschreibenClick();
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
-    // offered, 2 none, 3 the check failed, 0 no update service is set up. Backup: the
+    // offered, 2 none, 3 the check failed, 4 it was refused and the user told why, 0 no update
+    // service is set up. Backup: the
     // automatic rolling backup; a failure of its writer is returned and shown by the main window.
     std::function<int()> Updatepruefen;
     std::function<Ergebnis()> Backup;

@@ -15,15 +15,17 @@ THilfeFrame::THilfeFrame(const QString& ueberschrift, const std::vector<Abschnit
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    // Centred by stretches, not by alignment, so that the wrapped texts get their full height.
+    // Centred by the space beside it, not by alignment, so that the wrapped texts get their full
+    // height; 900 wide at most, narrower in a narrower window, the texts wrapping inside it.
     auto* aussen = new QHBoxLayout(this);
     aussen->setContentsMargins(20, 30, 20, 20);
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("RectHilfeBlock"));
-    block->setFixedWidth(900);
-    aussen->addStretch(1);
-    aussen->addWidget(block);
-    aussen->addStretch(1);
+    block->setMaximumWidth(900);
+    block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    aussen->addStretch(0);
+    aussen->addWidget(block, 1);
+    aussen->addStretch(0);
 
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);

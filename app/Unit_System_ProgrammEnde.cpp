@@ -32,6 +32,7 @@ QGroupBox* jaNein(const QString& titel, const QString& name, QWidget* parent, QR
         l->addWidget(r);
     }
     l->addStretch(1);
+    ui::pfeilwahl({ja, nein});
     gruppe = new QButtonGroup(parent);
     gruppe->setObjectName(gruppenName);
     gruppe->addButton(ja);
@@ -68,6 +69,8 @@ TForm_System_ProgrammEnde::TForm_System_ProgrammEnde(QWidget* parent)
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("OK / Programm beenden"), QStringLiteral("CornerButtonAbbrechen"), f.left, 300);
     CornerButtonAbbrechen->setFont(ui::arial(13));
     CornerButtonAbbrechen->setFixedHeight(32);
+    // Return and Enter end the program as Space on the button does, wherever the focus is.
+    ui::enterDrueckt(CornerButtonAbbrechen, {});
     f.column->addWidget(CornerButtonAbbrechen);
     f.row->addWidget(f.left, 1);
 
@@ -96,6 +99,8 @@ void TForm_System_ProgrammEnde::showEvent(QShowEvent* e)
 {
     ui::zentrieren(this, parentWidget());
     FormShow();
+    // the keyboard starts on the first question's answer; Enter ends the program with it
+    RadioButton_Sicherung_Nein->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(e);
 }
 

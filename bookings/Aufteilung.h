@@ -37,7 +37,7 @@ struct Aufteilung {
 // One area on its own: amount x share / 100, rounded half to even to cents.
 Money Bereichsbetrag(Money betrag, int anteil);
 
-// Every area on its own, no remainder step (the reversal copy computes its amounts so).
+// Every area on its own, no remainder step.
 Betraege Einzeln(Money betrag, const Anteile& a);
 
 // The stored area amounts of a saved booking: every area on its own, then what is left of the

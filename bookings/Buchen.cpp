@@ -192,8 +192,9 @@ void anteileSetzen(TForm_DataCon& dc, const aufteilung::Anteile& a, const auftei
     dc.Query_BUCHUNGENV_BETRAG->setMoney(b.V);
 }
 
-// Marks the loaded row reversed and appends its negated copy, locked at once. The copy of a
-// transfer partner carries no split.
+// Marks the loaded row reversed and appends its negated copy, locked at once, whose area
+// amounts are the row's stored ones negated, so that every area of the pair adds up to 0. The
+// copy of a transfer partner carries no split.
 Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mitAufteilung)
 {
     db::Query& q = dc.Query_BUCHUNGEN;
@@ -219,6 +220,7 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
         kopiert.emplace_back(f, f->value());
     const Money betrag = dc.Query_BUCHUNGENBETRAG->asMoney();
     aufteilung::Anteile a;
+    aufteilung::Betraege gespeichert;
     if (mitAufteilung) {
         a.I = dc.Query_BUCHUNGENI_ANTEIL->asInteger();
         a.W = dc.Query_BUCHUNGENW_ANTEIL->asInteger();
@@ -226,13 +228,17 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
             a.Z = dc.Query_BUCHUNGENZ_ANTEIL->asInteger();
             a.V = dc.Query_BUCHUNGENV_ANTEIL->asInteger();
         }
+        // The stored area amounts, not computed again from the negated amount: a remainder
+        // cent that went to one area on saving must leave that area again.
+        gespeichert = {dc.Query_BUCHUNGENI_BETRAG->asMoney(), dc.Query_BUCHUNGENW_BETRAG->asMoney(),
+                       dc.Query_BUCHUNGENZ_BETRAG->asMoney(), dc.Query_BUCHUNGENV_BETRAG->asMoney()};
     }
 
     q.append();
     for (const auto& [f, wert] : kopiert)
         f->setValue(wert);
     dc.Query_BUCHUNGENBETRAG->setMoney(-betrag);
-    anteileSetzen(dc, a, aufteilung::Einzeln(-betrag, a));
+    anteileSetzen(dc, a, {-gespeichert.I, -gespeichert.W, -gespeichert.Z, -gespeichert.V});
     dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluessel);
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(sperrName(k));
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM->setDate(heute);
@@ -606,8 +612,7 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     if (!tx.commit())
         return fehler(tx.error());
 
-    k.IntegerAktFinKto = neuesKonto;
-    k.StringAktFinKtoBez = neueBezeichnung;
+    AktFinKtoSetzen(k, neuesKonto, neueBezeichnung);
     return Loeschung{{}, eroeffnung && neuesKonto == 0};
 }
 

@@ -64,8 +64,8 @@ Ergebnis BuchungSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b);
 
 // Reverses the booking with the key of the current club and year, and its transfer partner:
 // each is marked reversed (STORNOSCHLUESSEL its own key, the change stamps) and gets a
-// negated copy, locked at once, whose area amounts are each computed on their own (the
-// partner's copy carries no split). One transaction. Query_BUCHUNGEN then holds only the rows
+// negated copy, locked at once, whose area amounts are the stored ones negated, so that the
+// pair adds up to 0 in every area (the partner's copy carries no split). One transaction. Query_BUCHUNGEN then holds only the rows
 // read for it: the caller reloads the view.
 Ergebnis Buchung_Stornieren(TForm_DataCon& dc, Kontext& k, int schluessel);
 

@@ -169,7 +169,7 @@ Ergebnis Schreiben(TForm_DataCon& dc, Kontext& k)
         if (dc.KontenplanMitAuditSpeichern()) {
             // the current account keeps its new name in the context
             if (q.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(k.IntegerAktFinKto))}))
-                k.StringAktFinKtoBez = dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
+                AktFinKtoSetzen(k, k.IntegerAktFinKto, dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString());
         } else {
             const QString grund = !q.lastError().isEmpty() ? q.lastError() : dc.Query_AUDITLOG.lastError();
             r = Ergebnis::Fehler(QStringLiteral("Die Änderungen am Kontenplan konnten nicht gespeichert werden; es wurde keine "

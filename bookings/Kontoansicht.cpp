@@ -111,9 +111,8 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
     h.close();
 
     if (gebucht) {
-        k.IntegerAktFinKto = gebuchtesKonto;
         const QString name = kontenbezeichnung(dc, k, gebuchtesKonto);
-        k.StringAktFinKtoBez = name.isEmpty() ? gebuchterName : name;
+        AktFinKtoSetzen(k, gebuchtesKonto, name.isEmpty() ? gebuchterName : name);
     } else {
         h.setSQL(QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
                                 "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER BETWEEN 100 AND 199 "
@@ -134,8 +133,7 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
         h.close();
         if (Ergebnis e = Eroeffnungsbuchung_Schreiben(dc, k, konto, name, Money(), true); !e)
             return e;
-        k.IntegerAktFinKto = konto;
-        k.StringAktFinKtoBez = name;
+        AktFinKtoSetzen(k, konto, name);
     }
     return kontoansichtLaden(dc, k);
 }

@@ -50,6 +50,8 @@ TForm_Buchung_FinKto_Wechsel::TForm_Buchung_FinKto_Wechsel(TForm_DataCon& dc, Ko
         b->setFixedHeight(26);
         b->setFont(ui::arial(9));
     }
+    // Enter in the list chooses the marked account; on a focused button Enter presses that button.
+    ui::enterDrueckt(CornerButtonBebuchen, {CornerButtonKontenplanDrucken, CornerButtonKontenVerwalten, CornerButtonAbbrechen});
     frame.column->addLayout(knoepfe);
     frame.column->addStretch(1);
     frame.row->addWidget(links, 1);
@@ -131,8 +133,7 @@ void TForm_Buchung_FinKto_Wechsel::CornerButtonBebuchenClick()
         m_k.StringUebergabeKtoBezeichnung = name;
         schliessen(Token::FinKto_Wechsel_Kto_Eroeffnen);
     } else if (status == eroeffnung::Eroeffnet) {
-        m_k.IntegerAktFinKto = nummer;
-        m_k.StringAktFinKtoBez = name;
+        AktFinKtoSetzen(m_k, nummer, name);
         schliessen(Token::FinKto_Wechsel_Kto_Bebuchen);
     }
 }

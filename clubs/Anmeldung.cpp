@@ -3,46 +3,15 @@
 #include "clubs/Passwort.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
-
-#include <QEventLoop>
-#include <QTimer>
-#include <QWidget>
+#include "platform/ui/Versuche.h"
 
 namespace anmeldung {
 
-namespace {
+std::function<void(std::chrono::milliseconds)> warten;
 
-void ereignisseWarten(std::chrono::milliseconds dauer)
-{
-    QEventLoop schleife;
-    QTimer::singleShot(dauer, &schleife, &QEventLoop::quit);
-    schleife.exec();
-}
+void vorVersuchWarten(QWidget* fenster) { ui::vorVersuchWarten(passwort::anmeldebremse(), fenster, warten); }
 
-} // namespace
-
-std::function<void(std::chrono::milliseconds)> warten = ereignisseWarten;
-
-void vorVersuchWarten(QWidget* fenster)
-{
-    const auto rest = passwort::anmeldebremse().restzeit(passwort::Bremse::Uhr::now());
-    if (rest.count() <= 0)
-        return;
-    const bool aktiv = fenster && fenster->isEnabled();
-    if (aktiv)
-        fenster->setEnabled(false);
-    warten(rest);
-    if (aktiv)
-        fenster->setEnabled(true);
-}
-
-void versuchErgebnis(bool erfolgreich)
-{
-    if (erfolgreich)
-        passwort::anmeldebremse().erfolg();
-    else
-        passwort::anmeldebremse().fehlversuch(passwort::Bremse::Uhr::now());
-}
+void versuchErgebnis(bool erfolgreich) { ui::versuchErgebnis(passwort::anmeldebremse(), erfolgreich); }
 
 bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert)
 {

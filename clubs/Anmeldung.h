@@ -15,7 +15,7 @@ namespace anmeldung {
 void vorVersuchWarten(QWidget* fenster);
 // Records the outcome of a try with the brake.
 void versuchErgebnis(bool erfolgreich);
-// The waiting itself; tests put their own in place.
+// The waiting itself; tests put their own in place (empty: the window's events go on).
 extern std::function<void(std::chrono::milliseconds)> warten;
 
 // Writes the stored value (VERSION_RES) of the current club row of Query_VEREIN_STAMM.

@@ -77,8 +77,15 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
     return {};
 }
 
-Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr)
+Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt)
 {
+    if (abgelehnt)
+        *abgelehnt = false;
+    const auto ablehnen = [abgelehnt](const QString& meldung) {
+        if (abgelehnt)
+            *abgelehnt = true;
+        return Ergebnis::Fehler(meldung);
+    };
     const int y = IntegerNeuesJahr;
     k.IntegerAktJahr = y;
     if (Ergebnis e = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !e)
@@ -90,13 +97,13 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr)
                        {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(y - 1)}}, vorjahrBuchungen))
         return lesefehler(h);
     if (vorjahrBuchungen == 0)
-        return Ergebnis::Fehler(QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht durchgeführt "
+        return ablehnen(QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht durchgeführt "
                                                "werden, da im Vorjahr keine Buchungen vorhanden sind."));
     std::vector<Saldo> salden;
     if (Ergebnis e = Schlussbestaende(dc, k, y - 1, salden); !e)
         return e;
     if (salden.empty())
-        return Ergebnis::Fehler(QStringLiteral("Eröffnungsbestände können nicht übernommen werden, da es im Vorjahr keine "
+        return ablehnen(QStringLiteral("Eröffnungsbestände können nicht übernommen werden, da es im Vorjahr keine "
                                                "Finanzkonten mit einem Schlussbestand ungleich 0 € gibt."));
     std::vector<Finanzkonto> neu;
     if (!finanzkonten(h, k, y, neu))
@@ -106,7 +113,7 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr)
         namen[f.nummer] = f.bezeichnung;
     for (const Saldo& s : salden)
         if (!namen.count(s.konto))
-            return Ergebnis::Fehler(QStringLiteral("Eröffnungsbestände können nicht übernommen werden, da im Vorjahr eröffnete "
+            return ablehnen(QStringLiteral("Eröffnungsbestände können nicht übernommen werden, da im Vorjahr eröffnete "
                                                    "Finanzkonten existieren, die im Kontenplan des aktuellen Jahres nicht "
                                                    "angelegt sind."));
 

@@ -29,8 +29,9 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
 // of the year before over into it: an unlocked opening booking gets the balance and the
 // fiscal-year start, a locked one with another amount is corrected through its reversal, a
 // missing one is written. Refused with its message, before anything is written, when the year
-// before has no bookings, no balance other than 0, or an account the new chart lacks. The
-// bookings are written in one transaction: all accounts or none.
-Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr);
+// before has no bookings, no balance other than 0, or an account the new chart lacks; then
+// abgelehnt (when given) becomes true. The bookings are written in one transaction: all
+// accounts or none; inside a caller's transaction they join it.
+Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt = nullptr);
 
 } // namespace bestand

@@ -1,6 +1,7 @@
 #include "clubs/Buchungsjahre.h"
 
 #include "clubs/Abfrage.h"
+#include "clubs/Bestandsuebernahme.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
@@ -147,7 +148,43 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
     }
     live.close();
     live.setIndexesActive(indexe);
-    k.IntegerAktFinKto = 0;
+    AktFinKtoSetzen(k, 0, QString());
+    return {};
+}
+
+Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr, bool uebernahme,
+                             QString& ablehnung)
+{
+    ablehnung.clear();
+    const Kontext vorher = k;
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    // After a rollback the shared queries may hold rows that the table does not have.
+    const auto zurueck = [&](const QString& meldung) {
+        tx.rollback();
+        for (db::Query* q : {&dc.Query_KONTENPLAN_LIVE, &dc.Query_BUCHUNGEN, &dc.Query_AUDITLOG}) {
+            q->cancelUpdates();
+            q->close();
+        }
+        k.IntegerAktJahr = vorher.IntegerAktJahr;
+        k.WirtschaftsJahresbegin = vorher.WirtschaftsJahresbegin;
+        k.WirtschaftsJahresende = vorher.WirtschaftsJahresende;
+        k.StringWirtschaftsJahrMonat = vorher.StringWirtschaftsJahrMonat;
+        AktFinKtoSetzen(k, vorher.IntegerAktFinKto, vorher.StringAktFinKtoBez);
+        k.FloatEroeffnungsbetrag = vorher.FloatEroeffnungsbetrag;
+        return Ergebnis::Fehler(meldung);
+    };
+    if (Ergebnis e = KontenplanKopieren(dc, k, neuesJahr, quellJahr); !e)
+        return zurueck(e.meldung());
+    if (uebernahme) {
+        bool abgelehnt = false;
+        const Ergebnis e = bestand::Bestanduebernahme(dc, k, neuesJahr, &abgelehnt);
+        if (!e && !abgelehnt)
+            return zurueck(kNichtAngelegt + QStringLiteral("\r\r") + e.meldung());
+        if (!e)
+            ablehnung = e.meldung();
+    }
+    if (!tx.commit())
+        return zurueck(fehler(tx.error()).meldung());
     return {};
 }
 
@@ -181,7 +218,7 @@ Ergebnis KontenplanAusVorlage(TForm_DataCon& dc, Kontext& k, int neuesJahr, cons
         dc.Query_KONTENPLAN_LIVE.close();
         return fehler(tx.error());
     }
-    k.IntegerAktFinKto = 0;
+    AktFinKtoSetzen(k, 0, QString());
     return {};
 }
 
@@ -193,18 +230,21 @@ Ergebnis JahrOeffnen(TForm_DataCon& dc, Kontext& k, int jahr)
 
 Ergebnis ErstesEroeffnetesKonto(TForm_DataCon& dc, Kontext& k)
 {
-    qint64 konto = 0;
-    if (!abfrage::zahl(dc.Query_Help,
-                       QStringLiteral("SELECT MIN(KONTONUMMER) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                      "AND JAHR = :JAHR AND STATUS = :STATUS"),
-                       {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(k.IntegerAktJahr)},
-                        {QStringLiteral("STATUS"), QStringLiteral("eröffnet")}},
-                       konto)) {
-        k.IntegerAktFinKto = 0;
+    db::Query& h = dc.Query_Help;
+    if (!abfrage::oeffnen(h,
+                          QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE "
+                                         "VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STATUS = :STATUS ORDER BY KONTONUMMER"),
+                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(k.IntegerAktJahr)},
+                           {QStringLiteral("STATUS"), QStringLiteral("eröffnet")}})) {
+        AktFinKtoSetzen(k, 0, QString());
         return Ergebnis::Fehler(QStringLiteral("Die eröffneten Finanzkonten des Jahres konnten nicht gelesen werden.\r\r")
-                                + dc.Query_Help.lastError());
+                                + h.lastError());
     }
-    k.IntegerAktFinKto = int(konto);
+    if (h.isEmpty())
+        AktFinKtoSetzen(k, 0, QString());
+    else
+        AktFinKtoSetzen(k, h.fieldAt(0).asInteger(), h.fieldAt(1).asString());
+    h.close();
     return {};
 }
 

@@ -28,6 +28,15 @@ QString NeuesJahrPruefen(const QString& text, const std::vector<int>& vorhandene
 // IntegerAktFinKto becomes 0.
 Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr);
 
+// The new year as a copy of the chart of quellJahr (KontenplanKopieren) and, with uebernahme,
+// the closing balances of neuesJahr - 1 carried over into it (bestand::Bestanduebernahme,
+// which makes neuesJahr the current year): chart rows, change-log rows and opening bookings in
+// one transaction, so that a failure anywhere leaves nothing of the new year and the context's
+// year and account as they were. A refused carry-over keeps the year with its chart; its
+// message is then in ablehnung and the result is ok.
+Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr, bool uebernahme,
+                             QString& ablehnung);
+
 // Fills the chart of the current club for a year from the template of a club type, with its
 // change-log rows; false when it failed (and has said why).
 using Vorlagenfuellung = std::function<bool(const QString& vereinsart, const QString& vereinsnummer, int jahr)>;

@@ -84,8 +84,7 @@ void VereinVergessen(Kontext& k)
     k.StringAktVereinsNummer.clear();
     k.StringAktVereinsname.clear();
     k.IntegerAktJahr = 0;
-    k.IntegerAktFinKto = 0;
-    k.StringAktFinKtoBez.clear();
+    AktFinKtoSetzen(k, 0, QString());
     k.BooleanFestschreibenProgrammEnde = false;
 }
 
@@ -122,8 +121,7 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
         return {};
     }
     k.IntegerAktJahr = folge.jahr;
-    k.IntegerAktFinKto = folge.konto;
-    k.StringAktFinKtoBez = folge.kontoBezeichnung;
+    AktFinKtoSetzen(k, folge.konto, folge.kontoBezeichnung);
     k.BooelanVierBereiche = folge.vierBereiche;
     // the deletion is written whatever follows; a failed read of the new year's bounds is
     // reported apart from it

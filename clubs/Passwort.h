@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Bremse.h"
 #include "platform/base/Einwegwert.h"
 
 #include <QString>
@@ -48,26 +49,11 @@ inline constexpr int MinLaenge = 5;
 inline constexpr int MaxLaenge = 15;
 int laenge(const QString& passwort);
 
-// Failed password tries make the next try wait: 1, 2, 4 ... seconds, at most 30. A success
-// starts over.
-class Bremse {
-public:
-    using Uhr = std::chrono::steady_clock;
+// The brake of the password windows (platform/base/Bremse.h).
+using Bremse = einweg::Bremse;
 
-    static std::chrono::seconds wartezeitNach(int fehlversuche);
-
-    // How long the next try still has to wait at the moment jetzt.
-    std::chrono::milliseconds restzeit(Uhr::time_point jetzt) const;
-    void fehlversuch(Uhr::time_point jetzt);
-    void erfolg();
-    int fehlversuche() const { return m_fehlversuche; }
-
-private:
-    int m_fehlversuche = 0;
-    Uhr::time_point m_frei{};
-};
-
-// The one brake of the program: every password check of the windows goes through it.
+// The brake of the club passwords: every password check of the windows goes through it (the
+// designer's access code has its own).
 Bremse& anmeldebremse();
 
 } // namespace passwort

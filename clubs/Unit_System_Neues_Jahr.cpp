@@ -333,16 +333,19 @@ void TForm_System_Neues_Jahr::CornerButton1Click()
     }
     if (Form_System_Geduld)
         Form_System_Geduld->zeigen();
-    const Ergebnis e = buchungsjahre::KontenplanKopieren(m_dc, m_k, m_neuesJahr, ComboBoxJahre->currentText().toInt());
+    // The chart and the carry-over are written together: a failure leaves no half year; a
+    // refused carry-over keeps the year with its chart.
+    QString ablehnung;
+    const Ergebnis e = buchungsjahre::JahrAusKopieAnlegen(m_dc, m_k, m_neuesJahr, ComboBoxJahre->currentText().toInt(),
+                                                          CheckBoxSalden->isEnabled() && CheckBoxSalden->isChecked(), ablehnung);
     if (!e) {
         geduldSchliessen();
         ui::message(e.meldung());
         return;
     }
     m_k.StringAbbruchSteuerung = Token::Jahr_wechseln;
-    // the year stays created whatever the carry-over says
-    if (CheckBoxSalden->isEnabled() && CheckBoxSalden->isChecked())
-        Bestanduebernahme(m_neuesJahr, false);
+    if (!ablehnung.isEmpty())
+        ui::message(ablehnung);
     geduldSchliessen();
     ui::message(QStringLiteral("Das neue Buchungsjahr wurde angelegt."));
     accept();

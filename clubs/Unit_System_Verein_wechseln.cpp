@@ -118,11 +118,9 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     CornerButton_Passwort = ui::cornerButton(QStringLiteral("&Passwort festlegen / verwalten"), QStringLiteral("CornerButton_Passwort"), links, 300);
     CornerButton_Abbrechen = ui::cornerButton(QStringLiteral("&Abbrechen"), QStringLiteral("CornerButton_Abbrechen"), links, 300);
     // Enter in the list and the fields loads the club; on a focused button Enter presses that button.
-    for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen}) {
-        b->setAutoDefault(b != CornerButton_Verein_laden);
+    for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen})
         spalte->addWidget(b);
-    }
-    CornerButton_Verein_laden->setDefault(true);
+    ui::enterDrueckt(CornerButton_Verein_laden, {CornerButtonHilfe, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen});
     zeile->addWidget(links, 1);
 
     auto* panel = new ui::HelpPanel(
@@ -379,7 +377,8 @@ void TForm_System_Verein_wechseln::vereinLaden()
     const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
     if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
         ui::message(r.meldung());
-    m_k.IntegerAktFinKto = finKto > 99 ? finKto : 0;
+    if (const Ergebnis r = AktFinKtoAusKontenplan(m_dc, m_k, finKto); !r)
+        ui::message(r.meldung());
 }
 
 void TForm_System_Verein_wechseln::Benutzerladen()

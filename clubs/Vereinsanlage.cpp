@@ -52,7 +52,7 @@ struct Kontextstand {
         k.StringAktVereinsNummer = kontext.StringAktVereinsNummer;
         k.StringAktVereinsname = kontext.StringAktVereinsname;
         k.IntegerAktJahr = kontext.IntegerAktJahr;
-        k.IntegerAktFinKto = kontext.IntegerAktFinKto;
+        AktFinKtoSetzen(k, kontext.IntegerAktFinKto, kontext.StringAktFinKtoBez);
         k.StringAktSort = kontext.StringAktSort;
         k.StringBenutzerName = kontext.StringBenutzerName;
         k.StringWirtschaftsJahrMonat = kontext.StringWirtschaftsJahrMonat;
@@ -176,7 +176,7 @@ Ergebnis VereinAnlegen(TForm_DataCon& dc, Kontext& k, const QString& name, const
         k.StringAktVereinsNummer = nummer;
         k.StringAktVereinsname = name;
         k.IntegerAktJahr = jahr;
-        k.IntegerAktFinKto = 0;
+        AktFinKtoSetzen(k, 0, QString());
         k.StringAktSort = Sortierungen::Standard;
         if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !r)
             fehler = r.meldung();

@@ -131,8 +131,12 @@ QStringList Jahreermitteln(const QString& SicherungsPfad)
 }
 
 void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& DSichJahr, Reparaturzustand& z,
-                                 Tabelle& TableKontenplan)
+                                 Tabelle& TableKontenplan, const Voran& voran)
 {
+    const auto weiter = [&] {
+        if (voran)
+            voran();
+    };
     // 1. The chart, and the accounts that only a club with four areas has.
     const QString kontenplan = paradox::dateiFinden(SicherungsPfad, kontenplanDatei());
     if (kontenplan.isEmpty()) {
@@ -171,7 +175,9 @@ void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& D
         const auto schreiben = [&](int feld, const QString& text) {
             return TableBuchungen.textSchreiben(feld, text) || defekt(z, TableBuchungen.fehler());
         };
+        weiter();
         for (TableBuchungen.erster(); !TableBuchungen.ende(); TableBuchungen.naechster()) {
+            weiter();
             if (TableBuchungen.zahl(b.Vant) > 0 || TableBuchungen.zahl(b.Vbet) > 0 || TableBuchungen.zahl(b.Zant) > 0
                 || TableBuchungen.zahl(b.Zbet) > 0)
                 z.IntegerVereinsbereiche = 4;
@@ -220,12 +226,16 @@ void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& D
     }
 }
 
-Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre)
+Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre, const Voran& voran)
 {
+    const auto weiter = [&] {
+        if (voran)
+            voran();
+    };
     Reparaturzustand z;
     Tabelle TableKontenplan;
     for (const QString& jahr : Jahre)
-        Kontenplanvervollstaendigen(ordner, jahr, z, TableKontenplan);
+        Kontenplanvervollstaendigen(ordner, jahr, z, TableKontenplan, voran);
 
     Altbestand a;
     const auto fertig = [&]() {
@@ -266,8 +276,10 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre)
             if (!oeffnen(TableBuchungen, paradox::dateiFinden(ordner, buchungsDatei(jahr, konto)), Tabelle::Modus::Lesen,
                          kBuchungsFelder, z))
                 return fertig();
+            weiter();
             const Buchungsfelder b(TableBuchungen);
             for (TableBuchungen.erster(); !TableBuchungen.ende(); TableBuchungen.naechster()) {
+                weiter();
                 const auto zahl = [&](int feld) { return TableBuchungen.zahl(feld); };
                 AltBuchung x;
                 x.Belegnr = zahl(b.Belegnr);
@@ -353,10 +365,12 @@ std::optional<Altbestand> Altbestand::ausBytes(const QByteArray& bytes)
     return a;
 }
 
-Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds zeitlimit)
+Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds stillstand,
+                                   const std::function<void()>& beiFortschritt)
 {
-    const paradox::Kindergebnis e =
-        paradox::imKindprozess([&] { return altbestandBearbeiten(ordner, Jahre).alsBytes(); }, zeitlimit);
+    const paradox::Kindergebnis e = paradox::imKindprozess(
+        [&](const paradox::Voran& voran) { return altbestandBearbeiten(ordner, Jahre, voran).alsBytes(); }, stillstand,
+        beiFortschritt);
     if (e.fertig())
         if (auto a = Altbestand::ausBytes(e.daten))
             return *a;

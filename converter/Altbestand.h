@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace paradox { class Tabelle; }
@@ -14,6 +15,9 @@ namespace paradox { class Tabelle; }
 // financial accounts of each year, the bookings of each year and financial account), its
 // repair pass and the reading of what the backup file needs.
 namespace konvertierung {
+
+// Called once per record read, as a sign that the work goes on.
+using Voran = std::function<void()>;
 
 inline const QString kKontoNichtDefiniert = QStringLiteral("Kontenname nicht definiert");
 
@@ -36,7 +40,7 @@ struct Reparaturzustand {
 // bookings, adds the accounts the bookings use but the chart lacks, and decides on four areas.
 // The tables are changed in place. Leaves TableKontenplan open on the chart.
 void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& DSichJahr, Reparaturzustand& zustand,
-                                 paradox::Tabelle& TableKontenplan);
+                                 paradox::Tabelle& TableKontenplan, const Voran& voran = {});
 
 struct AltKonto {
     double Ktonr = 0;
@@ -76,11 +80,13 @@ struct Altbestand {
 // The repair pass of every year in list order, then, when nothing was found defective, the
 // reading of the chart and of every booking of every year. A value that no old table can hold
 // (a number that is none, an account number beyond the integers) counts as a defect.
-Altbestand altbestandBearbeiten(const QString& SicherungsPfad, const QStringList& Jahre);
+Altbestand altbestandBearbeiten(const QString& SicherungsPfad, const QStringList& Jahre, const Voran& voran = {});
 
-// The same in a child process with a time limit: a table that makes pxlib crash or hang gives
-// a defective backup, never a crash or hang of the converter.
+// The same in a child process: a table that makes pxlib crash, or hang for the time of
+// stillstand without reading a record, gives a defective backup, never a crash or hang of the
+// converter. A large backup may take as long as it needs while records come in; the caller's
+// beiFortschritt hears of that now and then.
 Altbestand altbestandImKindprozess(const QString& SicherungsPfad, const QStringList& Jahre,
-                                   std::chrono::milliseconds zeitlimit);
+                                   std::chrono::milliseconds stillstand, const std::function<void()>& beiFortschritt = {});
 
 } // namespace konvertierung

@@ -1,9 +1,12 @@
 #include "converter/Datensichern.h"
 
 #include "core/Vereinsbereich.h"
+#include "core/format/Jahrespruefung.h"
 #include "platform/base/Win1252.h"
 
 #include <QDir>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace konvertierung {
@@ -29,6 +32,33 @@ Vereinsbereich bereichVon(qint32 nummer, bool vier)
 }
 
 } // namespace
+
+std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel)
+{
+    std::array<qint32, 4> ganz{};
+    qint64 summe = 0;
+    for (qint32 h : hundertstel)
+        summe += h;
+    const bool verteilbar = summe == 10000 && std::all_of(hundertstel.begin(), hundertstel.end(), [](qint32 h) { return h >= 0; });
+    if (!verteilbar) {
+        // nothing to keep: each on its own, and the restore names what is wrong
+        for (std::size_t a = 0; a < 4; ++a)
+            ganz[a] = qint32(divRoundHalfEven(__int128(hundertstel[a]), 100));
+        return ganz;
+    }
+    // Whole percentages down, then the missing ones to the largest remainders (the first area on a tie).
+    int fehlt = 100;
+    for (std::size_t a = 0; a < 4; ++a) {
+        ganz[a] = hundertstel[a] / 100;
+        fehlt -= ganz[a];
+    }
+    std::array<std::size_t, 4> folge = {0, 1, 2, 3};
+    std::stable_sort(folge.begin(), folge.end(),
+                     [&](std::size_t x, std::size_t y) { return hundertstel[x] % 100 > hundertstel[y] % 100; });
+    for (int i = 0; i < fehlt; ++i)
+        ++ganz[folge[std::size_t(i)]];
+    return ganz;
+}
 
 qint64 centAusEuro(double euro) { return hundertstelHalbGerade(euro); }
 
@@ -82,7 +112,8 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
         for (const AltBuchung& b : altJahr.buchungen) {
             BuchungZeile z;
             z.BELEGNUMMER = ganzzahl(b.Belegnr);
-            z.DATUM = b.Datum.value_or(QDate());
+            // An old booking without a date goes to the first day of the year, so that it stays in it.
+            z.DATUM = b.Datum.value_or(QDate(jahr.jahr, 1, 1));
             const qint64 cent = centAusEuro(b.Betrag);
             z.BETRAG = Money::fromCents(cent);
             z.BEMERKUNG = b.Bemerkung;
@@ -90,14 +121,17 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             z.FINANZKONTO_BEZEICHNUNG = b.Finktobez;
             z.GEGENKONTONUMMER = ganzzahl(b.Gegenkonto);
             z.GEGENKONTOBEZEICHNUNG = b.Kontobez;
-            const auto bereich = [&](double prozent, Anteil& anteil, Money& betrag) {
-                anteil = Anteil::ausHundertsteln(hundertstelAusProzent(prozent));
-                betrag = bereichsbetrag(cent, anteil.hundertstel());
-            };
-            bereich(b.Iant, z.I_ANTEIL, z.I_BETRAG);
-            bereich(b.Want, z.W_ANTEIL, z.W_BETRAG);
-            bereich(b.Zant, z.Z_ANTEIL, z.Z_BETRAG);
-            bereich(b.Vant, z.V_ANTEIL, z.V_BETRAG);
+            // The main program books whole percentages; the area amounts keep the old split.
+            const std::array<qint32, 4> genau = {hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
+                                                 hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
+            const std::array<qint32, 4> ganz = ganzeAnteile(genau);
+            const std::array<std::pair<Anteil*, Money*>, 4> bereiche = {
+                std::pair(&z.I_ANTEIL, &z.I_BETRAG), std::pair(&z.W_ANTEIL, &z.W_BETRAG),
+                std::pair(&z.Z_ANTEIL, &z.Z_BETRAG), std::pair(&z.V_ANTEIL, &z.V_BETRAG)};
+            for (std::size_t a = 0; a < 4; ++a) {
+                *bereiche[a].first = Anteil::ausProzent(ganz[a]);
+                *bereiche[a].second = bereichsbetrag(cent, genau[a]);
+            }
             z.FINGEGENKTO = ganzzahl(b.Finkoref);
             z.ANGELEGT_VON = kUebernahme;
             z.ANGELEGT_DATUM = jetzt().date();
@@ -119,10 +153,12 @@ std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QStri
     // "in Ordnung" promises a file the main program restores: every year is read back first.
     for (const Sicherungsjahr& j : inhalt.jahre) {
         const GelesenesJahr g = leseJahr(*zeilen, VereinsNummer, j.jahr);
-        if (g.status != Lesestatus::Ok) {
+        const QString meldung = g.status != Lesestatus::Ok ? g.meldung
+                                                           : pruefmeldung(jahrPruefen(*g.daten, alt.IntegerVereinsbereiche));
+        if (!meldung.isEmpty()) {
             if (fehler)
                 *fehler = QStringLiteral("Die alten Tabellen enthalten Angaben, die die neue Sicherung nicht aufnehmen kann.\r\r")
-                    + g.meldung;
+                    + meldung;
             return std::nullopt;
         }
     }

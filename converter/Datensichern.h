@@ -4,6 +4,7 @@
 #include "core/format/Sicherungsdatei.h"
 
 #include <QDateTime>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,8 @@ using Uhr = std::function<QDateTime()>;
 qint64 centAusEuro(double euro);
 // An old share in percent as hundredths of a percent, half to even.
 qint32 hundertstelAusProzent(double prozent);
+// Shares in whole percent: those that added up to 100 still do, the largest remainders rounded up.
+std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel);
 // The amount of one area: amount times share, exact in cents, half to even.
 Money bereichsbetrag(qint64 betragCent, qint32 anteilHundertstel);
 

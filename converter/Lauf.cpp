@@ -154,16 +154,25 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
         d.RueckmeldePfad = uebergabe->RueckmeldePfad;
     }
 
+    // The main program waits while this count grows.
+    qint64 stand = 0;
+    const auto voran = [&] {
+        if (!d.BooleanDirektstart)
+            fortschrittMelden(d.RueckmeldePfad, ++stand);
+    };
+    voran();
+
     d.Jahre = Jahreermitteln(d.SicherungsPfad);
     QString grund;
     d.datenbankFehlt = !(u.sitzungStarten ? u.sitzungStarten(d.RueckmeldePfad, &grund) : false);
     d.IntegerVereinsbereiche = 2;
     QString schreibfehler;
     if (!d.datenbankFehlt) {
-        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit);
+        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit, voran);
         d.BooleanDateienKaputt = alt.BooleanDateienKaputt;
         d.IntegerVereinsbereiche = alt.IntegerVereinsbereiche;
         if (!d.BooleanDateienKaputt) {
+            voran();
             d.gesichert = Datensichern(alt, d.VereinsNummer, d.VereinsName, d.RueckmeldePfad, &schreibfehler, u.uhr);
             // A file that cannot be written is reported like a defective backup.
             d.BooleanDateienKaputt = !d.gesichert;
@@ -176,7 +185,9 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
         const Rueckmeldung r = d.datenbankFehlt ? Rueckmeldung::DatenbankFehlt
             : d.BooleanDateienKaputt            ? Rueckmeldung::SicherungDefekt
                                                 : Rueckmeldung::InOrdnung;
-        return rueckmeldungSchreiben(d.RueckmeldePfad, r) ? 0 : kRueckmeldungUnschreibbar;
+        const bool geantwortet = rueckmeldungSchreiben(d.RueckmeldePfad, r);
+        fortschrittEntfernen(d.RueckmeldePfad);
+        return geantwortet ? 0 : kRueckmeldungUnschreibbar;
     }
     if (d.datenbankFehlt)
         ui::message(text::datenbankFehlt());

@@ -37,7 +37,9 @@ struct Laufumgebung {
     std::function<std::optional<Vereinsangaben>()> vereinsdialog;
     std::function<bool(const QString& netzOrdner, QString* fehler)> sitzungStarten;
     std::function<void()> sitzungBeenden;
-    // How long the old tables may take to read; longer counts as a damaged backup.
+    // How long the reading of the old tables may go without reading a record (a hang in the
+    // Paradox library); longer counts as a damaged backup. Reading itself may take as long as
+    // the backup needs.
     std::chrono::milliseconds zeitlimit = std::chrono::seconds(12);
     Uhr uhr;
 };
@@ -50,7 +52,8 @@ inline constexpr int kUebergabeUnlesbar = 2;
 inline constexpr int kRueckmeldungUnschreibbar = 3;
 
 // The whole run. Messages and questions go through the message service; the hand-over mode
-// shows none and answers in the answer file.
+// shows none, keeps the progress file beside the answer file growing while it works, and
+// answers in the answer file.
 int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& umgebung, Laufdaten* daten = nullptr);
 
 // The texts the run shows.

@@ -3,6 +3,7 @@
 #include "platform/base/Win1252.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace konvertierung {
 
@@ -31,5 +32,12 @@ bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, QStrin
 {
     return textfile::writeLines(QDir(RueckmeldePfad).filePath(kRueckmeldedatei), {rueckmeldungsText(r)}, false, fehler);
 }
+
+bool fortschrittMelden(const QString& RueckmeldePfad, qint64 stand)
+{
+    return textfile::writeLines(QDir(RueckmeldePfad).filePath(kFortschrittsdatei), {QString::number(stand)}, false);
+}
+
+void fortschrittEntfernen(const QString& RueckmeldePfad) { QFile::remove(QDir(RueckmeldePfad).filePath(kFortschrittsdatei)); }
 
 } // namespace konvertierung

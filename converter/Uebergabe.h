@@ -8,6 +8,9 @@
 namespace konvertierung {
 
 inline const QString kRueckmeldedatei = QStringLiteral("XQ_RUECKMELDUNG.XQ");
+// Beside the answer file while the converter works: a count that grows while the run goes on,
+// so that the main program waits as long as that takes.
+inline const QString kFortschrittsdatei = QStringLiteral("XQ_FORTSCHRITT.XQ");
 
 struct Uebergabe {
     QString VereinsNummer;
@@ -28,5 +31,10 @@ QString rueckmeldungsText(Rueckmeldung r);
 // Writes the one line under a temporary name and renames it, so that the main program, which
 // polls for the file, never reads half an answer.
 bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, QString* fehler = nullptr);
+
+// The progress file with the count; false when it cannot be written (the main program then
+// stops waiting as if the converter had stopped).
+bool fortschrittMelden(const QString& RueckmeldePfad, qint64 stand);
+void fortschrittEntfernen(const QString& RueckmeldePfad);
 
 } // namespace konvertierung

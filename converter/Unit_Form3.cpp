@@ -30,7 +30,7 @@ TForm3::TForm3(const QString& StringUebergabeDatei, QWidget* parent)
 void TForm3::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Once the window is on the screen, as the activation of the original did.
+    // The run starts once the window is on the screen, so that its progress can be seen.
     if (!m_gelaufen) {
         m_gelaufen = true;
         QTimer::singleShot(0, this, &TForm3::FormActivate);

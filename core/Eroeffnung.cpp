@@ -149,13 +149,26 @@ Ergebnis Eroeffnung_Stornieren(TForm_DataCon& dc, Kontext& k)
     const QTime jetzt = QTime::currentTime();
     const QString sperre = sperrvermerk(k);
 
+    // R's split as stored (an opening booking has none): the copy takes it, the negation takes
+    // it negated, so that the pair adds up to 0 in every area.
+    static const char* const anteile[] = {"I_ANTEIL", "W_ANTEIL", "Z_ANTEIL", "V_ANTEIL"};
+    static const char* const bereiche[] = {"I_BETRAG", "W_BETRAG", "Z_BETRAG", "V_BETRAG"};
+    int anteilR[4];
+    Money bereichR[4];
+    for (int i = 0; i < 4; ++i) {
+        anteilR[i] = q.field(QString::fromLatin1(anteile[i])).asInteger();
+        bereichR[i] = q.field(QString::fromLatin1(bereiche[i])).asMoney();
+    }
+
     // What the copy and its negation take over from R unchanged.
-    const auto vonR = [&] {
+    const auto vonR = [&](bool negiert) {
         for (int i = 1; i < 9; ++i)
             if (spalten[i] != QLatin1String("BETRAG"))
                 q.field(spalten[i]).setValue(r[i]);
-        for (const char* anteil : {"I_ANTEIL", "W_ANTEIL", "Z_ANTEIL", "V_ANTEIL", "I_BETRAG", "W_BETRAG", "Z_BETRAG", "V_BETRAG"})
-            q.field(QString::fromLatin1(anteil)).setInteger(0);
+        for (int i = 0; i < 4; ++i) {
+            q.field(QString::fromLatin1(anteile[i])).setInteger(anteilR[i]);
+            q.field(QString::fromLatin1(bereiche[i])).setMoney(negiert ? -bereichR[i] : bereichR[i]);
+        }
         dc.Query_BUCHUNGENJAHR->setInteger(k.IntegerAktJahr);
         dc.Query_BUCHUNGENVEREINSNUMMER->setString(k.StringAktVereinsNummer);
     };
@@ -165,7 +178,7 @@ Ergebnis Eroeffnung_Stornieren(TForm_DataCon& dc, Kontext& k)
     const int schluesselA = k.IntegerSchluesselBuchungen++;
     dc.Query_BUCHUNGENSCHLUESSEL->setInteger(schluesselA);
     dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluesselA);
-    vonR();
+    vonR(false);
     for (int i = 9; i < 15; ++i)
         q.field(spalten[i]).setValue(r[i]);
     dc.Query_BUCHUNGENGEAENDERT_VON->setString(k.StringBenutzerName);
@@ -179,7 +192,7 @@ Ergebnis Eroeffnung_Stornieren(TForm_DataCon& dc, Kontext& k)
     q.append();
     dc.Query_BUCHUNGENSCHLUESSEL->setInteger(k.IntegerSchluesselBuchungen++);
     dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluesselA);
-    vonR();
+    vonR(true);
     dc.Query_BUCHUNGENANGELEGT_VON->setString(k.StringBenutzerName);
     dc.Query_BUCHUNGENANGELEGT_DATUM->setDate(heute);
     dc.Query_BUCHUNGENANGELEGT_ZEIT->setTime(jetzt);

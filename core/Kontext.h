@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Ergebnis.h"
 #include "platform/base/Money.h"
 
 #include <QDate>
@@ -60,6 +61,17 @@ struct Kontext {
     bool BooleanLoeschungDurchgefuehrt = false;
     QString String_Export_Auswahl;
 };
+
+class TForm_DataCon;
+
+// The current financial account: its number and its name change only together, so that the
+// band and the next booking never show one account's number with another's name. Below 100
+// no account is chosen, and there is no name.
+void AktFinKtoSetzen(Kontext& k, int konto, const QString& bezeichnung);
+// The same with the account's name from the chart of the current club and year; an account
+// without a chart row has no name. Only a failed read is an error, and then no account is
+// chosen.
+Ergebnis AktFinKtoAusKontenplan(TForm_DataCon& dc, Kontext& k, int konto);
 
 // The sort clauses of the booking lists; any other stored value is replaced by the default.
 namespace Sortierungen {

@@ -1,5 +1,7 @@
 #include "core/Start.h"
 
+#include "core/Kontenregeln.h"
+
 #include "platform/base/Dateifehler.h"
 #include "platform/base/Win1252.h"
 
@@ -124,18 +126,20 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
     if (!lines)
         return QStringLiteral("Die Kontenvorlage %1 kann nicht gelesen werden.").arg(pfad);
     std::vector<Vorlagezeile> rows;
+    std::vector<int> zeilenNr;
+    auto fehlerIn = [&](int nr, const QString& was) {
+        return QStringLiteral("Die Kontenvorlage %1 ist fehlerhaft: Zeile %2: %3\r\rDie bisherigen Kontenvorlagen "
+                              "bleiben erhalten.")
+            .arg(QDir::toNativeSeparators(pfad))
+            .arg(nr)
+            .arg(was);
+    };
     int nr = 0;
     for (const QString& line : *lines) {
         ++nr;
         if (line.trimmed().isEmpty())
             continue;
-        auto fehler = [&](const QString& was) {
-            return QStringLiteral("Die Kontenvorlage %1 ist fehlerhaft: Zeile %2: %3\r\rDie bisherigen Kontenvorlagen "
-                                  "bleiben erhalten.")
-                .arg(QDir::toNativeSeparators(pfad))
-                .arg(nr)
-                .arg(was);
-        };
+        auto fehler = [&](const QString& was) { return fehlerIn(nr, was); };
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 6)
             return fehler(QStringLiteral("Es fehlen Felder (erwartet sind sechs durch Tabulatoren getrennte Felder)."));
@@ -159,8 +163,34 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
             return fehler(QStringLiteral("Der Vereinsbereich muss 1 bis 25 Zeichen lang sein."));
         if (z.bereichKurz.isEmpty() || z.bereichKurz == QLatin1String(" "))
             return fehler(QStringLiteral("Das Kürzel des Vereinsbereichs fehlt."));
+        const std::pair<const QString*, const char*> texte[] = {
+            {&z.vereinsart, "Die Vereinsart"}, {&z.kontenbezeichnung, "Die Kontenbezeichnung"}, {&z.bereichLang, "Der Vereinsbereich"}};
+        for (const auto& [text, was] : texte)
+            if (std::any_of(text->begin(), text->end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+                return fehler(QStringLiteral("%1 enthält ein Steuerzeichen.").arg(QString::fromUtf8(was)));
         rows.push_back(z);
+        zeilenNr.push_back(nr);
     }
+    // Each template becomes a club's chart as it stands: checked as one.
+    std::vector<std::pair<QString, int>> arten;
+    for (const Vorlagezeile& z : rows)
+        if (std::find(arten.begin(), arten.end(), std::pair(z.vereinsart, z.anzahlBereiche)) == arten.end())
+            arten.emplace_back(z.vereinsart, z.anzahlBereiche);
+    std::optional<std::pair<int, QString>> erster;
+    for (const auto& [art, bereiche] : arten) {
+        QList<kontenregeln::Konto> konten;
+        std::vector<int> nummern;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].vereinsart == art && rows[i].anzahlBereiche == bereiche) {
+                konten.append({rows[i].kontonummer, rows[i].bereichKurz});
+                nummern.push_back(zeilenNr[i]);
+            }
+        const QList<kontenregeln::Verstoss> v = kontenregeln::kontenplanPruefen(konten, bereiche);
+        if (!v.isEmpty() && (!erster || nummern[v[0].index] < erster->first))
+            erster = std::pair(nummern[v[0].index], v[0].regel);
+    }
+    if (erster)
+        return fehlerIn(erster->first, erster->second);
     // Club creation would find no chart for a missing type.
     QStringList fehlen;
     for (const Vorlageart& art : angeboteneVorlagen()) {

@@ -105,6 +105,8 @@ private:
     bool schreibeAuditZeile(db::Query& chart, const QString& status);
     // why the change log could not be read for the audit pass; empty when it could
     QString m_auditFehler;
+    // why the shipped database could not be moved into place; empty when it could or need not
+    QString m_umzugFehler;
 };
 
 extern TForm_DataCon* Form_DataCon;

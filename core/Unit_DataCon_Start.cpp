@@ -1,4 +1,5 @@
 // The data module's creation: everything the program does before its main window is shown.
+#include "platform/base/Dateifehler.h"
 #include "platform/base/Einstellungen.h"
 #include "core/Kontext.h"
 #include "core/Start.h"
@@ -47,11 +48,15 @@ void TForm_DataCon::PfadelesenWIN()
 
     const QString ordner = datenordner(m_k);
     const QString inst = ordner + QStringLiteral("QOR_XQ_X_INST.IB");
+    m_umzugFehler.clear();
     if (QFile::exists(inst)) {
+        QFile shipped(inst);
+        // A shipped database that stays beside the real one does no harm; it goes at the next start.
         if (QFile::exists(m_k.StringDatenbank))
-            QFile::remove(inst);
-        else
-            QFile::rename(inst, m_k.StringDatenbank);
+            shipped.remove();
+        else if (!shipped.rename(m_k.StringDatenbank))
+            m_umzugFehler = QStringLiteral("Die mitgelieferte Datenbank %1 kann nicht an ihren Platz gebracht werden: %2")
+                                .arg(QDir::toNativeSeparators(inst), fileerrors::reason(shipped));
     }
 }
 
@@ -89,7 +94,7 @@ void TForm_DataCon::Datenbankeinrichten_Schluessellesen()
     p.database = m_k.StringDatenbank;
     p.password = settings::value(QStringLiteral("DBPASSWORD"));
     if (!QFile::exists(m_k.StringDatenbank)) {
-        datenbankFehler(QStringLiteral("Die Datei ist nicht vorhanden."));
+        datenbankFehler(m_umzugFehler.isEmpty() ? QStringLiteral("Die Datei ist nicht vorhanden.") : m_umzugFehler);
         return;
     }
     if (!FDConnection_QORXQ.open(p)) {

@@ -49,7 +49,8 @@ Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k)
     if (Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k); !r)
         return r;
 
-    if (k.IntegerAktFinKto < 100) {
+    int konto = k.IntegerAktFinKto;
+    if (konto < 100) {
         db::Query& h = dc.Query_Help;
         h.close();
         // the first row of the year in account order is all that is read
@@ -61,13 +62,14 @@ Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k)
             return nichtGeladen(h);
         if (!h.isEmpty()) {
             h.first();
-            const int konto = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
-            if (konto > 99)
-                k.IntegerAktFinKto = konto;
+            const int gebucht = h.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
+            if (gebucht > 99)
+                konto = gebucht;
         }
         h.close();
     }
-    return {};
+    // the name of the account in the year it is now, whatever year the name was read for
+    return AktFinKtoAusKontenplan(dc, k, konto);
 }
 
 Ergebnis Pruef_Verein_Eroeffnet(TForm_DataCon& dc, const Kontext& k, bool& eroeffnet)
@@ -96,7 +98,7 @@ Ergebnis KontenplanLesen(TForm_DataCon& dc, Kontext& k, bool mitKonto, bool nurF
     if (mitKonto) {
         for (; !q.eof(); q.next()) {
             if (dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() == k.IntegerAktFinKto) {
-                k.StringAktFinKtoBez = dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString();
+                AktFinKtoSetzen(k, k.IntegerAktFinKto, dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString());
                 break;
             }
         }

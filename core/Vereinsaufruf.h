@@ -11,7 +11,8 @@ namespace vereinsaufruf {
 
 // Keeps IntegerAktJahr when the club has bookings in it, otherwise takes the club's newest
 // booking year, or the calendar year when the year is still below 1900; sets the fiscal-year
-// bounds. Without a chosen financial account takes the lowest one booked in the year.
+// bounds. Without a chosen financial account takes the lowest one booked in the year; the
+// account's name is that of the year's chart.
 Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k);
 
 // eroeffnet: the club has a booking in any year.

@@ -2,8 +2,15 @@
 
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "core/format/Jahrespruefung.h"
 #include "core/format/Sicherungsdatei.h"
 #include "platform/db/Error.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace datensicherung {
 
@@ -80,7 +87,8 @@ bool kontenplanAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::Kontenp
     return dc.Query_KONTENPLAN_LIVE.post();
 }
 
-bool buchungAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::BuchungZeile& z, int jahr)
+bool buchungAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::BuchungZeile& z, const std::optional<qint32>& storno,
+                      int jahr)
 {
     dc.Query_BUCHUNGEN.append();
     dc.Query_BUCHUNGENSCHLUESSEL->setInteger(k.IntegerSchluesselBuchungen++);
@@ -112,9 +120,8 @@ bool buchungAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::BuchungZei
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(z.FESTGESCHRIEBEN_VON);
     setzen(dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM, z.FESTGESCHRIEBEN_DATUM);
     setzen(dc.Query_BUCHUNGENFESTGESCHRIEBEN_ZEIT, z.FESTGESCHRIEBEN_ZEIT);
-    // The reversal key is carried as the writing database had it.
-    if (z.STORNOSCHLUESSEL)
-        dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(*z.STORNOSCHLUESSEL);
+    if (storno)
+        dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(*storno);
     return dc.Query_BUCHUNGEN.post();
 }
 
@@ -165,8 +172,9 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
     db::Query& buchungen = dc.Query_BUCHUNGEN;
     if (!oeffnenLeer(buchungen, QStringLiteral("QORXQ_BUCHUNGEN"), vereinsnummer, verein, j.jahr))
         return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht öffnen"), buchungen);
-    for (const auto& z : j.buchungen)
-        if (!buchungAnhaengen(dc, k, z, j.jahr))
+    const QList<std::optional<qint32>> storno = stornoschluesselNeu(j.buchungen, k.IntegerSchluesselBuchungen);
+    for (qsizetype i = 0; i < j.buchungen.size(); ++i)
+        if (!buchungAnhaengen(dc, k, j.buchungen[i], storno[i], j.jahr))
             return fehlgeschlagen(QStringLiteral("Eine Buchung lässt sich nicht übernehmen"), buchungen);
     if (buchungen.applyUpdates(0) != 0)
         return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht speichern"), buchungen);
@@ -190,6 +198,54 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
 
 } // namespace
 
+QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZeile>& buchungen, qint32 ersterSchluessel)
+{
+    const qsizetype n = buchungen.size();
+    const auto groesse = std::size_t(n);
+    // Old keys known for sure: the first row of a transfer pair carries its own.
+    std::vector<std::optional<qint64>> bekannt(groesse);
+    QSet<qint32> gepaart;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint32 f = buchungen[i].FINGEGENKTO;
+        if (f > 0 && !gepaart.contains(f)) {
+            gepaart.insert(f);
+            bekannt[std::size_t(i)] = f;
+        }
+    }
+    // The old keys rise with the file's order: the range each row's key can lie in.
+    std::vector<qint64> unten(groesse), oben(groesse);
+    qint64 u = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
+        unten[std::size_t(i)] = u;
+    }
+    constexpr qint64 offen = std::numeric_limits<qint64>::max();
+    qint64 o = offen;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (o != offen)
+            --o;
+        if (const auto& b = bekannt[std::size_t(i)])
+            o = std::min(o, *b);
+        oben[std::size_t(i)] = o;
+    }
+
+    QHash<qint32, qint32> neu;
+    QSet<qint32> gesehen;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& s = buchungen[i].STORNOSCHLUESSEL;
+        if (!s || gesehen.contains(*s))
+            continue;
+        gesehen.insert(*s);
+        if (*s >= unten[std::size_t(i)] && *s <= oben[std::size_t(i)])
+            neu.insert(*s, ersterSchluessel + qint32(i));
+    }
+    QList<std::optional<qint32>> out;
+    out.reserve(n);
+    for (const auto& b : buchungen)
+        out.append(b.STORNOSCHLUESSEL ? std::optional<qint32>(neu.value(*b.STORNOSCHLUESSEL, *b.STORNOSCHLUESSEL)) : std::nullopt);
+    return out;
+}
+
 QString erfolgsmeldung(int jahr)
 {
     return QStringLiteral("Das Buchungsjahr %1 wurde erfolgreich zurückgeladen.").arg(jahr);
@@ -201,6 +257,9 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
     sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(StringLadeFileUebergabe, k.StringAktVereinsNummer, jahr);
     if (gelesen.status != sicherung::Lesestatus::Ok || !gelesen.daten)
         return Ergebnis::Fehler(gelesen.meldung);
+    const QString unmoeglich = sicherung::pruefmeldung(sicherung::jahrPruefen(*gelesen.daten, k.BooelanVierBereiche ? 4 : 2));
+    if (!unmoeglich.isEmpty())
+        return Ergebnis::Fehler(unmoeglich);
 
     const int schluesselKontenplan = k.IntegerSchluesselKONTENPLAN_LIVE;
     const int schluesselBuchungen = k.IntegerSchluesselBuchungen;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <optional>
 
 namespace uebergabe {
 
@@ -49,6 +50,7 @@ bool alteSicherung(const QString& ordner)
 
 QString uebergabedatei(const Kontext& k) { return datensicherung::datenordner(k) + Uebergabedatei; }
 QString rueckmeldedatei(const Kontext& k) { return datensicherung::datenordner(k) + Rueckmeldedatei; }
+QString fortschrittsdatei(const Kontext& k) { return datensicherung::datenordner(k) + Fortschrittsdatei; }
 QString programmdatei(const Kontext& k) { return paths::withSlash(k.StringInstallationspfad) + Programm; }
 
 QStringList uebergabezeilen(const Kontext& k, const QString& sicherungsordner)
@@ -63,7 +65,8 @@ Ergebnis vorbereiten(const Kontext& k, const QString& sicherungsordner)
     QString grund;
     if (!textfile::writeLines(uebergabedatei(k), uebergabezeilen(k, sicherungsordner), false, &grund))
         return Ergebnis::Fehler(kopf + grund);
-    if (!entfernen(rueckmeldedatei(k), grund) || !entfernen(datensicherung::temporaerdatei(k), grund))
+    if (!entfernen(rueckmeldedatei(k), grund) || !entfernen(fortschrittsdatei(k), grund)
+        || !entfernen(datensicherung::temporaerdatei(k), grund))
         return Ergebnis::Fehler(kopf + grund);
     return {};
 }
@@ -89,13 +92,33 @@ Antwort antwortLesen(const Kontext& k)
     return Antwort::Keine;
 }
 
+namespace {
+
+// What the progress file holds; nullopt while there is none.
+std::optional<QByteArray> fortschritt(const Kontext& k)
+{
+    QFile f(fortschrittsdatei(k));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.read(64);
+}
+
+} // namespace
+
 Antwort aufAntwortWarten(const Kontext& k, const std::function<bool()>& warten)
 {
-    for (int i = 0; i < Abfragen; ++i) {
+    std::optional<QByteArray> zuletzt = fortschritt(k);
+    for (int ohneFortschritt = 0; ohneFortschritt < Abfragen;) {
         if (!warten())
             return Antwort::Keine;
         if (const Antwort a = antwortLesen(k); a != Antwort::Keine)
             return a;
+        const std::optional<QByteArray> jetzt = fortschritt(k);
+        if (jetzt && jetzt != zuletzt)
+            ohneFortschritt = 0;
+        else
+            ++ohneFortschritt;
+        zuletzt = jetzt;
     }
     return Antwort::Keine;
 }

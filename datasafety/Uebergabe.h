@@ -15,7 +15,10 @@ namespace uebergabe {
 
 inline const QString Uebergabedatei = QStringLiteral("XQ_UEBERGABE.XQ");
 inline const QString Rueckmeldedatei = QStringLiteral("XQ_RUECKMELDUNG.XQ");
+// The converter's count beside its answer, growing while it works.
+inline const QString Fortschrittsdatei = QStringLiteral("XQ_FORTSCHRITT.XQ");
 inline const QString Programm = QStringLiteral("Konvertierung");
+// Looks in a row without a sign of the converter's progress before the waiting ends.
 inline constexpr int Abfragen = 20;
 
 // The folder holds one of the tables "S00Finko.db" to "S30Finko.db", the case of the name not
@@ -24,14 +27,15 @@ bool alteSicherung(const QString& ordner);
 
 QString uebergabedatei(const Kontext& k);
 QString rueckmeldedatei(const Kontext& k);
+QString fortschrittsdatei(const Kontext& k);
 QString programmdatei(const Kontext& k);
 
 // Club number, club name, the old backup's folder, the answer folder (both ending with "/")
 // and the comment line.
 QStringList uebergabezeilen(const Kontext& k, const QString& sicherungsordner);
 
-// Writes the hand-over file anew and removes an answer and a converted backup left by an
-// earlier run, so that neither is taken for this run's result. On failure the converter must
+// Writes the hand-over file anew and removes an answer, a progress file and a converted backup
+// left by an earlier run, so that none is taken for this run's result. On failure the converter must
 // not be started.
 Ergebnis vorbereiten(const Kontext& k, const QString& sicherungsordner);
 
@@ -45,7 +49,9 @@ enum class Antwort { Keine, InOrdnung, DatenbankFehlt, SicherungDefekt };
 // three answers (a converter still writing, or one that answers otherwise).
 Antwort antwortLesen(const Kontext& k);
 
-// Up to Abfragen times: warten, then look for the answer; ends at the first known answer.
+// warten, then look for the answer, again and again; ends at the first known answer, or when
+// Abfragen looks in a row found the progress file unchanged (a converter that never started,
+// stopped or hangs). A large backup is thus waited for as long as its conversion goes on.
 // warten gives false when the waiting is to stop at once (Keine then).
 Antwort aufAntwortWarten(const Kontext& k, const std::function<bool()>& warten);
 

@@ -186,11 +186,16 @@ void TForm_System_Datensicherung::Konvertieren(const QString& sicherungsordner)
     // A converter that does not start ends like one that does not answer.
     if (Konvertierungstarten)
         Konvertierungstarten(m_k);
+    // The please-wait window stays while the converter shows progress, however long that is.
+    if (Form_System_Geduld)
+        Form_System_Geduld->zeigen();
     bool geschlossen = false;
     const uebergabe::Antwort antwort = uebergabe::aufAntwortWarten(m_k, [&] {
         geschlossen = !abwarten();
         return !geschlossen;
     });
+    if (Form_System_Geduld)
+        Form_System_Geduld->close();
     if (geschlossen)
         return;
     switch (antwort) {

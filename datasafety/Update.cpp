@@ -2,6 +2,7 @@
 
 #include "core/Kontext.h"
 #include "platform/base/Einstellungen.h"
+#include "platform/ui/Meldungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,13 +88,9 @@ QString ohneSchraegstrich(QString adresse)
     return adresse;
 }
 
-// The address of the version file on the update server named by the access data: a bare host
-// is reached over https, since the credentials go with the request.
-std::optional<QString> versionsadresse(const QByteArray& server)
+// The address of the version file on the update server named by the access data.
+std::optional<QString> versionsadresse(const QString& basis)
 {
-    QString basis = QString::fromLatin1(server).trimmed();
-    if (!basis.contains(QLatin1String("://")))
-        basis.prepend(QLatin1String("https://"));
     const QUrl url(basis, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()
         || (!url.path().isEmpty() && url.path() != QLatin1String("/")))
@@ -204,6 +201,29 @@ std::optional<QByteArray> wertStrom(const QByteArray& bytes, const QByteArray& k
     return aus;
 }
 
+std::optional<QString> httpsAdresse(const QString& adresse, Herkunft herkunft, QString* fehler)
+{
+    QString a = adresse.trimmed();
+    const qsizetype trenner = a.indexOf(QLatin1String("://"));
+    if (trenner < 0)
+        return a.isEmpty() ? std::nullopt : std::optional<QString>(QStringLiteral("https://") + a);
+    if (a.left(trenner).compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return a;
+    if (fehler) {
+        const QString warum = QStringLiteral(
+            "Die Updateprüfung überträgt ihre Zugangsdaten nur verschlüsselt (https); eine Adresse mit \"http://\" oder "
+            "einem anderen Protokoll wird nicht verwendet.");
+        *fehler = herkunft == Herkunft::Einstellung
+                      ? QStringLiteral("Die Einstellung %1 nennt keine https-Adresse.\r\r%2\r\rBitte tragen Sie in %1 "
+                                       "eine Adresse ein, die mit \"https://\" beginnt.")
+                            .arg(schluessel::Zugangsserver, warum)
+                      : QStringLiteral("Die Zugangsdateien des Servers aus der Einstellung %1 nennen den Updateserver "
+                                       "nicht mit einer https-Adresse.\r\r%2")
+                            .arg(schluessel::Zugangsserver, warum);
+    }
+    return std::nullopt;
+}
+
 Einrichtung Einrichtung::lesen()
 {
     Einrichtung e;
@@ -217,11 +237,14 @@ Einrichtung Einrichtung::lesen()
     return e;
 }
 
-bool zugangLaden(const Einrichtung& e, const QDeadlineTimer& frist, Updatezugang& zugang)
+bool zugangLaden(const Einrichtung& e, const QDeadlineTimer& frist, Updatezugang& zugang, QString* fehler)
 {
     if (!e.eingeschaltet())
         return false;
-    const QString basis = ohneSchraegstrich(e.zugangsserver);
+    const auto server = httpsAdresse(e.zugangsserver, Herkunft::Einstellung, fehler);
+    if (!server)
+        return false;
+    const QString basis = ohneSchraegstrich(*server);
     const auto daten = holen(basis + QStringLiteral("/Datei1"), std::nullopt, frist);
     if (!daten)
         return false;
@@ -246,12 +269,15 @@ bool zugangLaden(const Einrichtung& e, const QDeadlineTimer& frist, Updatezugang
     return true;
 }
 
-int pruefen(const Einrichtung& e, const QString& version, const QDeadlineTimer& frist)
+int pruefen(const Einrichtung& e, const QString& version, const QDeadlineTimer& frist, QString* fehler)
 {
     Updatezugang zugang;
-    if (!zugangLaden(e, frist, zugang))
+    if (!zugangLaden(e, frist, zugang, fehler))
         return 3;
-    const auto adresse = versionsadresse(zugang.StringUpdate);
+    const auto server = httpsAdresse(QString::fromLatin1(zugang.StringUpdate), Herkunft::Zugangsdateien, fehler);
+    if (!server)
+        return 3;
+    const auto adresse = versionsadresse(*server);
     if (!adresse)
         return 3;
     const auto antwort = holen(*adresse, net::Anmeldung{zugang.StringU, zugang.StringP}, frist);
@@ -334,5 +360,11 @@ bool Zugangladen(Updatezugang& zugang)
 
 int Updatepruefen(const Kontext& k)
 {
-    return update::pruefen(update::Einrichtung::lesen(), k.StringAktVersion, QDeadlineTimer(update::Pruefdauer));
+    QString fehler;
+    const int ergebnis =
+        update::pruefen(update::Einrichtung::lesen(), k.StringAktVersion, QDeadlineTimer(update::Pruefdauer), &fehler);
+    if (fehler.isEmpty())
+        return ergebnis;
+    ui::message(fehler);
+    return 4;
 }

@@ -13,7 +13,7 @@ struct Kontext;
 // never written to disk, logged or shown.
 struct Updatezugang {
     QByteArray Reserviert;   // line 1, not used
-    QByteArray StringUpdate; // the update server: a host, or http(s)://host[:port]
+    QByteArray StringUpdate; // the update server: a host, or https://host[:port]
     QByteArray StringU;
     QByteArray StringP;
 };
@@ -22,7 +22,8 @@ struct Updatezugang {
 // lines stored before an error stay.
 bool Zugangladen(Updatezugang& zugang);
 // 1: the service offers a newer version than StringAktVersion; 2: it does not; 3: fetching
-// or reading the access data or the version file failed, or the update is not set up.
+// or reading the access data or the version file failed, or the update is not set up; 4: an
+// address that is not https was refused, and the user has been told which setting it concerns.
 int Updatepruefen(const Kontext& k);
 // Whether the update service is set up (access server, download address, scrambling).
 bool UpdateEingerichtet();
@@ -31,7 +32,7 @@ namespace update {
 
 // The settings of the update service; none has a built-in value.
 namespace schluessel {
-inline const QString Zugangsserver = QStringLiteral("UPDATE_ZUGANGSSERVER");    // http(s) address of "/Datei1"
+inline const QString Zugangsserver = QStringLiteral("UPDATE_ZUGANGSSERVER");    // https address (or host) of "/Datei1"
 inline const QString Download = QStringLiteral("UPDATE_DOWNLOAD");              // http(s) address of the setup file
 inline const QString Schema = QStringLiteral("UPDATE_SCHEMA");                  // see Schema::lesen
 inline const QString Signatur = QStringLiteral("UPDATE_SIGNATURSCHLUESSEL");    // the publisher's Ed25519 key
@@ -77,9 +78,19 @@ struct Einrichtung {
     static Einrichtung lesen();
 };
 
-// The steps of Zugangladen and Updatepruefen, within the deadline.
-bool zugangLaden(const Einrichtung& einrichtung, const QDeadlineTimer& frist, Updatezugang& zugang);
-int pruefen(const Einrichtung& einrichtung, const QString& version, const QDeadlineTimer& frist);
+// Where an address of the update check comes from.
+enum class Herkunft { Einstellung, Zugangsdateien };
+
+// The credentials come from the access server and go to the update server, so both are
+// reached over https only: an https address stays, a bare host becomes https, any other
+// scheme (http) gives nullopt and, in fehler, a German message naming the setting.
+std::optional<QString> httpsAdresse(const QString& adresse, Herkunft herkunft, QString* fehler = nullptr);
+
+// The steps of Zugangladen and Updatepruefen, within the deadline; fehler gets the message of
+// a refused address.
+bool zugangLaden(const Einrichtung& einrichtung, const QDeadlineTimer& frist, Updatezugang& zugang,
+                 QString* fehler = nullptr);
+int pruefen(const Einrichtung& einrichtung, const QString& version, const QDeadlineTimer& frist, QString* fehler = nullptr);
 
 // The sentence that points to the download area of the web site; empty when it is not set.
 QString downloadbereichSatz(const Einrichtung& einrichtung);

@@ -87,6 +87,7 @@ TBerichtsauswahl::TBerichtsauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen
     RadioButtonMitDetail->setChecked(true);
     m_spalte->addWidget(RadioButtonMitDetail);
     m_spalte->addWidget(RadioButtonOhneDetail);
+    ui::pfeilwahl({RadioButtonMitDetail, RadioButtonOhneDetail});
     m_spalte->addSpacing(8);
 
     frame.row->addWidget(links, 1);

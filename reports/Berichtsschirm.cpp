@@ -6,13 +6,16 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "reports/Designerzugang.h"
+#include "platform/ui/Widgets.h"
 #include "reports/Unit_System_Bericht_Export.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -46,7 +49,7 @@ TBerichtsknopf::TBerichtsknopf(const QString& name, const QString& caption, cons
     setIconSize(QSize(28, 28));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
     setFont(f);
@@ -71,6 +74,21 @@ void TBerichtsknopf::mousePressEvent(QMouseEvent* e)
         return;
     }
     QToolButton::mousePressEvent(e);
+}
+
+void TBerichtsknopf::keyPressEvent(QKeyEvent* e)
+{
+    if (!ui::leistentaste<TBerichtsknopf>(this, e->key(), e->isAutoRepeat()))
+        QToolButton::keyPressEvent(e);
+}
+
+void TBerichtsknopf::paintEvent(QPaintEvent* e)
+{
+    QToolButton::paintEvent(e);
+    if (hasFocus()) {
+        QPainter p(this);
+        ui::fokusrahmen(this, p, ui::DarkRed);
+    }
 }
 
 Berichtsschirm::Berichtsschirm(TForm_DataCon& dc, Kontext& k, bool mitBuchungen, QWidget* fenster)
@@ -181,7 +199,7 @@ void Berichtsschirm::SpeedButtonDruckenClick() { report::printWithDialog(*m_beri
 
 void Berichtsschirm::SpeedButtonDruckenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
-    designerzugang::SpeedButtonDruckenMouseDown(button, buttons, modifiers, [this] {
+    designerzugang::SpeedButtonDruckenMouseDown(button, buttons, modifiers, m_fenster, [this] {
         if (DesignerOeffnen)
             DesignerOeffnen(m_bericht, m_fenster);
         // a saved template has been prepared anew

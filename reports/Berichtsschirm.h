@@ -18,6 +18,8 @@ class Preview;
 
 // A button of the report screens' toolbar: an icon above a two-line caption. A mouse-down with
 // exactly Ctrl, Alt and the left button is handed to mausGedrueckt instead of pressing it.
+// As on the main window's toolbar, Tab reaches it (a click takes no focus), the focus shows as
+// a frame, Space or Enter presses it and the arrow keys move to the next button.
 class TBerichtsknopf : public QToolButton {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // What the reports frame and the chart preview share: the report object with its data sets,

@@ -3,6 +3,7 @@
 #include "platform/base/Einstellungen.h"
 #include "platform/base/Einwegwert.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Versuche.h"
 
 #include <openssl/crypto.h>
 #include <cstdio>
@@ -21,8 +22,16 @@ bool istGeste(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModi
         && (modifiers & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::AltModifier);
 }
 
+std::function<void(std::chrono::milliseconds)> warten;
+
+einweg::Bremse& bremse()
+{
+    static einweg::Bremse b;
+    return b;
+}
+
 void SpeedButtonDruckenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                 const std::function<void()>& oeffnen)
+                                 QWidget* fenster, const std::function<void()>& oeffnen)
 {
     if (!istGeste(button, buttons, modifiers))
         return;
@@ -32,7 +41,10 @@ void SpeedButtonDruckenMouseDown(Qt::MouseButton button, Qt::MouseButtons button
     QString eingabe;
     if (!ui::passwordInput(QStringLiteral("Passwortabfrage"), QStringLiteral("Passwort:"), eingabe))
         return;
-    if (einweg::pruefen(eingabe, code) && oeffnen)
+    ui::vorVersuchWarten(bremse(), fenster, warten);
+    const bool richtig = einweg::pruefen(eingabe, code);
+    ui::versuchErgebnis(bremse(), richtig);
+    if (richtig && oeffnen)
         oeffnen();
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/base/Bremse.h"
+
 #include <QString>
 #include <Qt>
+#include <chrono>
 #include <functional>
+
+class QWidget;
 
 // The access to the report designer on the two report screens: Ctrl + Alt + left click on
 // "drucken", then the access code. The code StringDesignerZugangscode is a setting stored only
@@ -22,8 +27,15 @@ bool istGeste(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModi
 
 // The gesture on a report screen: with a code set, the query "Passwortabfrage"; on its OK and a
 // typed text that checks against the code, oeffnen runs. Otherwise nothing, and no message.
+// Every typed code goes through the brake first (fenster disabled while it waits), so that the
+// code cannot be guessed at speed.
 void SpeedButtonDruckenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                 const std::function<void()>& oeffnen);
+                                 QWidget* fenster, const std::function<void()>& oeffnen);
+
+// The brake of the access code, apart from the club passwords'.
+einweg::Bremse& bremse();
+// The waiting of the brake; tests put their own in place (empty: the window's events go on).
+extern std::function<void(std::chrono::milliseconds)> warten;
 
 // The line for the settings file with the one-way value of a code read from standard input
 // (twice, not echoed); what the program prints when started with "--designer-zugangscode".

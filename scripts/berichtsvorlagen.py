@@ -28,6 +28,11 @@ def q(text):
     return '"' + text.replace('"', '""') + '"'
 
 
+def buchungen(bereich=''):
+    """The number of bookings of a group (or of the named band) with its noun: "1 Buchung", "2 Buchungen"."""
+    return "[COUNT(%s)] [IIF(COUNT(%s) = 1, 'Buchung', 'Buchungen')]" % (bereich, bereich)
+
+
 def zahl(v):
     s = ('%.2f' % v).rstrip('0').rstrip('.')
     return s if s else '0'
@@ -72,10 +77,10 @@ class Vorlage:
 
     def text(self, x, y, w, h, inhalt, tiefe=1, **art):
         teile = ['text x=%s y=%s w=%s h=%s' % (zahl(x), zahl(y), zahl(w), zahl(h))]
-        for k in ('size', 'color', 'fill', 'align', 'frame', 'framecolor'):
+        for k in ('size', 'color', 'fill', 'align', 'valign', 'frame', 'framecolor', 'maxlines', 'shrink'):
             if k in art:
-                teile.append('%s=%s' % (k, art[k]))
-        for k in ('bold', 'italic'):
+                teile.append('%s=%s' % (k, zahl(art[k]) if isinstance(art[k], (int, float)) else art[k]))
+        for k in ('bold', 'italic', 'wrap', 'grow'):
             if art.get(k):
                 teile.append(k)
         teile.append('text=' + q(inhalt))
@@ -98,12 +103,17 @@ class Vorlage:
         self.z('title height=29')
         w = self.breite
         self.text(0, 0, w, 9, ueberschrift, size=15, bold=True, color=DUNKELROT)
-        self.text(0, 10, w * 0.6, 6, '[Vereinsdaten.VEREINSNAME]', size=11, bold=True)
-        self.text(0, 16, w * 0.6, 5, 'Vereinsnummer [Vereinsdaten.VEREINSNUMMER]', size=9)
+        # A long club name (up to 70 characters) takes a second line, then a smaller type, and
+        # only then ends with "…"; what stands below it moves down.
+        links_breite = w * 0.55
+        self.text(0, 10, links_breite, 6, '[Vereinsdaten.VEREINSNAME]', size=11, bold=True, wrap=True, grow=True,
+                  maxlines=2, shrink=7)
+        self.text(0, 16, links_breite, 5, 'Vereinsnummer [Vereinsdaten.VEREINSNUMMER]', size=9)
         for i, t in enumerate(rechts):
-            self.text(w * 0.4, 10 + 6 * i, w * 0.6, 6 if i == 0 else 5, t, size=11 if i == 0 else 9, bold=(i == 0), align='right')
+            self.text(links_breite, 10 + 6 * i, w - links_breite, 6 if i == 0 else 5, t, size=11 if i == 0 else 9,
+                      bold=(i == 0), align='right', shrink=7)
         for t in links:
-            self.text(0, 21.5, w, 4.5, t, size=8, color=GRAU)
+            self.text(0, 21.5, w, 4.5, t, size=8, color=GRAU, shrink=7)
         self.linie(0, 27, w, 0.4)
 
     def seitenkopf(self, spalten):
@@ -116,15 +126,16 @@ class Vorlage:
                 art['align'] = 'center'
             if s.einzug:
                 self.text(s.x, 0, s.einzug, 6, '', fill=DUNKELROT)
-            self.text(s.x + s.einzug, 0, s.breite - s.einzug, 6, s.kopf, **art)
+            self.text(s.x + s.einzug, 0, s.breite - s.einzug, 6, s.kopf, shrink=6.5, **art)
 
     def seitenfuss(self, berichtsname):
         self.z('pagefooter height=9')
         w = self.breite
         self.linie(0, 1.5, w)
-        self.text(0, 2.5, w * 0.6, 5, '[Vereinsdaten.VEREINSNAME] · Vereinsnummer [Vereinsdaten.VEREINSNUMMER] · ' + berichtsname,
-                  size=7, color=GRAU)
-        self.text(w * 0.6, 2.5, w * 0.2, 5, 'Erstellt am [Date]', size=7, color=GRAU, align='center')
+        # The report's name first: a long club name is cut behind it, with "…".
+        self.text(0, 2.5, w * 0.62, 5, berichtsname + ' · Vereinsnummer [Vereinsdaten.VEREINSNUMMER] · [Vereinsdaten.VEREINSNAME]',
+                  size=7, color=GRAU, shrink=7)
+        self.text(w * 0.62, 2.5, w * 0.18, 5, 'Erstellt am [Date]', size=7, color=GRAU, align='center')
         self.text(w * 0.8, 2.5, w * 0.2, 5, 'Seite [Page#] von [TotalPages#]', size=7, align='right')
 
     def schreiben(self):
@@ -183,7 +194,7 @@ def kontenplan():
     v.z('data name=Konten dataset=Kontenplan')
     # In the order of the account numbers the area codes come in runs (F, I, ..., A, S).
     v.z('groupheader name=Bereich key="Kontenplan.VEREINSBEREICH_KURZ" height=8'
-        ' outline="[Kontenplan.VEREINSBEREICH_LANG]"', 1)
+        ' outline="[Kontenplan.VEREINSBEREICH_LANG]" repeat', 1)
     v.text(0, 1.5, v.breite, 6, 'Bereich [Kontenplan.VEREINSBEREICH_KURZ]: [Kontenplan.VEREINSBEREICH_LANG]', 2,
            bold=True, color=DUNKELROT, fill=HELLROT)
     v.z('detail height=5', 1)
@@ -221,7 +232,7 @@ def hauptbuch():
     v.seitenkopf(sp)
     v.z('data name=Hauptbuch dataset=Buchungen')
     v.z('groupheader name=Konto key="Buchungen.FINANZKONTONUMMER" height=8'
-        ' outline="[Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]"', 1)
+        ' outline="[Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]" repeat', 1)
     v.text(0, 1.5, v.breite, 6, 'Finanzkonto [Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]', 2,
            bold=True, color=DUNKELROT, fill=HELLROT)
     v.z('detail height=4.5', 1)
@@ -229,11 +240,11 @@ def hauptbuch():
         v.zelle(c, 0, 4.5, c.zeile)
     v.z('groupfooter height=8', 1)
     v.linie(s['Betrag'].x, 0.5, s['Betrag'].x + s['Betrag'].breite, tiefe=2)
-    v.text(s['Buchungstext'].x, 1, 100, 5, 'Summe Finanzkonto [Buchungen.FINANZKONTONUMMER] ([COUNT()] Buchungen)', 2, bold=True)
+    v.text(s['Buchungstext'].x, 1, 100, 5, 'Summe Finanzkonto [Buchungen.FINANZKONTONUMMER] (%s)' % buchungen(), 2, bold=True)
     v.zelle(s['Betrag'], 1, 5, '[SUM(Buchungen.BETRAG)]', bold=True)
     v.z('summary height=12')
     v.linie(0, 2, v.breite, 0.4)
-    v.text(s['Buchungstext'].x, 3.5, 100, 6, 'Summe aller Buchungen ([COUNT(Hauptbuch)] Buchungen)', bold=True)
+    v.text(s['Buchungstext'].x, 3.5, 100, 6, 'Summe aller Buchungen (%s)' % buchungen('Hauptbuch'), bold=True)
     v.text(s['Betrag'].x, 3.5, s['Betrag'].breite, 6, '[SUM(Buchungen.BETRAG, Hauptbuch)]', bold=True, align='right')
     v.seitenfuss('Hauptbuch')
     v.schreiben()
@@ -256,7 +267,7 @@ def guv(anzahl):
         for art, spalte in (('Einnahmen', b + '_BETRAG_EINNAHMEN'), ('Ausgaben', b + '_BETRAG_AUSGABEN')):
             band = '%s_%s' % (b, 'Ein' if art == 'Einnahmen' else 'Aus')
             v.z('data name=%s dataset=Buchungen filter="Buchungen.%s <> 0" sort="GEGENKONTONUMMER"' % (band, spalte))
-            v.z('groupheader name=%s_Abschnitt key="\'%s\'" height=10 outline="%s – %s"' % (band, band, lang, art), 1)
+            v.z('groupheader name=%s_Abschnitt key="\'%s\'" height=10 outline="%s – %s" repeat' % (band, band, lang, art), 1)
             v.text(0, 2.5, v.breite, 6.5, '%s – %s' % (lang, art), 2, size=10, bold=True, color=DUNKELROT, fill=HELLROT)
             v.z('groupheader name=%s_Konto key="Buchungen.GEGENKONTONUMMER" height=0' % band, 1)
             v.z('detail height=0', 1)
@@ -363,10 +374,10 @@ def journal_sach(stufe, umfang):
         bereich = 25
     else:
         sp = [Spalte('Datum', 18, '[Buchungen.DATUM]', mitte=True), Spalte('Beleg', 15, '[Buchungen.BELEGNUMMER]', rechts=True),
-              Spalte('Buchungstext', 56, '[Buchungen.BEMERKUNG]'),
+              Spalte('Buchungstext', 52, '[Buchungen.BEMERKUNG]'),
               Spalte('Finanzkonto', 40, '[Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]')]
         betraege = (24, 24, 24)
-        bereich = 19
+        bereich = 20
     sp += [Spalte('Einnahmen', betraege[0], '[Buchungen.BETRAG_EINNAHMEN]', rechts=True),
            Spalte('Ausgaben', betraege[1], '[Buchungen.BETRAG_AUSGABEN]', rechts=True),
            Spalte('Saldo', betraege[2], '[RUNSUM(Buchungen.BETRAG, Konto)]', rechts=True)]
@@ -382,7 +393,7 @@ def journal_sach(stufe, umfang):
     band = 'Journal'
     v.z('data name=%s dataset=Buchungen' % band)
     v.z('groupheader name=Konto key="Buchungen.GEGENKONTONUMMER" height=8'
-        ' outline="[Buchungen.GEGENKONTONUMMER] [Buchungen.GEGENKONTOBEZEICHNUNG]"', 1)
+        ' outline="[Buchungen.GEGENKONTONUMMER] [Buchungen.GEGENKONTOBEZEICHNUNG]" repeat', 1)
     v.text(0, 1.5, v.breite, 6, 'Sachkonto [Buchungen.GEGENKONTONUMMER] [Buchungen.GEGENKONTOBEZEICHNUNG]', 2,
            bold=True, color=DUNKELROT, fill=HELLROT)
     v.z('detail height=4.5', 1)
@@ -396,13 +407,13 @@ def journal_sach(stufe, umfang):
     v.z('groupfooter height=8', 1)
     v.linie(erstes, 0.5, v.breite, tiefe=2)
     v.text(s['Buchungstext'].x, 1, erstes - s['Buchungstext'].x, 5,
-           'Summe Sachkonto [Buchungen.GEGENKONTONUMMER] ([COUNT()] Buchungen)', 2, bold=True)
+           'Summe Sachkonto [Buchungen.GEGENKONTONUMMER] (%s)' % buchungen(), 2, bold=True)
     summenzeile(v, s, 1, 5, werte(''), bold=True)
     if umfang == 'Gesamt':
         v.z('summary height=12')
         v.linie(0, 2, v.breite, 0.4)
         v.text(s['Buchungstext'].x, 3.5, erstes - s['Buchungstext'].x, 6,
-               'Summe aller Sachkonten ([COUNT(%s)] Buchungen)' % band, bold=True)
+               'Summe aller Sachkonten (%s)' % buchungen(band), bold=True)
         summenzeile(v, s, 3.5, 6, werte(', ' + band), 1, bold=True)
     v.seitenfuss('Sachkontenjournal')
     v.schreiben()
@@ -474,13 +485,15 @@ def journal_finanz(stufe, umfang, salden):
     text_x = s['Buchungstext'].x
     text_w = s['Betrag'].x - text_x
     v.z('data name=%s dataset=Buchungen' % band)
-    v.z('groupheader name=Konto key="Buchungen.FINANZKONTONUMMER" height=%s'
-        ' outline="[Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]"' % ('13' if salden else '8'), 1)
+    v.z('groupheader name=Konto key="Buchungen.FINANZKONTONUMMER" height=8'
+        ' outline="[Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]" repeat', 1)
     v.text(0, 1.5, v.breite, 6, 'Finanzkonto [Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]', 2,
            bold=True, color=DUNKELROT, fill=HELLROT)
     if salden:
-        v.text(text_x, 8, text_w, 5, 'Anfangsbestand vor dem Zeitraum', 2, bold=True)
-        v.zelle(s['Saldo'], 8, 5, '[Buchungen.TOT_LINE]', bold=True)
+        # The opening balance once, under the first heading only.
+        v.z('groupheader name=Anfang key="Buchungen.FINANZKONTONUMMER" height=5 outline=""', 1)
+        v.text(text_x, 0, text_w, 5, 'Anfangsbestand vor dem Zeitraum', 2, bold=True)
+        v.zelle(s['Saldo'], 0, 5, '[Buchungen.TOT_LINE]', bold=True)
     v.z('detail height=4.5', 1)
     for c in sp:
         v.zelle(c, 0, 4.5, c.zeile)
@@ -490,9 +503,11 @@ def journal_finanz(stufe, umfang, salden):
                            ('Ausgaben', '[SUM(Buchungen.BETRAG_AUSGABEN%s)]' % scope),
                            ('Umbuchungen', '[SUM(Buchungen.BETRAG_UMBUCHUNG%s)]' % scope),
                            ('Kontoeröffnung', '[SUM(Buchungen.BETRAG_EROEFFNUNG%s)]' % scope)]
+    if salden:
+        v.z('groupfooter height=0', 1)
     v.z('groupfooter height=18', 1)
     v.linie(s['Betrag'].x, 0.5, v.breite, tiefe=2)
-    v.text(text_x, 1, text_w, 5, 'Summe Finanzkonto [Buchungen.FINANZKONTONUMMER] ([COUNT()] Buchungen)', 2, bold=True)
+    v.text(text_x, 1, text_w, 5, 'Summe Finanzkonto [Buchungen.FINANZKONTONUMMER] (%s)' % buchungen(), 2, bold=True)
     summenzeile(v, s, 1, 5, werte(''), bold=True)
     v.text(text_x, 6.5, text_w, 5, 'Endbestand am Ende des Zeitraums', 2, bold=True, color=DUNKELROT)
     v.zelle(s['Saldo'], 6.5, 5, '[Buchungen.TOT_TOTAL]' if salden else '[SUM(Buchungen.BETRAG)]', bold=True, color=DUNKELROT)
@@ -500,7 +515,7 @@ def journal_finanz(stufe, umfang, salden):
     if umfang == 'Gesamt':
         v.z('summary height=14')
         v.linie(0, 1.5, v.breite, 0.4)
-        v.text(text_x, 3, text_w, 6, 'Summe aller Finanzkonten ([COUNT(%s)] Buchungen)' % band, bold=True)
+        v.text(text_x, 3, text_w, 6, 'Summe aller Finanzkonten (%s)' % buchungen(band), bold=True)
         summenzeile(v, s, 3, 6, werte(', ' + band), 1, bold=True)
         aufteilung(v, 9.5, teile(', ' + band), 1)
     v.seitenfuss('Finanzkontenjournal')

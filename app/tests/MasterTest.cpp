@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,9 @@ TEST_F(MasterTest, StartsequenzJeNachUpdateUndVereinswahl)
         {"no connection to the update service: the start goes on", 3,
          {{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}}, {Form_System_Verein_wechseln},
          {keinNetz}, false},
+        {"refused address, already told: the start goes on without a second message", 4,
+         {{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}}, {Form_System_Verein_wechseln}, {},
+         false},
         {"update offered and started: the program ends at once", 1,
          {{Form_System_Update, {Token::System_Update_Programm_Beenden}}}, {Form_System_Update}, {}, true},
         {"update offered and declined: the club choice follows", 1,
@@ -748,6 +752,7 @@ TEST_F(MasterTest, UpdateKnopfJeNachErgebnisDerPruefung)
          {QStringLiteral("Es wurde eine Updateprüfung durchgeführt.\r\rEs liegt kein neues Update für den QOR Kassenlotse vor.")},
          false},
         {"no connection", 3, false, {}, {keinNetz}, false},
+        {"refused address, already told", 4, false, {}, {}, false},
         {"no connection, with the download area", 3, true, {}, {keinNetz + QStringLiteral("\r\r") + satz}, false},
         {"update offered and declined", 1, false, {{Form_System_Update, {QString()}}}, {}, false},
         {"update offered and started: the program ends", 1, false,
@@ -1100,6 +1105,59 @@ TEST_F(MasterTest, ProgrammEndeDialogStehtBeimZeigenAufNeinUndDerSchliessknopfGi
         });
         dialog.exec();
         EXPECT_TRUE(voreingestellt);
+        EXPECT_EQ(dialog.Sicherung(), f.sicherung);
+        EXPECT_EQ(dialog.Festschreiben(), f.festschreiben);
+    }
+}
+
+// Return and Enter press the focused button of the program-end dialog as Space does; with the
+// focus on a choice they press "OK / Programm beenden" after the arrow keys moved the choice.
+TEST_F(MasterTest, ProgrammEndeDialogEndetMitEnterUndLeertasteAufDemFokus)
+{
+    TForm_System_ProgrammEnde dialog(master);
+    struct Fall {
+        const char* name;
+        QRadioButton* TForm_System_ProgrammEnde::*wahl; // nullptr: the focus is on the button
+        std::vector<Qt::Key> pfeile; // keys before the last one
+        Qt::Key taste;
+        bool sicherung, festschreiben;
+    };
+    const Fall faelle[] = {
+        {"Return on the button", nullptr, {}, Qt::Key_Return, false, false},
+        {"Enter of the keypad on the button", nullptr, {}, Qt::Key_Enter, false, false},
+        {"Space on the button", nullptr, {}, Qt::Key_Space, false, false},
+        {"backup chosen by arrow, Return", &TForm_System_ProgrammEnde::RadioButton_Sicherung_Nein, {Qt::Key_Left}, Qt::Key_Return,
+         true, false},
+        {"lock chosen by arrow, Enter", &TForm_System_ProgrammEnde::RadioButton_festschreiben_Nein, {Qt::Key_Up}, Qt::Key_Enter,
+         false, true},
+        {"there and back, Return", &TForm_System_ProgrammEnde::RadioButton_festschreiben_Nein, {Qt::Key_Left, Qt::Key_Right},
+         Qt::Key_Return, false, false},
+        {"Tab from the first choice to the second, lock by arrow", &TForm_System_ProgrammEnde::RadioButton_Sicherung_Nein,
+         {Qt::Key_Tab, Qt::Key_Left}, Qt::Key_Return, false, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool haengt = false;
+        QWidget* erster = nullptr;
+        wennSichtbar(&dialog, [&] {
+            QApplication::setActiveWindow(&dialog);
+            erster = QApplication::focusWidget();
+            QWidget* ziel = f.wahl ? static_cast<QWidget*>(dialog.*f.wahl) : dialog.CornerButtonAbbrechen;
+            ziel->setFocus(Qt::TabFocusReason);
+            for (Qt::Key p : f.pfeile)
+                QTest::keyClick(QApplication::focusWidget(), p);
+            QTest::keyClick(QApplication::focusWidget(), f.taste);
+            // a dialog that stays open would leave the test waiting for ever
+            QTimer::singleShot(200, &dialog, [&] {
+                if (dialog.isVisible()) {
+                    haengt = true;
+                    dialog.reject();
+                }
+            });
+        });
+        dialog.exec();
+        EXPECT_EQ(erster, dialog.RadioButton_Sicherung_Nein); // the chosen answer, not the first
+        EXPECT_FALSE(haengt);
         EXPECT_EQ(dialog.Sicherung(), f.sicherung);
         EXPECT_EQ(dialog.Festschreiben(), f.festschreiben);
     }

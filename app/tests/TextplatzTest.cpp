@@ -85,22 +85,34 @@ TEST_F(Textplatz, TexteDerFensterPassenInIhreFlaechen)
         {"Verwalten 1280x800", [] { return new TForm_System_Frame_Verwalten; }, {1280, 800 - 154 - 60}},
         {"System 1024x768", [] { return new TFrame_System_Frame_System; }, {1024, 768 - 154 - 60}},
         {"System 1280x800", [] { return new TFrame_System_Frame_System; }, {1280, 800 - 154 - 60}},
+        // the narrowest main window: the help texts wrap inside it, never cut at the right
+        {"Verwalten 900x768", [] { return new TForm_System_Frame_Verwalten; }, {900, 768 - 154 - 60}},
+        {"System 900x768", [] { return new TFrame_System_Frame_System; }, {900, 768 - 154 - 60}},
+        {"Verwalten 960x768", [] { return new TForm_System_Frame_Verwalten; }, {960, 768 - 154 - 60}},
+        {"System 960x768", [] { return new TFrame_System_Frame_System; }, {960, 768 - 154 - 60}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.fenster);
-        std::unique_ptr<QWidget> w(f.bauen());
-        if (f.groesse.isValid())
-            w->resize(f.groesse);
-        w->show();
+        // a frame of the main window is given the client area, whatever its layout would ask for
+        QWidget* w = f.bauen();
+        std::unique_ptr<QWidget> fenster(w);
+        if (f.groesse.isValid()) {
+            fenster.release();
+            fenster = std::make_unique<QWidget>();
+            fenster->resize(f.groesse);
+            w->setParent(fenster.get());
+            w->setGeometry(QRect(QPoint(0, 0), f.groesse));
+        }
+        fenster->show();
         QApplication::processEvents();
-        const QStringList cut = textplatz::abgeschnitten(w.get());
+        const QStringList cut = textplatz::abgeschnitten(w);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
         // a help panel's heading takes two lines at most
         for (const ui::HelpPanel* p : w->findChildren<ui::HelpPanel*>()) {
             const QLabel* kopf = p->heading();
             EXPECT_LE(kopf->contentsRect().height(), 2 * kopf->fontMetrics().lineSpacing() + 2) << kopf->text().toStdString();
         }
-        w->hide();
+        fenster->hide();
     }
 }
 

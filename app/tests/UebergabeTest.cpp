@@ -135,8 +135,9 @@ TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
                   }))
             << jahr;
 
-        // Every booking and share as the old tables hold them; the area amounts are computed
-        // from amount and share (the old tables say 0,12 / 0,13 and 0,37 / 0,38); the account
+        // Every booking as the old tables hold it, the shares in whole percent; the area amounts
+        // are computed from amount and the old share (the old tables say 0,12 / 0,13 and
+        // 0,37 / 0,38); a booking without a date on the first day of its year; the account
         // names are the chart's.
         EXPECT_EQ(
             zeilen(QStringLiteral("SELECT BELEGNUMMER, DATUM, BETRAG, FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG, "
@@ -146,7 +147,7 @@ TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
             (QStringList{
                 QStringLiteral("101001|01.01.%1|1500,0000|101|Girokonto Sparkasse|999|Kontoeröffnung|0|0,0000|0|0,0000|"
                                "Kontoeröffnung Konto: 101|-").arg(j),
-                QStringLiteral("1|15.01.%1|100,0000|101|Girokonto Sparkasse|210|Mitgliedsbeiträge|33.33|33,3300|66.67|66,6700|"
+                QStringLiteral("1|15.01.%1|100,0000|101|Girokonto Sparkasse|210|Mitgliedsbeiträge|33|33,3300|67|66,6700|"
                                "Beiträge Januar|-").arg(j),
                 QStringLiteral("2|01.02.%1|0,2500|101|Girokonto Sparkasse|310|Getränkeverkauf|50|0,1200|50|0,1200|"
                                "Rundung 0,25|-").arg(j),
@@ -156,8 +157,8 @@ TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
                                "Honorar|-").arg(j),
                 QStringLiteral("5|04.04.%1|12,0000|101|Girokonto Sparkasse|480|Kontenname nicht definier|100|12,0000|0|0,0000|"
                                "Gegenkonto fehlt|-").arg(j),
-                QStringLiteral("6|30.12.1899|5,0000|101|Girokonto Sparkasse|480|Kontenname nicht definier|100|5,0000|0|0,0000|"
-                               "ohne Datum|-"),
+                QStringLiteral("6|01.01.%1|5,0000|101|Girokonto Sparkasse|480|Kontenname nicht definier|100|5,0000|0|0,0000|"
+                               "ohne Datum|-").arg(j),
                 QStringLiteral("7|05.05.%1|-50,0000|101|Girokonto Sparkasse|102|Barkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
                 QStringLiteral("7|05.05.%1|50,0000|102|Barkasse|101|Girokonto Sparkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
                 QStringLiteral("8|06.06.%1|-20,0000|102|Barkasse|1200|Sonderposten|100|-20,0000|0|0,0000|Sonderposten|-").arg(j),

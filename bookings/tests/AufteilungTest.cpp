@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Anzeige,
                                            Fall{"0,25", {50, 0, 0, 0}, "0,12", "0", "0", "0", std::nullopt},
                                            Fall{"10,25", {50, 25, 25, 20}, "5,12", "2,56", "2,56", "2,05", std::nullopt}));
 
-TEST(Aufteilung, ReversalCopyComputesEachAreaOnItsOwn)
+TEST(Aufteilung, EachAreaOnItsOwnMovesNoRemainder)
 {
-    // the booking itself has I 5,13; its negated copy keeps the plain rounding
+    // the saved booking has I 5,13; computed area by area the cent is missing
     const Betraege b = Einzeln(-geld("10,25"), {50, 25, 25, 0});
     EXPECT_EQ(b.I, -geld("5,12"));
     EXPECT_EQ(b.W, -geld("2,56"));

@@ -389,7 +389,7 @@ TEST_F(Aenderung, FailureKeepsTheOldBookingAsItWas)
 
 using Storno = BuchungFixture;
 
-TEST_F(Storno, CopyComputesEachAreaOnItsOwnAndTheBalanceDropsByTheAmount)
+TEST_F(Storno, CopyNegatesTheStoredAreasAndTheBalanceDropsByTheAmount)
 {
     struct Fall {
         bool vier;
@@ -397,10 +397,10 @@ TEST_F(Storno, CopyComputesEachAreaOnItsOwnAndTheBalanceDropsByTheAmount)
         aufteilung::Betraege gespeichert;
         aufteilung::Betraege kopie;
     };
+    // the remainder cent of I leaves I again: computed from -10,25 the copy would have -5,12
     const Fall faelle[] = {
-        {true, {50, 25, 25, 0}, {geld("5,13"), geld("2,56"), geld("2,56"), {}}, {-geld("5,12"), -geld("2,56"), -geld("2,56"), {}}},
-        // two areas: no remainder moved, while the booking itself has I 5,13
-        {false, {50, 50, 0, 0}, {geld("5,13"), geld("5,12"), {}, {}}, {-geld("5,12"), -geld("5,12"), {}, {}}},
+        {true, {50, 25, 25, 0}, {geld("5,13"), geld("2,56"), geld("2,56"), {}}, {-geld("5,13"), -geld("2,56"), -geld("2,56"), {}}},
+        {false, {50, 50, 0, 0}, {geld("5,13"), geld("5,12"), {}, {}}, {-geld("5,13"), -geld("5,12"), {}, {}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.vier ? "four areas" : "two areas");
@@ -438,6 +438,48 @@ TEST_F(Storno, CopyComputesEachAreaOnItsOwnAndTheBalanceDropsByTheAmount)
                   std::make_tuple(alt.beleg, alt.datum, alt.text, alt.gegen, alt.gegenBez));
         EXPECT_EQ(saldo(100), geld("100,00"));
     }
+}
+
+TEST_F(Storno, OverAYearTheReversedPairsAddUpToZeroInEveryArea)
+{
+    eroeffnung(1, 100, "100,00", QStringLiteral("Anna"));
+    ansicht();
+    struct Fall {
+        const char* betrag;
+        aufteilung::Anteile anteile;
+    };
+    for (const Fall& f : {Fall{"10,25", {50, 25, 25, 0}}, Fall{"0,25", {50, 50, 0, 0}}, Fall{"33,33", {33, 33, 34, 0}},
+                          Fall{"-7,77", {25, 25, 25, 25}}, Fall{"-0,05", {10, 30, 30, 30}}})
+        ASSERT_TRUE(speichern(eingabe("200", f.betrag, f.anteile)).ok());
+    ASSERT_TRUE(buchen::Daten_Festschreiben(*dc, k).ok());
+    const std::vector<int> gebucht = schluessel(QStringLiteral("GEGENKONTONUMMER = 200"));
+    ASSERT_EQ(gebucht.size(), 5u);
+    // reversed on its own, and through the change of a locked booking
+    for (int i : {0, 1, 2, 3})
+        ASSERT_TRUE(buchen::Buchung_Stornieren(*dc, k, gebucht[i]).ok());
+    ansicht();
+    ASSERT_TRUE(aendern(gebucht[4], eingabe("200", "-0,05", {10, 30, 30, 30})).ok());
+
+    aufteilung::Betraege storniert, alle, lebend;
+    auto addieren = [](aufteilung::Betraege& summe, const aufteilung::Betraege& b) {
+        summe = {summe.I + b.I, summe.W + b.W, summe.Z + b.Z, summe.V + b.V};
+    };
+    for (const Satz& z : saetze(QStringLiteral("JAHR = 2026"))) {
+        addieren(alle, z.betraege);
+        addieren(db::isNull(z.storno) ? lebend : storniert, z.betraege);
+    }
+    EXPECT_EQ(storniert.I, Money());
+    EXPECT_EQ(storniert.W, Money());
+    EXPECT_EQ(storniert.Z, Money());
+    EXPECT_EQ(storniert.V, Money());
+    // what is left is the new booking of the change alone, with the split its save gave it
+    const aufteilung::Betraege neu = aufteilung::Aufteilen(-geld("0,05"), {10, 30, 30, 30}).betraege;
+    EXPECT_EQ(lebend.I, neu.I);
+    EXPECT_EQ(alle.I, neu.I);
+    EXPECT_EQ(alle.W, neu.W);
+    EXPECT_EQ(alle.Z, neu.Z);
+    EXPECT_EQ(alle.V, neu.V);
+    EXPECT_EQ(saldo(100), geld("99,95"));
 }
 
 TEST_F(Storno, TransferPartnerIsReversedTooAndAnEmptyUserLocksAsSystem)

@@ -4,9 +4,12 @@
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,68 @@ TEST_F(FinKtoWechsel, TheListShowsTheAccountsWithTheirStatusOnTheCurrentOne)
     EXPECT_EQ(w->StringGrid_Konten->currentIndex().row(), 2);
     EXPECT_EQ(status(104), QStringLiteral("nicht eröffnet"));
     EXPECT_EQ(w->TextTopic1->text(), QStringLiteral("Finanzkonten wechseln"));
+}
+
+// Enter in the list chooses the marked account, as the button "Finanzkonto bebuchen / eröffnen"
+// does; on a focused button Enter presses that button instead.
+TEST_F(FinKtoWechsel, EnterInTheListChoosesTheMarkedAccountAndOnAButtonPressesIt)
+{
+    struct Fall {
+        const char* name;
+        int markiert;
+        std::vector<Qt::Key> pfeile; // moved in the list before Enter
+        QPushButton* TForm_Buchung_FinKto_Wechsel::*fokus; // nullptr: the list keeps the focus
+        Qt::Key taste;
+        int antwort; // -1 no question, 0 No, 1 Yes
+        QString token;
+        int konto; // the account to book on, or to open after Yes
+        bool offen;
+    };
+    const Fall faelle[] = {
+        {"Return on the marked opened account", 101, {}, nullptr, Qt::Key_Return, -1, Token::FinKto_Wechsel_Kto_Bebuchen, 101, false},
+        {"Enter of the keypad", 101, {}, nullptr, Qt::Key_Enter, -1, Token::FinKto_Wechsel_Kto_Bebuchen, 101, false},
+        {"down to an unopened account, Yes", 101, {Qt::Key_Down, Qt::Key_Down}, nullptr, Qt::Key_Return, 1,
+         Token::FinKto_Wechsel_Kto_Eroeffnen, 104, false},
+        {"down to an unopened account, No", 101, {Qt::Key_Down}, nullptr, Qt::Key_Return, 0, Token::FinKto_Wechsel_Abbrechen, 102, true},
+        {"up from the unopened to the opened", 104, {Qt::Key_Up, Qt::Key_Up}, nullptr, Qt::Key_Enter, -1,
+         Token::FinKto_Wechsel_Kto_Bebuchen, 101, false},
+        {"Return on the focused Abbrechen", 101, {}, &TForm_Buchung_FinKto_Wechsel::CornerButtonAbbrechen, Qt::Key_Return, -1,
+         Token::FinKto_Wechsel_Abbrechen, 0, false},
+        {"Enter on the focused Kontenplan drucken", 101, {}, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenplanDrucken, Qt::Key_Enter,
+         -1, Token::Kontenplan_anzeigen, 0, false},
+        {"Return on the focused Kontenplan anpassen", 101, {}, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenVerwalten,
+         Qt::Key_Return, -1, Token::FinKto_Wechsel_Kontenplan_Anpassen, 0, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        meldungen->clear();
+        k.IntegerUebergabeKto = 0;
+        oeffnen(f.markiert);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_EQ(QApplication::focusWidget(), w->StringGrid_Konten);
+        for (Qt::Key p : f.pfeile)
+            QTest::keyClick(w->StringGrid_Konten, p);
+        QWidget* ziel = w->StringGrid_Konten;
+        if (f.fokus) {
+            ziel = w.get()->*f.fokus;
+            ziel->setFocus(Qt::TabFocusReason);
+        }
+        if (f.antwort >= 0)
+            meldungen->answerQuestion(f.antwort == 1);
+        QTest::keyClick(ziel, f.taste);
+        EXPECT_EQ(k.StringAbbruchSteuerung, f.token);
+        EXPECT_EQ(w->isVisible(), f.offen);
+        ASSERT_EQ(meldungen->shown.size(), f.antwort >= 0 ? 1u : 0u);
+        if (f.token == Token::FinKto_Wechsel_Kto_Bebuchen) {
+            EXPECT_EQ(k.IntegerAktFinKto, f.konto);
+        }
+        if (f.antwort >= 0) {
+            EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Das Konto \"%1 ").arg(f.konto)))
+                << meldungen->lastText().toStdString();
+        }
+        EXPECT_EQ(k.IntegerUebergabeKto, f.antwort == 1 ? f.konto : 0);
+        w->reject();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "clubs/Bestandsuebernahme.h"
 #include "clubs/Buchungsjahre.h"
+#include "core/Kontext.h"
+#include "core/Wirtschaftsjahr.h"
 
 namespace {
 
@@ -191,4 +193,64 @@ TEST_F(Bestand, AFailedAccountTakesTheEarlierAccountsBack)
     EXPECT_EQ(spalten(offen, QStringLiteral("BETRAG, DATUM")), QStringLiteral("10.0000|2024-01-01"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR = 2024")), 1);
     EXPECT_FALSE(dc->Query_BUCHUNGEN.active());
+}
+
+TEST_F(Bestand, ANewYearWithCarryOverIsWrittenWholeOrNotAtAll)
+{
+    vorjahr();
+    k.IntegerAktJahr = 2023;
+    k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
+    ASSERT_TRUE(wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(*dc, k));
+    AktFinKtoSetzen(k, 104, QStringLiteral("Sparbuch"));
+    const int audit = anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG"));
+    const int vorher = buchungen();
+    // the second opening booking of the carry-over fails inside the engine, after the chart,
+    // its change-log rows, the first opening and its status are written
+    ausfuehren(QStringLiteral("CREATE EXCEPTION E_VOLL 'Datenträger voll'"));
+    ausfuehren(QStringLiteral("CREATE TRIGGER T_VOLL FOR QORXQ_BUCHUNGEN BEFORE INSERT AS BEGIN "
+                              "IF (NEW.FINANZKONTONUMMER = 104) THEN EXCEPTION E_VOLL; END"));
+
+    QString ablehnung;
+    const Ergebnis e = buchungsjahre::JahrAusKopieAnlegen(*dc, k, 2024, 2023, true, ablehnung);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(e.meldung().startsWith(QStringLiteral("Das Buchungsjahr wurde nicht angelegt, es wurde nichts gespeichert.")))
+        << e.meldung().toStdString();
+    EXPECT_TRUE(e.meldung().contains(QStringLiteral("Datenträger voll"))) << e.meldung().toStdString();
+    EXPECT_TRUE(ablehnung.isEmpty());
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG")), audit);
+    EXPECT_EQ(buchungen(), vorher);
+    EXPECT_EQ(k.IntegerAktJahr, 2023);
+    EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 1, 1));
+    EXPECT_EQ(std::make_pair(k.IntegerAktFinKto, k.StringAktFinKtoBez), std::make_pair(104, QStringLiteral("Sparbuch")));
+    EXPECT_FALSE(dc->Query_BUCHUNGEN.active());
+    EXPECT_FALSE(dc->Query_KONTENPLAN_LIVE.active());
+
+    // the same year once the engine takes it: chart and openings together
+    ausfuehren(QStringLiteral("DROP TRIGGER T_VOLL"));
+    ausfuehren(QStringLiteral("DROP EXCEPTION E_VOLL"));
+    const Ergebnis nochmal = buchungsjahre::JahrAusKopieAnlegen(*dc, k, 2024, 2023, true, ablehnung);
+    ASSERT_TRUE(nochmal) << nochmal.meldung().toStdString();
+    EXPECT_TRUE(ablehnung.isEmpty());
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 4);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR = 2024 AND GEGENKONTONUMMER = 999")), 2);
+    EXPECT_EQ(k.IntegerAktJahr, 2024);
+}
+
+TEST_F(Bestand, ARefusedCarryOverKeepsTheNewYearWithItsChart)
+{
+    konto(2023, 101, QStringLiteral("Girokonto"));
+    konto(2023, 200, QStringLiteral("Beiträge"));
+    k.IntegerAktJahr = 2023;
+    k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
+    QString ablehnung;
+    const Ergebnis e = buchungsjahre::JahrAusKopieAnlegen(*dc, k, 2024, 2023, true, ablehnung);
+    ASSERT_TRUE(e) << e.meldung().toStdString();
+    EXPECT_EQ(ablehnung, QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht durchgeführt werden, da im "
+                                        "Vorjahr keine Buchungen vorhanden sind."));
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 2);
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_AUDITLOG"), verein, 2024), 2);
+    EXPECT_EQ(buchungen(), 0);
+    EXPECT_EQ(k.IntegerAktJahr, 2024);
+    EXPECT_EQ(k.IntegerAktFinKto, 0);
 }

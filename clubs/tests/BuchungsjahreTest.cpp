@@ -170,10 +170,12 @@ TEST_F(Buchungsjahr, OpeningAYearTakesItsFiscalYearAndItsLowestOpenedAccount)
     EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 3, 31));
     ASSERT_TRUE(ErstesEroeffnetesKonto(*dc, k));
     EXPECT_EQ(k.IntegerAktFinKto, 102);
+    EXPECT_EQ(k.StringAktFinKtoBez, QStringLiteral("Kasse"));
 
     ASSERT_TRUE(JahrOeffnen(*dc, k, 2024));
     ASSERT_TRUE(ErstesEroeffnetesKonto(*dc, k));
     EXPECT_EQ(k.IntegerAktFinKto, 0);
+    EXPECT_TRUE(k.StringAktFinKtoBez.isEmpty());
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 1, 1));
 }
 

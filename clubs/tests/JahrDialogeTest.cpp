@@ -243,6 +243,31 @@ TEST_F(NeuesJahr, ARefusedCarryOverIsShownOverThePleaseWaitWindowAndTheYearStays
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_wechseln);
 }
 
+TEST_F(NeuesJahr, AFailingCarryOverLeavesNoHalfYearAndTheWizardOpen)
+{
+    konto(2023, 101, QStringLiteral("Girokonto"), QStringLiteral("eröffnet"));
+    konto(2023, 200, QStringLiteral("Beiträge"));
+    buchen({2023, 101, 999, "1000"});
+    k.IntegerAktJahr = 2023;
+    const int audit = anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG"));
+    ausfuehren(QStringLiteral("CREATE EXCEPTION E_VOLL 'Datenträger voll'"));
+    ausfuehren(QStringLiteral("CREATE TRIGGER T_VOLL FOR QORXQ_BUCHUNGEN BEFORE INSERT AS BEGIN EXCEPTION E_VOLL; END"));
+    w->FormShow();
+    w->CornerButtonOKClick();
+    ASSERT_TRUE(w->CheckBoxSalden->isChecked());
+    w->CornerButton1Click();
+
+    ASSERT_EQ(meldungen->texts().size(), 1);
+    EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Das Buchungsjahr wurde nicht angelegt, es wurde nichts gespeichert.")))
+        << meldungen->lastText().toStdString();
+    EXPECT_FALSE(geduld->isVisible());
+    EXPECT_EQ(zeilen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), verein, 2024), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG")), audit);
+    EXPECT_EQ(k.IntegerAktJahr, 2023);
+    EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_Abbrechen);
+    EXPECT_EQ(w->result(), 0);
+}
+
 TEST_F(NeuesJahr, AChartFromATemplateNeedsAClubType)
 {
     jahre({2023});

@@ -69,6 +69,24 @@ TEST(Bereichsbetrag, ExaktInCentHalbGerade)
     EXPECT_EQ(hundertstelAusProzent(12.345), 1234);
 }
 
+TEST(GanzeAnteile, HundertBleibtHundert)
+{
+    using A = std::array<qint32, 4>;
+    const std::pair<A, A> faelle[] = {
+        {{3333, 6667, 0, 0}, {33, 67, 0, 0}},
+        {{3333, 3333, 3334, 0}, {33, 33, 34, 0}},
+        {{5050, 4950, 0, 0}, {51, 49, 0, 0}},
+        {{2550, 2550, 2450, 2450}, {26, 26, 24, 24}},
+        {{10000, 0, 0, 0}, {100, 0, 0, 0}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        // not 100 to begin with: each rounded, half to even, for the restore to refuse
+        {{3350, 0, 0, 0}, {34, 0, 0, 0}},
+        {{2500, 2500, 2500, 2450}, {25, 25, 25, 24}},
+    };
+    for (const auto& [genau, ganz] : faelle)
+        EXPECT_EQ(ganzeAnteile(genau), ganz) << genau[0] << " " << genau[1] << " " << genau[2] << " " << genau[3];
+}
+
 TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
 {
     // Another locale must not change what the main program reads.
@@ -125,9 +143,10 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         ASSERT_EQ(j.buchungen.size(), 10);
         const BuchungZeile& beitrag = j.buchungen[1];
         EXPECT_EQ(beitrag.BETRAG, euro("100"));
-        EXPECT_EQ(beitrag.I_ANTEIL, Anteil::ausHundertsteln(3333));
+        // whole percentages, the amounts as the old split had them
+        EXPECT_EQ(beitrag.I_ANTEIL, Anteil::ausProzent(33));
         EXPECT_EQ(beitrag.I_BETRAG, euro("33,33"));
-        EXPECT_EQ(beitrag.W_ANTEIL, Anteil::ausHundertsteln(6667));
+        EXPECT_EQ(beitrag.W_ANTEIL, Anteil::ausProzent(67));
         EXPECT_EQ(beitrag.W_BETRAG, euro("66,67"));
         EXPECT_EQ(beitrag.GEGENKONTOBEZEICHNUNG, QStringLiteral("Mitgliedsbeiträge"));
         EXPECT_EQ(beitrag.FINANZKONTO_BEZEICHNUNG, QStringLiteral("Girokonto Sparkasse"));
@@ -139,7 +158,7 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         EXPECT_EQ(j.buchungen[4].I_BETRAG, euro("-250,5"));
         EXPECT_EQ(j.buchungen[5].GEGENKONTONUMMER, 480);
         EXPECT_EQ(j.buchungen[5].GEGENKONTOBEZEICHNUNG, QStringLiteral("Kontenname nicht definier"));
-        EXPECT_EQ(j.buchungen[6].DATUM, QDate(1899, 12, 30)) << "no old date: day zero";
+        EXPECT_EQ(j.buchungen[6].DATUM, QDate(g.daten->jahr.jahr, 1, 1)) << "no old date: the first day of the year";
         EXPECT_EQ(j.buchungen[7].FINGEGENKTO, 7);
         EXPECT_EQ(j.buchungen[8].FINANZKONTONUMMER, 102);
         EXPECT_EQ(j.buchungen[8].FINGEGENKTO, 7);
@@ -217,4 +236,23 @@ TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
     EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
     EXPECT_TRUE(fehler.contains(QStringLiteral("STATUS"))) << fehler.toStdString();
     EXPECT_TRUE(QDir(leer.path()).isEmpty());
+
+    // Values the restore would refuse: no file either, and the reason with line and field.
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString()}, AltKonto{210, QStringLiteral("Beiträge"), QString()}};
+    AltBuchung b;
+    b.Belegnr = 1;
+    b.Datum = QDate(2005, 3, 1);
+    b.Betrag = 10;
+    b.Gegenkonto = 210;
+    b.Finkto = 101;
+    b.Finktobez = QStringLiteral("Bank");
+    b.Kontobez = QStringLiteral("Beiträge");
+    b.Iant = 250;
+    a.jahre = {AltJahr{QStringLiteral("05"), {b}}};
+    EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Feld 9 (I_ANTEIL): Der Anteil 250 % ist keine ganze Zahl von 0 bis 100.")))
+        << fehler.toStdString();
+    EXPECT_TRUE(QDir(leer.path()).isEmpty());
+    a.jahre[0].buchungen[0].Iant = 100;
+    EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr)) << fehler.toStdString();
 }

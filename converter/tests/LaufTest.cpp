@@ -2,12 +2,15 @@
 #include "converter/Uebergabe.h"
 #include "converter/tests/Altbau.h"
 #include "platform/base/Win1252.h"
+#include "platform/paradox/Tabelle.h"
 #include "platform/ui/Meldungen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace konvertierung;
 
@@ -130,6 +133,37 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
         EXPECT_EQ(QFile::exists(sicherung()), mitSicherung) << f.name;
         EXPECT_EQ(antwortdateien().size(), mitSicherung ? 2 : 1) << f.name;
     }
+}
+
+TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
+{
+    using namespace std::chrono_literals;
+    altbau::zweiJahre(altOrdner(), false);
+    const QString fortschritt = antwortOrdner() + kFortschrittsdatei;
+    QByteArray standAmEnde;
+    umgebung.sitzungBeenden = [&] {
+        standAmEnde = inhalt(fortschritt);
+        paradox::sitzungBeenden();
+    };
+    EXPECT_EQ(uebergabelauf(), 0);
+    EXPECT_EQ(inhalt(rueckmeldung()), QByteArray("in Ordnung\r\n"));
+    EXPECT_GE(standAmEnde.trimmed().toInt(), 2) << "the count grows during the run: " << standAmEnde.toStdString();
+    EXPECT_FALSE(QFile::exists(fortschritt)) << "gone once the answer is there";
+
+    // A booking table that never delivers a byte (a pipe nobody writes to) hangs the reading
+    // without progress: stopped after the limit, the backup counts as defective.
+    QFile::remove(sicherung());
+    QFile::remove(altOrdner() + QStringLiteral("S06101.DB"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(altOrdner() + QStringLiteral("S06101.DB")).constData(), 0600), 0);
+    umgebung = standardumgebung();
+    umgebung.zeitlimit = 300ms;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(uebergabelauf(), 0);
+    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_EQ(inhalt(rueckmeldung()), QByteArray("Sicherung defekt\r\n"));
+    EXPECT_FALSE(QFile::exists(sicherung()));
+    EXPECT_FALSE(QFile::exists(fortschritt));
 }
 
 TEST_F(LaufTest, OhneLesbareUebergabeKeineAntwortUndEinFehlercode)

@@ -62,9 +62,10 @@ bool dezimal(const QString& t, int vorKomma, int nachKomma)
     return ziffern(nachKomma) && i == n;
 }
 
-// DECIMAL(14,4) holds ten digits before the comma; the file carries whole cents.
+// DECIMAL(14,4) holds ten digits before the comma and four after it; the writers put whole
+// cents, other files may carry up to four places.
 bool istGanzzahl(const QString& t) { return dezimal(t, 10, 0); }
-bool istBetrag(const QString& t) { return dezimal(t, 10, 2); }
+bool istBetrag(const QString& t) { return dezimal(t, 10, 4); }
 bool istAnteil(const QString& t) { return dezimal(t, 7, 2); }
 const QRegularExpression& kGleitzahl()
 {
@@ -140,7 +141,7 @@ public:
         if (istBetrag(*t))
             if (const auto m = Money::parse(*t, 4))
                 return *m;
-        fehler(feld, spalte, QStringLiteral("%1 ist kein Betrag in Euro und Cent.").arg(zitat(*t)));
+        fehler(feld, spalte, QStringLiteral("%1 ist kein Betrag in Euro mit höchstens vier Nachkommastellen.").arg(zitat(*t)));
         return Money();
     }
 

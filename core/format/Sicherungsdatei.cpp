@@ -384,6 +384,8 @@ GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, 
     QList<Feldfehler> fehler;
     Jahresdaten daten;
     daten.jahr.jahr = jahr;
+    daten.kontenplanAb = int(abschnitte[0].erste + 1);
+    daten.buchungenAb = int(abschnitte[1].erste + 1);
     if (auto s = stammAusZeile(zeilen[stammZeile], int(stammZeile + 1), *schluessel, fehler))
         daten.stamm = std::move(*s);
     for (qsizetype k = abschnitte[0].erste; k < abschnitte[0].ende; ++k)

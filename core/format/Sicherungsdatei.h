@@ -60,6 +60,9 @@ enum class Lesestatus { Ok, KeineSicherungsdatei, AndererVerein, Fehlerhaft, Nic
 struct Jahresdaten {
     VereinStammZeile stamm;
     Sicherungsjahr jahr;
+    // The file's line (from 1) of the first chart and the first booking record; the others follow.
+    int kontenplanAb = 0;
+    int buchungenAb = 0;
 };
 
 struct GelesenesJahr {

@@ -149,6 +149,22 @@ TEST_F(Eroeffnung, CorrectingALockedOpeningKeepsTheOldStateAsReversedPair)
     ASSERT_TRUE(dc->Query_BUCHUNGEN.afterInsert);
 }
 
+TEST_F(Eroeffnung, TheReversedPairOfAnOpeningWithAStoredSplitAddsUpToZeroInEveryArea)
+{
+    // old data can carry a split on an opening booking
+    gesperrteEroeffnung();
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET I_ANTEIL = 60, W_ANTEIL = 40, I_BETRAG = 300.01, W_BETRAG = 199.99 "
+                                   "WHERE SCHLUESSEL = 10")));
+    buchungenOeffnen();
+    ASSERT_TRUE(dc->Query_BUCHUNGEN.locate({QStringLiteral("SCHLUESSEL")}, {db::Value(qint64(10))}));
+    ASSERT_TRUE(Eroeffnung_Stornieren(*dc, k));
+    const QString split = QStringLiteral("I_ANTEIL, W_ANTEIL, I_BETRAG, W_BETRAG, Z_BETRAG, V_BETRAG");
+    EXPECT_EQ(zeile(11, split), QStringLiteral("60|40|300.0100|199.9900|0.0000|0.0000"));
+    EXPECT_EQ(zeile(12, split), QStringLiteral("60|40|-300.0100|-199.9900|0.0000|0.0000"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT SUM(I_BETRAG) || '|' || SUM(W_BETRAG) FROM QORXQ_BUCHUNGEN WHERE STORNOSCHLUESSEL = 11")),
+              QStringLiteral("0.0000|0.0000"));
+}
+
 TEST_F(Eroeffnung, ALockWithoutUserNameIsStampedSystem)
 {
     k.StringBenutzerName.clear();

@@ -58,7 +58,8 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
     const QString p = dir.filePath(QStringLiteral("KONTENVORLAGE.XQS"));
     QByteArray gut;
     for (int i = 0; i < 120; ++i)
-        gut += QByteArray("Andere Vereine\t2\t") + QByteArray::number(100 + i) + "\tKonto M\xfcller\tFinanzkonto\tFxyz\r\n";
+        gut += QByteArray("Andere Vereine\t2\t") + QByteArray::number(100 + i)
+            + (100 + i < 200 ? "\tKonto M\xfcller\tFinanzkonto\tFxyz\r\n" : "\tKonto M\xfcller\tAusgaben zuteilbar\tAxyz\r\n");
     const QByteArray andere = "Andere Vereine\t4\t100\tKasse\tFinanzkonto\tF\r\nHeidegildeverein\t2\t100\tKasse\tFinanzkonto\tF\r\n";
     schreibe(p, gut + andere + "\r\n");
     auto r = start::vorlagedateiLesen(p);
@@ -69,7 +70,7 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
     EXPECT_EQ(rows[0].bereichKurz, QStringLiteral("F"));
     EXPECT_EQ(rows[119].kontonummer, 219);
 
-    struct Case { QByteArray zeile; const char* teil; };
+    struct Case { QByteArray zeile; const char* teil; int nr = 3; };
     const Case bad[] = {
         {"Andere Vereine\tzwei\t100\tKasse\tFinanzkonto\tF", "Vereinsbereiche"},
         {"Andere Vereine\t2\t\tKasse\tFinanzkonto\tF", "Kontonummer"},
@@ -78,15 +79,39 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
         {"Andere Vereine\t2\t100\tEine Bezeichnung mit viel zu vielen Zeichen\tFinanzkonto\tF", "Kontenbezeichnung"},
         {"Andere Vereine\t3\t100\tKasse\tFinanzkonto\tF", "Vereinsbereiche"},
         {"Andere Vereine\t2\t100\tKasse\tFinanzkonto\t", "Kürzel"},
+        // what a chart must be
+        {"Andere Vereine\t2\t100\tZweite Kasse\tFinanzkonto\tF", "Das Konto 100 steht schon einmal"},
+        {"Andere Vereine\t2\t150\tKasse\tFinanzkonto\tA", "ist ein Finanzkonto (100 bis 199)"},
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tF", "\"F\" gehört nur zu Finanzkonten"},
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tQ", "\"Q\" ist kein Kürzel"},
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tS", "nur zum Konto 999"},
+        {"Andere Vereine\t2\t999\tSonder\tSonderkonto\tA", "Das Konto 999 trägt das Kürzel \"S\""},
+        {"Andere Vereine\t2\t450\tZweck\tEinnahmen Zweckbetrieb\tZ", "nur in Vereinen mit vier"},
+        {"Andere Vereine\t2\t999\tSonderkonto\tSonderkonto\tS\r\nAndere Vereine\t2\t999\tNoch eins\tSonderkonto\tS",
+         "Das Konto 999 steht schon einmal", 4},
+        {"Andere Vereine\t2\t700\tMie\x01te\tAusgaben zuteilbar\tA", "Kontenbezeichnung enthält ein Steuerzeichen"},
+        {"Andere \x7fVereine\t2\t700\tMiete\tAusgaben zuteilbar\tA", "Vereinsart enthält ein Steuerzeichen"},
     };
     for (const auto& c : bad) {
         schreibe(p, "Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF\r\n\r\n" + c.zeile + "\r\n" + andere);
         r = start::vorlagedateiLesen(p);
         ASSERT_TRUE(std::holds_alternative<QString>(r)) << c.zeile.constData();
         const QString msg = std::get<QString>(r);
-        EXPECT_TRUE(msg.contains(QStringLiteral("Zeile 3"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("Zeile %1:").arg(c.nr))) << msg.toStdString();
         EXPECT_TRUE(msg.contains(QString::fromUtf8(c.teil))) << msg.toStdString();
     }
+}
+
+TEST(Vorlagedatei, TheShippedTemplatesKeepEveryRuleOfAChart)
+{
+    const auto r = start::vorlagedateiLesen(QString::fromLocal8Bit(qgetenv("QOR_TEST_SOURCE_DIR"))
+                                            + QStringLiteral("/core/data/KONTENVORLAGE.XQS"));
+    ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r)) << std::get<QString>(r).toStdString();
+    const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
+    for (const start::Vorlagezeile& z : rows)
+        if (z.kontonummer == 999 || z.kontonummer < 200) {
+            EXPECT_EQ(z.bereichKurz, z.kontonummer == 999 ? QStringLiteral("S") : QStringLiteral("F")) << z.kontonummer;
+        }
 }
 
 // Files of other programs end their lines in any manner; a file that lacks an offered template

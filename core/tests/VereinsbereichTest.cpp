@@ -1,4 +1,5 @@
 #include "core/Vereinsbereich.h"
+#include "core/Kontenregeln.h"
 
 #include <gtest/gtest.h>
 
@@ -31,4 +32,17 @@ TEST(Vereinsbereich, LangtexteGehoerenZumKuerzel)
     };
     for (const auto& [bereich, lang] : faelle)
         EXPECT_EQ(bereich.lang, QString::fromUtf8(lang)) << bereich.kurz.toStdString();
+}
+
+// The code that the chart management gives a new account is one that the chart rules accept.
+TEST(Vereinsbereich, DasKuerzelNachKontonummerHaeltDieKontenregeln)
+{
+    for (const int bereiche : {2, 4})
+        for (int n = 100; n <= 998; ++n) {
+            const QString kurz = VereinsbereichNachKontonummer(n, bereiche == 4).kurz;
+            EXPECT_TRUE(kontenregeln::kontoPruefen({n, kurz}, bereiche).isEmpty()) << n << " " << bereiche;
+        }
+    EXPECT_TRUE(kontenregeln::kontoPruefen({999, QStringLiteral("S")}, 2).isEmpty());
+    EXPECT_EQ(kontenregeln::kontenplanPruefen({{100, QStringLiteral("F")}, {200, QStringLiteral("I")}, {100, QStringLiteral("F")}}, 2)
+                  .value(0).index, 2);
 }

@@ -287,10 +287,12 @@ struct Bestand {
         int schluessel = 1;
         for (int j = ersterJahr; j < ersterJahr + jahre; ++j) {
             for (int a = 0; a < 40; ++a) {
-                const int nummer = a < 2 ? 100 + a : a == 39 ? 999 : 200 + a;
+                // the counter accounts of the bookings, 200 to 236, and the special account 999
+                const int nummer = a < 2 ? 100 + a : a == 39 ? 999 : 198 + a;
+                const QString kurz = nummer < 200 ? QStringLiteral("F") : nummer == 999 ? QStringLiteral("S") : QStringLiteral("I");
                 konten.push_back({qint64(schluessel++), k.StringAktVereinsNummer, qint64(j), qint64(nummer),
                                   QStringLiteral("Konto %1").arg(nummer), QStringLiteral("Einnahmen ideell"),
-                                  nummer < 200 ? QStringLiteral("F") : QStringLiteral("I"), QStringLiteral("2"),
+                                  kurz, QStringLiteral("2"),
                                   nummer < 200 ? QStringLiteral("eröffnet") : QString(), QStringLiteral("Erstregistrierung"),
                                   QDate(j, 1, 1), QTime(10, 0), QStringLiteral("Januar"), db::Value(), db::Value()});
             }

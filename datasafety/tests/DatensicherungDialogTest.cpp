@@ -41,6 +41,8 @@ protected:
         verein(QStringLiteral("123456"), k.StringAktVereinsname);
         konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
         konto(2, 2022, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+        konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+        konto(4, 2022, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
         for (int jahr : {2023, 2022}) {
             Buchung b;
             b.schluessel = jahr;

@@ -36,6 +36,7 @@ protected:
         konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
         konto(4, 2022, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
         konto(5, 2023, 100, QStringLiteral("Kasse"), QStringLiteral("F"), QStringLiteral("654321"));
+        konto(6, 2022, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
         Buchung b;
         b.schluessel = 30;
         b.betrag = QStringLiteral("-50");
@@ -53,9 +54,9 @@ protected:
         b.schluessel = 32;
         b.beleg = 2;
         b.betrag = QStringLiteral("12,3456");
-        b.iAnteil = 33.333;
+        b.iAnteil = 33;
         b.iBetrag = QStringLiteral("4,115");
-        b.wAnteil = 66.667;
+        b.wAnteil = 67;
         b.wBetrag = QStringLiteral("8,2306");
         b.fest = QStringLiteral("Erika");
         buchung(b);
@@ -92,24 +93,31 @@ protected:
         ASSERT_TRUE(datensicherung::Dateikopieren(k, sicherung).ok());
     }
 
-    // The carried columns of a year's rows in key order, as the file holds their values.
+    // The carried columns of a year's rows in key order, as the file holds their values; a
+    // reversal key as the place of the row it points at, which keeps across new keys.
     QStringList getragen(const QString& tabelle, const QString& spalten, const QString& vereinsspalte, int jahr)
     {
         QStringList out;
         db::Query& q = dc->Query_Help;
         q.close();
-        q.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE JAHR = :JAHR AND %3 = :VEREIN ORDER BY SCHLUESSEL")
+        q.setSQL(QStringLiteral("SELECT SCHLUESSEL, %1 FROM %2 WHERE JAHR = :JAHR AND %3 = :VEREIN ORDER BY SCHLUESSEL")
                      .arg(spalten, tabelle, vereinsspalte));
         q.setParam(QStringLiteral("JAHR"), qint64(jahr));
         q.setParam(QStringLiteral("VEREIN"), k.StringAktVereinsNummer);
         EXPECT_TRUE(q.open()) << q.lastError().toStdString();
+        QList<int> schluessel;
+        for (q.first(); !q.eof(); q.next())
+            schluessel << q.fieldAt(0).asInteger();
         for (q.first(); !q.eof(); q.next()) {
             QStringList z;
-            for (int i = 0; i < q.fieldCount(); ++i) {
+            for (int i = 1; i < q.fieldCount(); ++i) {
                 // an empty text and an amount of 0 are what the file has for NULL
                 const db::Field& f = q.fieldAt(i);
                 const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
-                if (f.isNull() && text)
+                if (f.name() == QLatin1String("STORNOSCHLUESSEL") && !f.isNull())
+                    z << (schluessel.contains(f.asInteger()) ? QStringLiteral("Zeile %1").arg(schluessel.indexOf(f.asInteger()) + 1)
+                                                              : f.asString());
+                else if (f.isNull() && text)
                     z << QString();
                 else if (f.isNull() && f.type() != db::FieldType::Money)
                     z << QStringLiteral("-");
@@ -189,7 +197,7 @@ TEST_F(Ruecksicherung, EinJahrKommtMitNeuenSchluesselnUndNeuerPaarungZurueck)
                           + zeilen(QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM ORDER BY VEREINSNUMMER")));
     // A few values as the file carries them.
     const QStringList buchungen = gesichert.buchungen;
-    EXPECT_TRUE(buchungen[2].startsWith(QStringLiteral("2|01.03.2023|12,3500|Beitrag|100|Konto 100|200|Gegenkonto 200|33,33|4,1200|66,67|8,2300|")))
+    EXPECT_TRUE(buchungen[2].startsWith(QStringLiteral("2|01.03.2023|12,3500|Beitrag|100|Konto 100|200|Gegenkonto 200|33|4,1200|67|8,2300|")))
         << buchungen[2].toStdString();
     EXPECT_TRUE(buchungen[2].contains(QStringLiteral("|Erika|02.03.2023|07:01|"))) << buchungen[2].toStdString();
 
@@ -204,11 +212,11 @@ TEST_F(Ruecksicherung, EinJahrKommtMitNeuenSchluesselnUndNeuerPaarungZurueck)
     EXPECT_EQ(k.IntegerSchluesselBuchungen, buchungVorher + 5);
     EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kontoVorher + 3);
     EXPECT_EQ(k.IntegerSchluesselAUDITLOG, auditVorher + 2);
-    // The transfer pairs on its lower new key; the reversal key stays the old one.
+    // The transfer pairs on its lower new key; the reversal pair points at its original's new key.
     EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT FINGEGENKTO FROM QORXQ_BUCHUNGEN") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
               (QList<int>{buchungVorher, buchungVorher, 0, 0, 0}));
     EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT COALESCE(STORNOSCHLUESSEL, 0) FROM QORXQ_BUCHUNGEN") + jahr2023.arg(QStringLiteral("VEREINSNUMMER"))),
-              (QList<int>{0, 0, 0, 33, 33}));
+              (QList<int>{0, 0, 0, buchungVorher + 3, buchungVorher + 3}));
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
 
     // Once more: the same content under new keys.
@@ -295,6 +303,154 @@ TEST_F(Ruecksicherung, EineUnbrauchbareDateiAendertNichts)
     }
     // after all that, the good file still restores
     ASSERT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+}
+
+// A year whose records read well but whose values cannot be right is refused as a whole.
+TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
+{
+    bestand();
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    // 2023: chart 100 F, 101 F, 200 I, fiscal year from March; booking 2 (index 2) books 100 against 200.
+    using Inhalt = sicherung::Sicherungsjahr;
+    struct Fall {
+        const char* name;
+        std::function<void(Inhalt&)> aendern;
+        bool kontenplan;   // the line is a chart row, else a booking
+        int index;         // of the row in its section
+        const char* feld;  // "Feld 9 (I_ANTEIL)"
+        const char* regel; // part of the message
+    };
+    auto anteile = [](Inhalt& j, int i, int w) {
+        j.buchungen[2].I_ANTEIL = sicherung::Anteil::ausHundertsteln(i);
+        j.buchungen[2].W_ANTEIL = sicherung::Anteil::ausHundertsteln(w);
+    };
+    const std::vector<Fall> faelle = {
+        {"ein Anteil von 250 %", [&](Inhalt& j) { anteile(j, 25000, 0); }, false, 2, "Feld 9 (I_ANTEIL)", "keine ganze Zahl von 0 bis 100"},
+        {"ein Anteil mit Nachkommastellen", [&](Inhalt& j) { anteile(j, 3350, 6650); }, false, 2, "Feld 9 (I_ANTEIL)", "keine ganze Zahl"},
+        {"Anteile, die 90 ergeben", [&](Inhalt& j) { anteile(j, 3300, 5700); }, false, 2, ": Die Anteile", "zusammen 90 %"},
+        {"ein Datum nach dem Wirtschaftsjahr", [](Inhalt& j) { j.buchungen[2].DATUM = QDate(2031, 3, 15); }, false, 2,
+         "Feld 2 (DATUM)", "Das Datum 15.03.2031 liegt nicht im Wirtschaftsjahr 2023 (01.03.2023 bis 29.02.2024)"},
+        {"ein Datum vor dem ersten Monat", [](Inhalt& j) { j.buchungen[2].DATUM = QDate(2023, 2, 28); }, false, 2,
+         "Feld 2 (DATUM)", "nicht im Wirtschaftsjahr"},
+        {"Finanzkonto 5000", [](Inhalt& j) { j.buchungen[2].FINANZKONTONUMMER = 5000; }, false, 2,
+         "Feld 5 (FINANZKONTONUMMER)", "kein Finanzkonto"},
+        {"ein Finanzkonto außerhalb des Kontenplans", [](Inhalt& j) { j.buchungen[2].FINANZKONTONUMMER = 150; }, false, 2,
+         "Feld 5 (FINANZKONTONUMMER)", "nicht im Kontenplan des Jahres"},
+        {"Gegenkonto -600", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = -600; }, false, 0,
+         "Feld 7 (GEGENKONTONUMMER)", "liegt unter 100"},
+        {"ein Gegenkonto außerhalb des Kontenplans", [](Inhalt& j) { j.buchungen[2].GEGENKONTONUMMER = 300; }, false, 2,
+         "Feld 7 (GEGENKONTONUMMER)", "nicht im Kontenplan des Jahres"},
+        {"Kürzel Q", [](Inhalt& j) { j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("Q"); }, true, 2,
+         "Feld 4 (VEREINSBEREICH_KURZ)", "kein Kürzel eines Vereinsbereichs"},
+        {"F auf einem Konto ab 200", [](Inhalt& j) { j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("F"); }, true, 2,
+         "Feld 4 (VEREINSBEREICH_KURZ)", "nur zu Finanzkonten"},
+        {"A auf einem Finanzkonto", [](Inhalt& j) { j.kontenplan[1].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 1,
+         "Feld 4 (VEREINSBEREICH_KURZ)", "ist ein Finanzkonto"},
+        {"S auf einem anderen Konto als 999", [](Inhalt& j) { j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("S"); }, true, 2,
+         "Feld 4 (VEREINSBEREICH_KURZ)", "nur zum Konto 999"},
+        {"Z in einem Verein mit zwei Bereichen", [](Inhalt& j) { j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("Z"); }, true, 2,
+         "Feld 4 (VEREINSBEREICH_KURZ)", "nur in Vereinen mit vier Vereinsbereichen"},
+        {"7 Bereiche", [](Inhalt& j) { j.kontenplan[0].ANZAHL_BEREICHE = QStringLiteral("7"); }, true, 0,
+         "Feld 5 (ANZAHL_BEREICHE)", "mit 2 Vereinsbereichen, die Datei nennt \"7\""},
+        {"4 Bereiche in einem Verein mit zweien", [](Inhalt& j) { j.kontenplan[1].ANZAHL_BEREICHE = QStringLiteral("4"); }, true, 1,
+         "Feld 5 (ANZAHL_BEREICHE)", "die Datei nennt \"4\""},
+        {"Konto 100 zweimal", [](Inhalt& j) { j.kontenplan.append(j.kontenplan[0]); j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Zweitkonto"); },
+         true, 3, "Feld 1 (KONTONUMMER)", "Das Konto 100 steht schon einmal in diesem Kontenplan"},
+        {"Konto 50", [](Inhalt& j) { j.kontenplan[2].KONTONUMMER = 50; j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 2,
+         "Feld 1 (KONTONUMMER)", "liegt unter 100"},
+        {"ein Wirtschaftsjahr, das mit keinem Monat beginnt", [](Inhalt& j) { j.kontenplan[0].GEAENDERT_VON = QStringLiteral("Brumaire"); },
+         true, 0, "Feld 10 (GEAENDERT_VON)", "kein Monat"},
+    };
+    const QStringList vorher = alles();
+    const Kontext kVorher = k;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = gelesen.daten->stamm;
+        s.jahre = {gelesen.daten->jahr};
+        f.aendern(s.jahre[0]);
+        QString fehler;
+        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        ASSERT_TRUE(z) << fehler.toStdString();
+        const QString datei = ordner.filePath(QStringLiteral("Unmoeglich.XQS"));
+        ASSERT_TRUE(textfile::writeLines(datei, *z));
+        const qsizetype abschnitt = z->indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
+        const QString zeile = QStringLiteral("Zeile %1").arg(abschnitt + 2 + f.index);
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        ASSERT_FALSE(e.ok());
+        EXPECT_TRUE(e.meldung().contains(zeile + (f.feld[0] == ':' ? QString() : QStringLiteral(", ")) + QString::fromUtf8(f.feld)))
+            << e.meldung().toStdString();
+        EXPECT_TRUE(e.meldung().contains(QString::fromUtf8(f.regel))) << e.meldung().toStdString();
+        EXPECT_EQ(alles(), vorher);
+        EXPECT_EQ(k.IntegerSchluesselBuchungen, kVorher.IntegerSchluesselBuchungen);
+        EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
+    }
+    EXPECT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+}
+
+// Each reversal points at its own original after the round trip, as the ledger pairs them.
+TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
+{
+    verein(QStringLiteral("123456"), k.StringAktVereinsname);
+    konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+    konto(2, 2023, 101, QStringLiteral("Sparbuch"), QStringLiteral("F"));
+    konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+    // A reversed booking (50, its reversal 53) and a reversed transfer pair (51/52, reversals
+    // 54/55); 56 points at a key that is not in the file.
+    auto zeile = [&](int schluessel, int beleg, const char* betrag, int fin, int gegen, int fingegen, int storno) {
+        Buchung b;
+        b.schluessel = schluessel;
+        b.beleg = beleg;
+        b.betrag = QString::fromLatin1(betrag);
+        b.fin = fin;
+        b.gegen = gegen;
+        b.iAnteil = gegen == 200 ? 100 : 0;
+        b.iBetrag = gegen == 200 ? b.betrag : QString();
+        b.text = gegen == 200 ? QStringLiteral("Beitrag") : QStringLiteral("Umbuchung");
+        b.fingegen = fingegen;
+        b.storno = storno;
+        if (schluessel >= 53)
+            b.fest = QStringLiteral("System");
+        buchung(b);
+    };
+    zeile(50, 1, "10", 100, 200, 0, 50);
+    zeile(51, 2, "-30", 100, 101, 51, 51);
+    zeile(52, 2, "30", 101, 100, 51, 52);
+    zeile(53, 1, "-10", 100, 200, 0, 50);
+    zeile(54, 2, "30", 100, 101, 54, 51);
+    zeile(55, 2, "-30", 101, 100, 54, 52);
+    zeile(56, 3, "5", 100, 200, 0, 7);
+    schluesselLesen();
+    // Who points at whom, by voucher, amount and account.
+    const QString paare = QStringLiteral(
+        "SELECT B.BELEGNUMMER || ' ' || B.BETRAG || ' ' || B.FINANZKONTONUMMER || ' -> ' || COALESCE(O.BELEGNUMMER || ' ' || "
+        "O.BETRAG || ' ' || O.FINANZKONTONUMMER, CAST(B.STORNOSCHLUESSEL AS VARCHAR(12))) AS P FROM QORXQ_BUCHUNGEN B LEFT JOIN QORXQ_BUCHUNGEN O ON "
+        "O.SCHLUESSEL = B.STORNOSCHLUESSEL WHERE B.JAHR = 2023 AND B.STORNOSCHLUESSEL IS NOT NULL ORDER BY B.SCHLUESSEL");
+    const QStringList vorher = zeilen(paare);
+    ASSERT_EQ(vorher.size(), 7);
+    EXPECT_EQ(vorher[3], QStringLiteral("P=1 -10.0000 100 -> 1 10.0000 100")) << vorher[3].toStdString();
+    sichern();
+    // Other rows take the old keys, so that a key carried unchanged would point at them.
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET JAHR = 2021 WHERE JAHR = 2023")));
+    const Ergebnis e = datensicherung::Datenherstellen(*dc, k, sicherung, 2023);
+    ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE JAHR = 2021")));
+    for (int s = 50; s <= 56; ++s)
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, BETRAG, "
+                                       "FINANZKONTONUMMER, GEGENKONTONUMMER, I_ANTEIL, W_ANTEIL, Z_ANTEIL, V_ANTEIL) VALUES "
+                                       "(%1, '123456', 2021, 99, '2021-05-05', 1, 100, 200, 100, 0, 0, 0)").arg(s)));
+    const QStringList nachher = zeilen(paare);
+    ASSERT_EQ(nachher.size(), 7);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(nachher[i], vorher[i]) << i;
+    EXPECT_EQ(nachher[6], QStringLiteral("P=3 5.0000 100 -> 7")) << "a key not in the file stays as written";
+    EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT COUNT(DISTINCT FINGEGENKTO) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND FINGEGENKTO > 0")),
+              QList<int>{2});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SicherungFixture.h"
 
+#include "core/Unit_System_Geduld.h"
 #include "datasafety/Uebergabe.h"
 #include "datasafety/Unit_System_Datensicherung.h"
 #include "platform/base/Win1252.h"
@@ -120,6 +121,8 @@ TEST_F(UebergabeDialog, InOrdnungZeigtDieJahreDerKonvertiertenDatei)
     verein(QStringLiteral("123456"), k.StringAktVereinsname);
     konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
     konto(2, 2022, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+    konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+    konto(4, 2022, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
     for (int jahr : {2023, 2022}) {
         Buchung b;
         b.schluessel = jahr;
@@ -184,6 +187,36 @@ TEST_F(UebergabeDialog, WaehrendDesWartensLaufenEreignisseAberDasFensterNimmtKei
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(d->isEnabled());
     EXPECT_EQ(meldungen->texts(), (QStringList{uebergabe::hinweis(), uebergabe::sicherungDefekt()}));
+}
+
+TEST_F(UebergabeDialog, SolangeDerKonverterVorankommtWartetDasFensterMitDemBitteWartenFenster)
+{
+    Form_System_Geduld = new TForm_System_Geduld;
+    d->Abfrageabstand = 4ms;
+    // Progress for far more looks than the wait allows without any, then the answer.
+    constexpr int kSchritte = 3 * uebergabe::Abfragen;
+    int schritte = 0;
+    bool geduldSichtbar = true;
+    QTimer konverter;
+    konverter.setInterval(1ms);
+    QObject::connect(&konverter, &QTimer::timeout, [&] {
+        if (++schritte <= kSchritte) {
+            anlegen(daten(QStringLiteral("XQ_FORTSCHRITT.XQ")), QByteArray::number(schritte) + "\r\n");
+            geduldSichtbar = geduldSichtbar && Form_System_Geduld->isVisible();
+        } else {
+            konverter.stop();
+            anlegen(daten(QStringLiteral("XQ_RUECKMELDUNG.XQ")), "Sicherung defekt\r\n");
+        }
+    });
+    antwortet(std::nullopt, [&] { konverter.start(); });
+    d->FormShow();
+    d->Inhaltladen(alteTabelle());
+    EXPECT_GT(schritte, kSchritte);
+    EXPECT_TRUE(geduldSichtbar) << "the please-wait window shows while the converter works";
+    EXPECT_FALSE(Form_System_Geduld->isVisible());
+    EXPECT_EQ(meldungen->texts(), (QStringList{uebergabe::hinweis(), uebergabe::sicherungDefekt()}));
+    delete Form_System_Geduld;
+    Form_System_Geduld = nullptr;
 }
 
 TEST_F(UebergabeDialog, WirdDasFensterBeimWartenGeschlossenFolgtNichtsMehr)

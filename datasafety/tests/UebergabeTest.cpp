@@ -90,12 +90,15 @@ TEST_F(UebergabeTest, AntwortUndKonvertierteSicherungEinesFrueherenLaufsWerdenGe
     const QString antwort = datenordner() + QStringLiteral("XQ_RUECKMELDUNG.XQ");
     const QString sicherung = datenordner() + QStringLiteral("XQ_DATENSICHERUNG.XQ");
     const QString andere = datenordner() + QStringLiteral("XQ Sicherungsdatei Turnverein.XQS");
+    const QString fortschritt = datenordner() + QStringLiteral("XQ_FORTSCHRITT.XQ");
     anlegen(antwort, "in Ordnung\r\n");
     anlegen(sicherung);
     anlegen(andere);
+    anlegen(fortschritt, "17\r\n");
     ASSERT_EQ(uebergabe::antwortLesen(k), Antwort::InOrdnung);
     ASSERT_TRUE(uebergabe::vorbereiten(k, alt.path()).ok());
     EXPECT_FALSE(QFile::exists(antwort));
+    EXPECT_FALSE(QFile::exists(fortschritt));
     EXPECT_FALSE(QFile::exists(sicherung));
     EXPECT_TRUE(QFile::exists(andere));
     EXPECT_EQ(uebergabe::antwortLesen(k), Antwort::Keine);
@@ -174,6 +177,45 @@ TEST_F(UebergabeTest, ZwanzigmalWartenUndAmErstenBekanntenAntwortEnde)
         EXPECT_EQ(gewartet, f.wartezeiten) << f.name;
         EXPECT_EQ(a, f.antwort) << f.name;
     }
+}
+
+TEST_F(UebergabeTest, DasWartenGehtWeiterSolangeDerKonverterVorankommt)
+{
+    struct Fall {
+        const char* name;
+        int fortschrittBis;   // the count grows at every wait up to this one (0: never)
+        int antwortBei;       // the answer appears at this wait (0: never)
+        int wartezeiten;
+        Antwort antwort;
+    };
+    const Fall faelle[] = {
+        {"Antwort nach langer Arbeit", 60, 61, 61, Antwort::InOrdnung},
+        {"Antwort kurz nach dem letzten Fortschritt", 60, 79, 79, Antwort::InOrdnung},
+        {"Fortschritt endet, keine Antwort", 30, 0, 50, Antwort::Keine},
+        {"Antwort zu lange nach dem letzten Fortschritt", 30, 51, 50, Antwort::Keine},
+    };
+    for (const Fall& f : faelle) {
+        QFile::remove(uebergabe::rueckmeldedatei(k));
+        QFile::remove(uebergabe::fortschrittsdatei(k));
+        int gewartet = 0;
+        const Antwort a = uebergabe::aufAntwortWarten(k, [&] {
+            ++gewartet;
+            if (gewartet <= f.fortschrittBis)
+                anlegen(uebergabe::fortschrittsdatei(k), QByteArray::number(gewartet) + "\r\n");
+            if (gewartet == f.antwortBei)
+                anlegen(uebergabe::rueckmeldedatei(k), "in Ordnung\r\n");
+            return true;
+        });
+        EXPECT_EQ(gewartet, f.wartezeiten) << f.name;
+        EXPECT_EQ(a, f.antwort) << f.name;
+    }
+
+    // A progress file that stays as it is shows no progress.
+    QFile::remove(uebergabe::rueckmeldedatei(k));
+    anlegen(uebergabe::fortschrittsdatei(k), "5\r\n");
+    int gewartet = 0;
+    EXPECT_EQ(uebergabe::aufAntwortWarten(k, [&] { return ++gewartet > 0; }), Antwort::Keine);
+    EXPECT_EQ(gewartet, uebergabe::Abfragen);
 }
 
 TEST_F(UebergabeTest, DerKonverterLiegtImProgrammordner)

@@ -51,7 +51,10 @@ UpdateDienst::UpdateDienst()
     : schema(*update::Schema::lesen(QStringLiteral("7,3,200,11,2,0,12,5,180")))
     , marke(ordner.filePath(QStringLiteral("gestartet")))
 {
+    net::zertifikateVertrauen(server.zertifikat());
 }
+
+UpdateDienst::~UpdateDienst() { net::zertifikateVertrauen({}); }
 
 update::Einrichtung UpdateDienst::einrichtung() const
 {

@@ -23,12 +23,15 @@ private:
     std::unique_ptr<Innen> m;
 };
 
-// The update service on loopback: the access files "/Datei1" and "/Datei2", the version file
+// The update service on loopback over https, its certificate trusted while it lives: the access files "/Datei1" and "/Datei2", the version file
 // "/XQUpdate" behind basic authentication and the setup file with its signature, signed by
 // the publisher's key. The setup file is a script that leaves a marker file when it runs.
 class UpdateDienst {
 public:
     UpdateDienst();
+    ~UpdateDienst();
+    UpdateDienst(const UpdateDienst&) = delete;
+    UpdateDienst& operator=(const UpdateDienst&) = delete;
 
     update::Einrichtung einrichtung() const;
     // Access files that hold these lines (line 2 the update server, 3 the user, 4 the password).
@@ -49,7 +52,7 @@ public:
     static inline const QByteArray Passwort = "g3h:eim";
     static inline const QByteArray Downloadpfad = "/down/SETUP_QOR_XQ.EXE";
 
-    HttpTestServer server;
+    HttpTestServer server{true};
     update::Schema schema;
     Schluesselpaar herausgeber;
     Schluesselpaar fremd;

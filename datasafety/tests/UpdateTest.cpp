@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include "platform/ui/Meldungen.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -109,7 +111,6 @@ TEST_F(UpdatePruefenTest, ZugangsdatenAusDenZugangsdateienDieAnmeldungGehtMitDer
 TEST_F(UpdatePruefenTest, JederFehlerBeimZugangOderDerVersionsdateiGibtDrei)
 {
     const QByteArray basis = dienst.server.basis().toLatin1();
-    const QByteArray ohneSchema = basis.mid(basis.indexOf("//") + 2);
     struct Fall {
         const char* name;
         std::function<void()> einrichten;
@@ -132,8 +133,6 @@ TEST_F(UpdatePruefenTest, JederFehlerBeimZugangOderDerVersionsdateiGibtDrei)
              dienst.server.setze("/Datei2", {200, k + "\r\n" + k + "\r\n" + k + "\r\n" + k + "\r\n"});
          },
          false},
-        {"update server given as a bare host is reached over https",
-         [&] { dienst.zugang({"r", ohneSchema, UpdateDienst::Benutzer, UpdateDienst::Passwort}); }, true},
         {"update server address with a path", [&] { dienst.zugang({"r", basis + "/x", UpdateDienst::Benutzer, UpdateDienst::Passwort}); },
          true},
         {"version file missing",
@@ -150,6 +149,81 @@ TEST_F(UpdatePruefenTest, JederFehlerBeimZugangOderDerVersionsdateiGibtDrei)
         Updatezugang z;
         EXPECT_EQ(update::zugangLaden(dienst.einrichtung(), frist(), z), f.zugangGeladen);
         EXPECT_EQ(update::pruefen(dienst.einrichtung(), QStringLiteral("3570"), frist()), 3);
+    }
+}
+
+TEST(UpdateAdresseTest, ZugangsdatenNurUeberHttps)
+{
+    using update::Herkunft;
+    struct Fall {
+        const char* adresse;
+        Herkunft herkunft;
+        const char* erwartet;   // nullptr: refused
+    };
+    const Fall faelle[] = {
+        {"https://zugang.example.org/", Herkunft::Einstellung, "https://zugang.example.org/"},
+        {"HTTPS://zugang.example.org:8443", Herkunft::Einstellung, "HTTPS://zugang.example.org:8443"},
+        {"  zugang.example.org ", Herkunft::Einstellung, "https://zugang.example.org"},
+        {"zugang.example.org:8443/", Herkunft::Einstellung, "https://zugang.example.org:8443/"},
+        {"http://zugang.example.org/", Herkunft::Einstellung, nullptr},
+        {"HTTP://zugang.example.org", Herkunft::Einstellung, nullptr},
+        {"ftp://zugang.example.org", Herkunft::Einstellung, nullptr},
+        {"https://update.example.org", Herkunft::Zugangsdateien, "https://update.example.org"},
+        {"update.example.org", Herkunft::Zugangsdateien, "https://update.example.org"},
+        {"http://update.example.org", Herkunft::Zugangsdateien, nullptr},
+        {"", Herkunft::Zugangsdateien, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.adresse);
+        QString fehler;
+        const auto a = update::httpsAdresse(QString::fromLatin1(f.adresse), f.herkunft, &fehler);
+        EXPECT_EQ(a, f.erwartet ? std::optional<QString>(QString::fromLatin1(f.erwartet)) : std::nullopt);
+        if (f.erwartet || !*f.adresse) {
+            EXPECT_TRUE(fehler.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(fehler.contains(QStringLiteral("UPDATE_ZUGANGSSERVER"))) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(QStringLiteral("https"))) << fehler.toStdString();
+        EXPECT_EQ(fehler.contains(QStringLiteral("Zugangsdateien")), f.herkunft == Herkunft::Zugangsdateien)
+            << fehler.toStdString();
+    }
+}
+
+TEST_F(UpdatePruefenTest, HttpWirdAbgelehntEinBlosserHostGehtUeberHttps)
+{
+    const QString basis = dienst.server.basis();
+    ASSERT_TRUE(basis.startsWith(QStringLiteral("https://")));
+    const QString ohneSchema = basis.mid(8);
+    const QString http = QStringLiteral("http://") + ohneSchema;
+    struct Fall {
+        const char* name;
+        QString zugangsserver;
+        QByteArray updateserver;   // line 2 of the access files
+        int ergebnis;
+        QStringList pfade;          // the requests that reached the server
+        bool meldung;
+    };
+    const QStringList alle = {QStringLiteral("/Datei1"), QStringLiteral("/Datei2"), QStringLiteral("/XQUpdate")};
+    const Fall faelle[] = {
+        {"https everywhere", basis, basis.toLatin1(), 1, alle, false},
+        {"bare hosts", ohneSchema, ohneSchema.toLatin1(), 1, alle, false},
+        {"http in the setting", http, basis.toLatin1(), 3, {}, true},
+        {"http in the access files", basis, http.toLatin1(), 3, alle.mid(0, 2), true},
+    };
+    dienst.version("3571\r\n");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dienst.zugang({"r", f.updateserver, UpdateDienst::Benutzer, UpdateDienst::Passwort});
+        update::Einrichtung e = dienst.einrichtung();
+        e.zugangsserver = f.zugangsserver;
+        dienst.server.anfragenLeeren();
+        QString fehler;
+        EXPECT_EQ(update::pruefen(e, QStringLiteral("3570"), frist(), &fehler), f.ergebnis);
+        QStringList pfade;
+        for (const auto& a : dienst.server.anfragen())
+            pfade << QString::fromLatin1(a.pfad);
+        EXPECT_EQ(pfade, f.pfade) << "the credentials never go out over http";
+        EXPECT_EQ(!fehler.isEmpty(), f.meldung) << fehler.toStdString();
     }
 }
 
@@ -185,6 +259,19 @@ TEST_F(UpdateEinstellungenTest, DieEingerichtetePruefungVergleichtMitDerProgramm
     EXPECT_EQ(Updatepruefen(k), 1);
     k.StringAktVersion = QStringLiteral("3571");
     EXPECT_EQ(Updatepruefen(k), 2);
+}
+
+TEST_F(UpdateEinstellungenTest, EineHttpAdresseWirdMitEinerMeldungAbgelehnt)
+{
+    UpdateEinstellungen einstellungen(dienst.einrichtung());
+    einstellungen.setze(update::schluessel::Zugangsserver, QStringLiteral("http://") + dienst.server.basis().mid(8));
+    ui::ScriptedMessages meldungen;
+    dienst.server.anfragenLeeren();
+    EXPECT_EQ(Updatepruefen(k), 4);
+    ASSERT_EQ(meldungen->texts().size(), 1);
+    EXPECT_TRUE(meldungen->texts().first().contains(QStringLiteral("Die Einstellung UPDATE_ZUGANGSSERVER")))
+        << meldungen->texts().first().toStdString();
+    EXPECT_TRUE(dienst.server.anfragen().isEmpty());
 }
 
 TEST_F(UpdateEinstellungenTest, OhneZugangsserverDownloadadresseOderSchemaIstDasUpdateAus)

@@ -3,7 +3,9 @@
 #include <QString>
 
 // Settings of the program: read from ~/.config/QOR/QOR_XQ_30.conf; the environment variable
-// QOR_XQ_<KEY> (key in upper case) overrides the file. There is no settings dialog.
+// QOR_XQ_<KEY> (key in upper case) overrides the file. There is no settings dialog. The file
+// holds KEY=value lines; every value is taken whole (commas and backslashes included), blanks
+// at its ends trimmed unless it is enclosed in double quotes.
 namespace settings {
 
 QString value(const QString& key, const QString& fallback = QString());

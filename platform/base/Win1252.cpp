@@ -164,6 +164,44 @@ QString writeFailure(const QString& path, const QString& why)
 
 } // namespace
 
+namespace {
+
+// A second name for the old file, so that it can be put back when a later rename fails. A hard
+// link keeps the target in place the whole time; where the file system has none, a copy.
+bool keepOld(const QString& path, QString& kept, int& why)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = path + QStringLiteral(".alt") + QString::number(n);
+        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) {
+            kept = name;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno == ENOENT) {
+            kept.clear();
+            return true;
+        }
+        if (QFileInfo(path).isDir()) {
+            why = EISDIR;
+            return false;
+        }
+        if (QFileInfo::exists(name))
+            continue;
+        if (QFile::copy(path, name)) {
+            kept = name;
+            return true;
+        }
+        why = errno ? errno : EIO;
+        return false;
+    }
+    why = EEXIST;
+    return false;
+}
+
+} // namespace
+
 bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOnly, QString* error)
 {
     auto fail = [&](const QString& message) {
@@ -191,23 +229,47 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
             return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
         if (tmp->write(content) != content.size() || !tmp->flush())
             return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
-        ::fsync(tmp->handle());
+        if (::fsync(tmp->handle()) != 0)
+            return fail(writeFailure(paths[i], fileerrors::reason(errno)));
         if (!ownerOnly)
             tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                 | QFileDevice::ReadOther);
         tmp->close();
         temps.push_back(std::move(tmp));
     }
+    // The old files stay under a second name until every new one is in place.
+    QStringList kept;
+    auto undo = [&](int replaced) {
+        for (int k = 0; k < replaced; ++k) {
+            const QByteArray target = QFile::encodeName(paths[k]);
+            if (kept[k].isEmpty())
+                ::unlink(target.constData());
+            else
+                std::rename(QFile::encodeName(kept[k]).constData(), target.constData());
+        }
+        for (int k = replaced; k < kept.size(); ++k)
+            if (!kept[k].isEmpty())
+                QFile::remove(kept[k]);
+    };
     for (int i = 0; i < paths.size(); ++i) {
         QTemporaryFile& tmp = *temps[static_cast<std::size_t>(i)];
+        QString old;
+        int why = 0;
+        if (!keepOld(paths[i], old, why)) {
+            undo(i);
+            return fail(writeFailure(paths[i], fileerrors::reason(why)));
+        }
+        kept.append(old);
         if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(paths[i]).constData()) != 0) {
-            const int why = errno;
-            for (int k = 0; k < i; ++k)
-                QFile::remove(paths[k]);
+            why = errno;
+            undo(i);
             return fail(writeFailure(paths[i], fileerrors::reason(why)));
         }
         tmp.setAutoRemove(false);
     }
+    for (const QString& old : kept)
+        if (!old.isEmpty())
+            QFile::remove(old);
     return true;
 }
 

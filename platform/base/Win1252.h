@@ -48,8 +48,8 @@ using ContentOf = std::function<bool(int index, QByteArray& content, QString* er
 
 // Several files, all or none: each content goes to a temporary file beside its target, asked
 // for one at a time so that large contents are never held together; only when every one is
-// written are they renamed over the targets. On failure none of the new files is left and the
-// targets that were not yet replaced keep their old content.
+// written are they renamed over the targets. On failure none of the new files is left and every
+// target keeps its old content, also when a rename fails half way.
 bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOnly = false, QString* error = nullptr);
 
 } // namespace textfile

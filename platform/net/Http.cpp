@@ -1,6 +1,8 @@
 #include "platform/net/Http.h"
 
 #include <QIODevice>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -14,6 +16,18 @@ void einmalInitialisieren()
 {
     static std::once_flag flag;
     std::call_once(flag, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QMutex& vertrauensMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QByteArray& vertrauteZertifikate()
+{
+    static QByteArray pem;
+    return pem;
 }
 
 bool adresseErlaubt(const QString& adresse)
@@ -152,6 +166,15 @@ Ergebnis holen(const QString& adresse, const std::optional<Anmeldung>& anmeldung
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    QByteArray vertraut;
+    {
+        QMutexLocker lock(&vertrauensMutex());
+        vertraut = vertrauteZertifikate();
+    }
+    if (!vertraut.isEmpty()) {
+        curl_blob blob{vertraut.data(), size_t(vertraut.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, meldung);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(fristen.verbinden.count()));
@@ -186,6 +209,12 @@ Ergebnis holen(const QString& adresse, const std::optional<Anmeldung>& anmeldung
 }
 
 } // namespace
+
+void zertifikateVertrauen(const QByteArray& pem)
+{
+    QMutexLocker lock(&vertrauensMutex());
+    vertrauteZertifikate() = pem;
+}
 
 Text textHolen(const QString& adresse, const std::optional<Anmeldung>& anmeldung, const Fristen& fristen, qint64 hoechstens)
 {

@@ -49,6 +49,10 @@ struct Text {
     QByteArray inhalt;
 };
 
+// Certificates (PEM) trusted in place of the system's from now on; empty: the system's again.
+// For a server of one's own, such as a test's.
+void zertifikateVertrauen(const QByteArray& pem);
+
 Text textHolen(const QString& adresse, const std::optional<Anmeldung>& anmeldung, const Fristen& fristen,
                qint64 hoechstens = 1 << 20);
 

@@ -1,21 +1,31 @@
 #include "platform/report/Export.h"
 
+#include "platform/base/Programmname.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Render.h"
+#include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace report {
 
 namespace {
 
-const QString kCreator = QStringLiteral("QOR Kassenlotse");
+const QString& kCreator = programm::kName;
+
+// The name a file gives its report; a report without one is "Bericht".
+QString titleOf(const PreparedReport& report)
+{
+    return report.name.isEmpty() ? QStringLiteral("Bericht") : report.name;
+}
 
 // --- rows and columns of the pages ------------------------------------------------------------
 
@@ -220,80 +230,161 @@ QByteArray toCsv(const PreparedReport& report)
 
 QByteArray toText(const PreparedReport& report)
 {
-    // Texts go into a grid of characters by their position; runs of columns that are blank in
-    // every line then shrink to one blank, so that the columns stay aligned.
+    // The columns of the grid get as many characters as their texts need: a figure (an
+    // amount, number, date or time, also inside a text) and a column heading always whole,
+    // any other text as much of it as its box on the page shows, cut with "…".
     constexpr double kCharMm = 1.8;
+    static const QRegularExpression figure(QStringLiteral("\\d[.,:]\\d"));
     const Grid g = gridOf(report);
-    double minX = 1e9;
+    const int columns = static_cast<int>(g.columns.size());
+    // How many characters of a text its box on the page shows, measured in its font; a text
+    // broken into lines by about 1.8 mm a character.
+    std::vector<std::optional<FontMeasure>> measures(report.styles.size());
+    auto shownChars = [&](const PreparedObject& o, const QString& text, double widthMm) {
+        const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+        if (s.wrap)
+            return std::max(1, static_cast<int>(std::lround(widthMm / kCharMm)) - 1);
+        std::optional<FontMeasure>& m = measures[static_cast<std::size_t>(o.style)];
+        if (!m)
+            m.emplace(s);
+        const double room = widthMm - 2 * kTextPadX;
+        double used = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            used += m->advance(text[i]);
+            if (used > room + 0.01)
+                return std::max(1, i);
+        }
+        return static_cast<int>(text.size());
+    };
+    struct Item {
+        int c0 = 0, c1 = 0;
+        QString text;
+        HAlign align = HAlign::Left;
+        bool whole = false;
+        int shown = 0; // characters its box on the page has room for
+    };
+    std::vector<std::vector<Item>> rows;
+    rows.reserve(g.rows.size());
+    std::map<std::pair<int, int>, int> need; // (first, last column) -> characters
+    std::vector<bool> freeText(static_cast<std::size_t>(columns), false); // a column of free texts
     for (const Row& r : g.rows) {
-        for (const Cell& c : r.cells)
-            minX = std::min(minX, c.object->rect.left());
-    }
-    std::vector<QString> lines;
-    for (const Row& r : g.rows) {
-        QString line;
-        int used = -1; // last column written
-        for (const Cell& c : r.cells) {
+        std::vector<Item> items;
+        for (std::size_t i = 0; i < r.cells.size();) {
+            const Cell& c = r.cells[i];
             const PreparedObject& o = *c.object;
+            // Texts at one left edge share their place, as in the CSV export.
             QString text = oneLine(o.text).trimmed();
-            const Style& s = report.styles[static_cast<std::size_t>(o.style)];
-            const int left = static_cast<int>(std::lround((o.rect.left() - minX) / kCharMm));
-            const int right = static_cast<int>(std::lround((o.rect.right() - minX) / kCharMm));
-            // A text longer than its column is cut to it as in the picture of the page, so that
-            // the columns after it keep their place; the last character of a column stays blank.
-            const int room = std::max(1, right - left - 1);
-            const int cut = std::max(0, static_cast<int>(text.size()) - room);
-            if (s.align == HAlign::Right)
-                text = text.mid(cut);
-            else if (s.align == HAlign::Center)
-                text = text.mid(cut / 2, room);
-            else
-                text.truncate(room);
-            int start = left;
-            if (s.align == HAlign::Right)
-                start = left + room - static_cast<int>(text.size());
-            else if (s.align == HAlign::Center)
-                start = left + (room - static_cast<int>(text.size())) / 2;
-            if (start <= used + 1 && used >= 0)
-                start = used + 2;
-            if (line.size() < start)
-                line += QString(start - line.size(), QLatin1Char(' '));
-            line += text;
-            used = static_cast<int>(line.size()) - 1;
+            double right = o.rect.right();
+            bool whole = o.numberKind != PreparedObject::NoNumber || o.band == BandKind::PageHeader;
+            std::size_t j = i + 1;
+            for (; j < r.cells.size() && r.cells[j].column == c.column; ++j) {
+                text += QLatin1Char(' ') + oneLine(r.cells[j].object->text).trimmed();
+                right = std::max(right, r.cells[j].object->rect.right());
+                whole = whole || r.cells[j].object->band == BandKind::PageHeader;
+            }
+            const double ownRight = right;
+            // The box ends where the next text of the row begins.
+            if (j < r.cells.size())
+                right = std::min(right, g.columns[static_cast<std::size_t>(r.cells[j].column)]);
+            int last = c.column;
+            while (last + 1 < columns && g.columns[static_cast<std::size_t>(last + 1)] < right - 0.05)
+                ++last;
+            Item it;
+            it.c0 = c.column;
+            it.c1 = last;
+            it.text = text;
+            it.align = report.styles[static_cast<std::size_t>(o.style)].align;
+            it.whole = whole || text.contains(figure);
+            // Its columns hold what shows up to the next text of the row; beyond them it may run
+            // on into blank space up to what its own box shows.
+            it.shown = shownChars(o, text, ownRight - o.rect.left());
+            int& have = need[{it.c0, it.c1}];
+            have = std::max(have, it.whole ? static_cast<int>(text.size()) : shownChars(o, text, right - o.rect.left()));
+            if (!it.whole && it.c0 == it.c1)
+                freeText[static_cast<std::size_t>(it.c0)] = true;
+            items.push_back(std::move(it));
+            i = j;
         }
-        lines.push_back(line);
+        rows.push_back(std::move(items));
     }
-    int width = 0;
-    for (const QString& l : lines)
-        width = std::max(width, static_cast<int>(l.size()));
-    std::vector<bool> blank(static_cast<std::size_t>(width), true);
-    for (const QString& l : lines) {
-        for (int i = 0; i < l.size(); ++i) {
-            if (l[i] != QLatin1Char(' '))
-                blank[static_cast<std::size_t>(i)] = false;
+    // Narrow spans first, so that a wide one only adds what its columns still lack.
+    std::vector<std::pair<std::pair<int, int>, int>> spans(need.begin(), need.end());
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const auto& a, const auto& b) { return a.first.second - a.first.first < b.first.second - b.first.first; });
+    std::vector<int> width(static_cast<std::size_t>(columns), 0);
+    // Characters of the columns c0..c1 with one blank between two used columns.
+    auto spanWidth = [&](int c0, int c1) {
+        int w = 0, used = 0;
+        for (int c = c0; c <= c1; ++c) {
+            if (width[static_cast<std::size_t>(c)] > 0) {
+                w += width[static_cast<std::size_t>(c)];
+                ++used;
+            }
         }
+        return used ? w + used - 1 : 0;
+    };
+    for (const auto& [span, n] : spans) {
+        // What a span lacks goes to its widest column of free texts, so that the columns of
+        // figures stay narrow; without one to its last column.
+        int grow = span.second;
+        for (int c = span.first; c <= span.second; ++c) {
+            if (freeText[static_cast<std::size_t>(c)] && (!freeText[static_cast<std::size_t>(grow)]
+                                                          || width[static_cast<std::size_t>(c)] > width[static_cast<std::size_t>(grow)]))
+                grow = c;
+        }
+        for (int w = spanWidth(span.first, span.second); w < n; w = spanWidth(span.first, span.second))
+            width[static_cast<std::size_t>(grow)] += n - w;
     }
-    std::vector<bool> keep(static_cast<std::size_t>(width), true);
-    bool seenText = false;
-    for (int i = 0; i < width; ++i) {
-        if (!blank[static_cast<std::size_t>(i)]) {
-            seenText = true;
-            continue;
-        }
-        // Leading blank columns go; of every other run one stays.
-        keep[static_cast<std::size_t>(i)] = seenText && !blank[static_cast<std::size_t>(i - 1)];
+    std::vector<int> pos(static_cast<std::size_t>(columns), 0);
+    for (int c = 0, x = 0; c < columns; ++c) {
+        pos[static_cast<std::size_t>(c)] = x;
+        if (width[static_cast<std::size_t>(c)] > 0)
+            x += width[static_cast<std::size_t>(c)] + 1;
     }
     QStringList out;
-    for (const QString& l : lines) {
-        QString s;
-        for (int i = 0; i < l.size(); ++i) {
-            if (keep[static_cast<std::size_t>(i)])
-                s += l[i];
+    for (const std::vector<Item>& items : rows) {
+        // Where each text begins: aligned in its columns when it fits them, else at their left
+        // edge, running on up to the next text of the line (never a figure: its columns are wide
+        // enough for it).
+        std::vector<int> starts(items.size());
+        std::vector<QString> texts(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            const int start = pos[static_cast<std::size_t>(it.c0)];
+            const int room = spanWidth(it.c0, it.c1);
+            const int len = static_cast<int>(it.text.size());
+            texts[i] = it.text;
+            starts[i] = start;
+            if (len <= room && it.align == HAlign::Right)
+                starts[i] = start + room - len;
+            else if (len <= room && it.align == HAlign::Center)
+                starts[i] = start + (room - len) / 2;
         }
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        if (!s.isEmpty())
-            out << s;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            const int room = spanWidth(it.c0, it.c1);
+            if (texts[i].size() <= room || it.whole)
+                continue;
+            int limit = std::max(room, it.shown);
+            if (i + 1 < items.size())
+                limit = std::min(limit, starts[i + 1] - 1 - starts[i]);
+            limit = std::max({limit, room, 1});
+            if (texts[i].size() > limit)
+                texts[i] = texts[i].left(limit - 1) + QChar(0x2026);
+        }
+        QString line;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            int at = starts[i];
+            if (!line.isEmpty() && line.size() >= at)
+                at = static_cast<int>(line.size()) + 1;
+            if (line.size() < at)
+                line += QString(at - line.size(), QLatin1Char(' '));
+            line += texts[i];
+        }
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        if (!line.isEmpty())
+            out << line;
     }
     return lines1252(out);
 }
@@ -358,8 +449,11 @@ QByteArray toXml(const PreparedReport& report)
                            s.italic ? QStringLiteral(" ss:Italic=\"1\"") : QString());
         if (s.fill.isValid())
             styles += QStringLiteral("   <Interior ss:Color=\"%1\" ss:Pattern=\"Solid\"/>\n").arg(colourText(s.fill));
+        // Every number cell names its format: without one a spreadsheet may guess a date.
         if (key.second == PreparedObject::MoneyNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"#,##0.00\"/>\n");
+        else if (key.second == PreparedObject::IntegerNumber)
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"0\"/>\n");
         else if (key.second == PreparedObject::DateNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"dd.mm.yyyy\"/>\n");
         styles += QStringLiteral("  </Style>\n");
@@ -376,20 +470,111 @@ QByteArray toXml(const PreparedReport& report)
                                  " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
                                  " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
                                  " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\n"
+                                 "  <Title>%5</Title>\n"
+                                 "  <Subject>%5</Subject>\n"
                                  "  <Author>%1</Author>\n"
+                                 "  <LastAuthor>%1</LastAuthor>\n"
                                  " </DocumentProperties>\n"
                                  " <Styles>\n%2 </Styles>\n"
                                  " <Worksheet ss:Name=\"Bericht\">\n"
                                  "  <Table>\n%3%4  </Table>\n"
                                  " </Worksheet>\n"
                                  "</Workbook>\n")
-                      .arg(kCreator, styles, columns, rows);
+                      .arg(xmlEscape(kCreator), styles, columns, rows, xmlEscape(titleOf(report)));
     return xml.toUtf8();
 }
 
+namespace {
+
+bool pageBand(BandKind b) { return b == BandKind::PageHeader || b == BandKind::PageFooter; }
+
+// The objects of one band on a page, in the order they were laid out.
+std::vector<const PreparedObject*> bandObjects(const PreparedPage& page, BandKind band)
+{
+    std::vector<const PreparedObject*> out;
+    for (const PreparedObject& o : page.objects) {
+        if (o.band == band)
+            out.push_back(&o);
+    }
+    return out;
+}
+
+// A text split into its runs of digits and what stands between them.
+QStringList digitRuns(const QString& s)
+{
+    QStringList parts;
+    QString cur;
+    bool digits = false;
+    for (QChar c : s) {
+        if (!cur.isEmpty() && c.isDigit() != digits) {
+            parts << cur;
+            cur.clear();
+        }
+        digits = c.isDigit();
+        cur += c;
+    }
+    if (!cur.isEmpty())
+        parts << cur;
+    return parts;
+}
+
+// The texts of a page band as RTF, the page number and the page count as fields, when the band
+// shows the same on every page apart from these two; nullopt when it shows anything else that
+// differs from page to page (it then stays in the body, page by page).
+std::optional<std::map<const PreparedObject*, QByteArray>> pageBandTexts(const PreparedReport& report, int ref, BandKind band)
+{
+    const std::vector<const PreparedObject*> mine = bandObjects(report.pages[static_cast<std::size_t>(ref)], band);
+    std::vector<std::vector<const PreparedObject*>> all;
+    for (const PreparedPage& p : report.pages) {
+        all.push_back(bandObjects(p, band));
+        if (all.back().size() != mine.size())
+            return std::nullopt;
+    }
+    std::map<const PreparedObject*, QByteArray> out;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const QStringList parts = digitRuns(mine[i]->text);
+        const auto n = static_cast<std::size_t>(parts.size());
+        std::vector<bool> same(n, true), isPage(n, true), isTotal(n, true);
+        for (int p = 0; p < report.pageCount(); ++p) {
+            const PreparedObject& o = *all[static_cast<std::size_t>(p)][i];
+            // The same box; on the first page the header stands lower, below the title.
+            if (tenths(o.rect.left()) != tenths(mine[i]->rect.left()) || tenths(o.rect.width()) != tenths(mine[i]->rect.width())
+                || tenths(o.rect.height()) != tenths(mine[i]->rect.height()))
+                return std::nullopt;
+            const QStringList theirs = digitRuns(o.text);
+            if (theirs.size() != parts.size())
+                return std::nullopt;
+            for (std::size_t k = 0; k < n; ++k) {
+                const QString& t = theirs[static_cast<qsizetype>(k)];
+                same[k] = same[k] && t == parts[static_cast<qsizetype>(k)];
+                isPage[k] = isPage[k] && t.front().isDigit() && t.toInt() == p + 1;
+                isTotal[k] = isTotal[k] && t.front().isDigit() && t.toInt() == report.pageCount();
+                if (!same[k] && !isPage[k] && !isTotal[k]) // it changes, but not as the page does
+                    return std::nullopt;
+            }
+        }
+        // The page count only beside a page number ("Seite 2 von 9"), not every number that
+        // happens to equal it.
+        const bool counts = report.pageCount() > 1 && std::find(isPage.begin(), isPage.end(), true) != isPage.end();
+        QByteArray rtf;
+        for (std::size_t k = 0; k < n; ++k) {
+            const QString& part = parts[static_cast<qsizetype>(k)];
+            const char* field = !counts ? nullptr : isPage[k] ? "PAGE" : isTotal[k] ? "NUMPAGES" : nullptr;
+            if (field)
+                rtf += QByteArray("{\\field{\\*\\fldinst ") + field + "}{\\fldrslt " + rtfEscape(part) + "}}";
+            else
+                rtf += rtfEscape(part);
+        }
+        out[mine[i]] = rtf;
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray toRtf(const PreparedReport& report)
 {
-    auto twips = [](double mmValue) { return QByteArray::number(std::lround(mmValue * 1440 / 25.4)); };
+    auto twips = [](double mmValue) { return QByteArray::number(std::lround(std::max(0.0, mmValue) * 1440 / 25.4)); };
     std::vector<QString> fonts;
     std::vector<QColor> colours {Qt::black};
     auto fontIndex = [&](const QString& f) {
@@ -415,54 +600,154 @@ QByteArray toRtf(const PreparedReport& report)
     if (marginLeft > report.pageWidth)
         marginLeft = 10;
     const Grid g = gridOf(report);
+
+    // The page header and footer go into the RTF's own header and footer, taken from a page
+    // where the header stands at the top (the first page has the title above it).
+    const int ref = report.pageCount() > 1 ? 1 : 0;
+    std::optional<std::map<const PreparedObject*, QByteArray>> head, foot;
+    if (report.pageCount() > 0) {
+        head = pageBandTexts(report, ref, BandKind::PageHeader);
+        foot = pageBandTexts(report, ref, BandKind::PageFooter);
+        if (head && head->empty())
+            head.reset();
+        if (foot && foot->empty())
+            foot.reset();
+    }
+    auto rowBand = [](const Row& r) { return r.cells.front().object->band; };
+    auto inHeadOrFoot = [&](const Row& r) {
+        return (rowBand(r) == BandKind::PageHeader && head) || (rowBand(r) == BandKind::PageFooter && foot);
+    };
+
+    // Rows as table rows; a row reaches down to the next one, so that the page keeps its
+    // vertical layout.
+    using Placed = std::pair<const Row*, double>; // a row and the height it takes
+    auto rows = [&](const std::vector<Placed>& list, const std::map<const PreparedObject*, QByteArray>* texts) {
+        QByteArray out;
+        for (const auto& [row, height] : list) {
+            const Row& r = *row;
+            QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
+            QByteArray cells;
+            double cursor = marginLeft;
+            for (const Cell& c : r.cells) {
+                const PreparedObject& o = *c.object;
+                const Style& s = report.styles[static_cast<std::size_t>(o.style)];
+                if (o.rect.left() > cursor + 0.05) {
+                    defs += "\\cellx" + twips(o.rect.left() - marginLeft);
+                    cells += "\\pard\\intbl\\cell\n";
+                }
+                const double right = std::max(o.rect.right(), cursor + 1);
+                if (s.fill.isValid())
+                    defs += "\\clcbpat" + QByteArray::number(colourIndex(s.fill));
+                const std::pair<int, const char*> sides[] = {{FrameTop, "t"}, {FrameLeft, "l"}, {FrameBottom, "b"}, {FrameRight, "r"}};
+                for (const auto& [bit, name] : sides) {
+                    if (s.frame & bit)
+                        defs += QByteArray("\\clbrdr") + name + "\\brdrs\\brdrw" + twips(s.frameWidth) + "\\brdrcf"
+                            + QByteArray::number(colourIndex(s.frameColor));
+                }
+                defs += "\\clvertalc\\cellx" + twips(right - marginLeft);
+                const char* align = s.align == HAlign::Left ? "\\ql" : s.align == HAlign::Center ? "\\qc" : "\\qr";
+                QByteArray text = rtfEscape(o.text);
+                if (texts) {
+                    if (const auto own = texts->find(&o); own != texts->end())
+                        text = own->second;
+                }
+                cells += QByteArray("\\pard\\intbl") + align + "{\\f" + QByteArray::number(fontIndex(s.family)) + "\\fs"
+                    + QByteArray::number(std::lround(s.sizePt * 2)) + "\\cf" + QByteArray::number(colourIndex(s.color))
+                    + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + text + "}\\cell\n";
+                cursor = right;
+            }
+            out += defs + '\n' + cells + "\\row\n";
+        }
+        return out;
+    };
+    // A paragraph of one point: what a table needs after it, and what carries a page break,
+    // without taking room from the rows.
+    const QByteArray thin = "\\pard\\plain\\sl-20\\slmult0\\fs2";
+
     QByteArray body;
+    std::vector<Placed> pageRows;
+    double bodyTop = 0, headTop = 0, headBottom = 0, footTop = 0, footBottom = 0;
+    std::vector<Placed> headRows, footRows;
+    int page = 0;
     for (std::size_t ri = 0; ri < g.rows.size(); ++ri) {
         const Row& r = g.rows[ri];
-        if (ri > 0 && g.rows[ri - 1].page != r.page)
-            body += "\\pard\\plain\\page\n";
-        // The row reaches down to the next one, so that the page keeps its vertical layout.
+        // Down to the next row of its part (header, body, footer); the last row of a part only
+        // as high as itself, so that nothing pushes it over the end of its part.
         double height = r.height;
-        if (ri + 1 < g.rows.size() && g.rows[ri + 1].page == r.page)
-            height = std::max(height, g.rows[ri + 1].top - r.top);
-        QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
-        QByteArray cells;
-        double cursor = marginLeft;
-        for (const Cell& c : r.cells) {
-            const PreparedObject& o = *c.object;
-            const Style& s = report.styles[static_cast<std::size_t>(o.style)];
-            if (o.rect.left() > cursor + 0.05) {
-                defs += "\\cellx" + twips(o.rect.left() - marginLeft);
-                cells += "\\pard\\intbl\\cell\n";
-            }
-            const double right = std::max(o.rect.right(), cursor + 1);
-            if (s.fill.isValid())
-                defs += "\\clcbpat" + QByteArray::number(colourIndex(s.fill));
-            const std::pair<int, const char*> sides[] = {{FrameTop, "t"}, {FrameLeft, "l"}, {FrameBottom, "b"}, {FrameRight, "r"}};
-            for (const auto& [bit, name] : sides) {
-                if (s.frame & bit)
-                    defs += QByteArray("\\clbrdr") + name + "\\brdrs\\brdrw" + twips(s.frameWidth) + "\\brdrcf" + QByteArray::number(colourIndex(s.frameColor));
-            }
-            defs += "\\clvertalc\\cellx" + twips(right - marginLeft);
-            const char* align = s.align == HAlign::Left ? "\\ql" : s.align == HAlign::Center ? "\\qc" : "\\qr";
-            cells += QByteArray("\\pard\\intbl") + align + "{\\f" + QByteArray::number(fontIndex(s.family)) + "\\fs"
-                + QByteArray::number(std::lround(s.sizePt * 2)) + "\\cf" + QByteArray::number(colourIndex(s.color))
-                + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + rtfEscape(o.text)
-                + "}\\cell\n";
-            cursor = right;
+        const Row* next = ri + 1 < g.rows.size() && g.rows[ri + 1].page == r.page ? &g.rows[ri + 1] : nullptr;
+        auto part = [&](const Row& x) { return inHeadOrFoot(x) ? static_cast<int>(rowBand(x)) : -1; };
+        if (next && part(*next) == part(r))
+            height = std::max(height, next->top - r.top);
+        if (r.page == ref && rowBand(r) == BandKind::PageHeader && head)
+            headRows.push_back({&r, height});
+        if (r.page == ref && rowBand(r) == BandKind::PageFooter && foot)
+            footRows.push_back({&r, height});
+        if (inHeadOrFoot(r))
+            continue;
+        if (r.page != page) {
+            body += rows(pageRows, nullptr);
+            body += thin + "\\page\\par\n";
+            pageRows.clear();
+            page = r.page;
         }
-        body += defs + '\n' + cells + "\\row\n";
+        pageRows.push_back({&r, height});
     }
+    body += rows(pageRows, nullptr);
+    if (!headRows.empty()) {
+        headTop = headRows.front().first->top;
+        headBottom = headRows.back().first->top + headRows.back().first->height;
+    }
+    if (!footRows.empty()) {
+        footTop = footRows.front().first->top;
+        footBottom = footRows.back().first->top + footRows.back().first->height;
+    }
+    // Where the body begins below the header on that page.
+    bodyTop = headBottom;
+    if (report.pageCount() > 0) {
+        for (const PreparedObject& o : report.pages[static_cast<std::size_t>(ref)].objects) {
+            if (!pageBand(o.band) && o.rect.top() >= headTop - 0.01 && (bodyTop == headBottom || o.rect.top() < bodyTop))
+                bodyTop = std::max(headBottom, o.rect.top());
+        }
+    }
+    // The top margin of the page: where the first page begins.
+    double top = 10;
+    if (report.pageCount() > 0 && !report.pages.front().objects.empty()) {
+        top = 1e9;
+        for (const PreparedObject& o : report.pages.front().objects)
+            top = std::min(top, o.rect.top());
+    }
+
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+    const QByteArray headRtf = rows(headRows, head ? &*head : nullptr);
+    const QByteArray footRtf = rows(footRows, foot ? &*foot : nullptr);
     for (std::size_t i = 0; i < fonts.size(); ++i)
         out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fswiss\\fcharset0 " + rtfEscape(fonts[i]) + ";}";
     out += "}\n{\\colortbl;";
     for (const QColor& c : colours)
         out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
-    out += "}\n{\\info{\\creator " + rtfEscape(kCreator) + "}}\n";
+    out += "}\n{\\*\\generator " + rtfEscape(kCreator) + ";}\n{\\info{\\title " + rtfEscape(titleOf(report)) + "}{\\subject "
+        + rtfEscape(titleOf(report)) + "}{\\author " + rtfEscape(kCreator) + "}{\\operator " + rtfEscape(kCreator) + "}}\n";
     out += "\\paperw" + twips(report.pageWidth) + "\\paperh" + twips(report.pageHeight) + (report.landscape ? "\\landscape" : "")
-        + "\\margl" + twips(marginLeft) + "\\margr" + twips(marginLeft) + "\\margt567\\margb567\n";
+        + "\\margl" + twips(marginLeft) + "\\margr" + twips(marginLeft);
+    if (headRows.empty())
+        head.reset();
+    if (footRows.empty())
+        foot.reset();
+    if (head)
+        out += "\\margt" + twips(top + (bodyTop - headTop)) + "\\headery" + twips(top);
+    else
+        out += "\\margt" + twips(top);
+    if (foot)
+        out += "\\margb" + twips(report.pageHeight - footTop) + "\\footery" + twips(report.pageHeight - footBottom);
+    else
+        out += "\\margb567";
+    out += '\n';
+    if (head)
+        out += "{\\header " + headRtf + thin + "\\par}\n";
+    if (foot)
+        out += "{\\footer " + footRtf + thin + "\\par}\n";
     out += body;
-    out += "\\pard\\plain\\par\n}\n";
+    out += thin + "\\par\n}\n";
     return out;
 }
 
@@ -507,12 +792,12 @@ QByteArray toHtml(const PreparedReport& report)
         css += QStringLiteral("}\n");
     }
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-                                  "<meta name=\"generator\" content=\"%1\">\n<title>Bericht</title>\n<style>\n"
+                                  "<meta name=\"generator\" content=\"%1\">\n<title>%5</title>\n<style>\n"
                                   "body{margin:0;}\n"
                                   ".page{position:relative;width:%2;height:%3;overflow:hidden;page-break-after:always;border-bottom:1px solid #C0C0C0;}\n"
                                   ".page div{position:absolute;box-sizing:border-box;overflow:hidden;display:flex;padding:0.25mm 0.5mm;}\n"
                                   ".page svg{position:absolute;left:0;top:0;}\n%4</style>\n</head>\n<body>\n")
-                       .arg(kCreator, mm(report.pageWidth), mm(report.pageHeight), css);
+                       .arg(xmlEscape(kCreator), mm(report.pageWidth), mm(report.pageHeight), css, xmlEscape(titleOf(report)));
     for (const PreparedPage& page : report.pages) {
         html += QStringLiteral("<div class=\"page\">\n");
         QString lines;

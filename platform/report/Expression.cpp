@@ -316,6 +316,27 @@ private:
         }
     }
 
+    // IIF(cond, a, b); the opening parenthesis is next.
+    std::optional<Node> choice(const Token& t)
+    {
+        take();
+        Node n;
+        n.op = Op::If;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0 && !expect(Tok::Comma, QStringLiteral(",")))
+                return std::nullopt;
+            auto arg = orExpr();
+            if (!arg)
+                return std::nullopt;
+            n.args.push_back(std::move(*arg));
+        }
+        if (!expect(Tok::RParen, QStringLiteral(")"))) {
+            m_error = QStringLiteral("„%1“ hat drei Teile: IIF(Bedingung, Wert, sonst Wert).").arg(t.text);
+            return std::nullopt;
+        }
+        return n;
+    }
+
     std::optional<Node> identifier(const Token& t)
     {
         Node n;
@@ -340,6 +361,8 @@ private:
                 op = Op::Count;
             else if (name == QLatin1String("RUNSUM"))
                 op = Op::RunSum;
+            else if (name == QLatin1String("IIF"))
+                return choice(t);
             else {
                 m_error = QStringLiteral("Die Funktion „%1“ gibt es nicht.").arg(t.text);
                 return std::nullopt;

@@ -15,6 +15,7 @@
 //   SUM(expr [, Name])          sum over a group or a data band (Name: its name)
 //   COUNT([Name])               number of rows of a group or a data band
 //   RUNSUM(expr [, Name])       running sum from the start of the group or data band
+//   IIF(cond, a, b)             a where cond holds, else b ("Buchung" or "Buchungen")
 //   Page#   TotalPages#   Date  page number, page count, today's date
 //
 // Without a name an aggregate belongs to the band it stands in: in a group header or footer to
@@ -27,6 +28,7 @@ enum class Op {
     Add, Sub, Neg,
     Eq, Ne, Lt, Le, Gt, Ge, And, Or, Not,
     Sum, Count, RunSum,
+    If,
 };
 
 struct Node {

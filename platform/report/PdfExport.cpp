@@ -4,12 +4,14 @@
 // the other outputs (Textlayout.h), so the PDF shows what the preview shows.
 #include "platform/report/Export.h"
 
+#include "platform/base/Programmname.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Textlayout.h"
 
 #include <QDateTime>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -88,6 +90,26 @@ void pdfString(QByteArray& out, QStringView text)
         out += static_cast<char>(b);
     }
     out += ')';
+}
+
+// A text of the document information: printable ASCII as it is, anything else in UTF-16 with
+// its byte order mark, as the viewers read it.
+QByteArray infoString(const QString& text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (ascii) {
+        QByteArray out = "(";
+        for (QChar c : text) {
+            if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('\\'))
+                out += '\\';
+            out += static_cast<char>(c.unicode());
+        }
+        return out + ')';
+    }
+    QByteArray out = "<FEFF";
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
 }
 
 // The standard font that stands for a family.
@@ -170,7 +192,9 @@ public:
         begin(2);
         m_out += "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>\nendobj\n";
         begin(3);
-        m_out += "<< /Creator (QOR Kassenlotse) /Producer (QOR Kassenlotse) /CreationDate (D:"
+        const QString title = m_report.name.isEmpty() ? QStringLiteral("Bericht") : m_report.name;
+        m_out += "<< /Title " + infoString(title) + " /Subject " + infoString(title) + " /Author " + infoString(programm::kName)
+            + " /Creator " + infoString(programm::kName) + " /Producer " + infoString(programm::kName) + " /CreationDate (D:"
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>\nendobj\n";
         const qsizetype xref = m_out.size();
         m_out += "xref\n0 " + QByteArray::number(static_cast<qsizetype>(m_offsets.size())) + "\n0000000000 65535 f \n";

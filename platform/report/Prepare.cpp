@@ -1,8 +1,11 @@
 #include "platform/report/Prepare.h"
 
 #include "platform/base/Formate.h"
+#include "platform/report/Textlayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -95,10 +98,12 @@ struct CObject {
 struct CBand {
     const Band* band = nullptr;
     std::vector<CObject> objects;
+    bool grows = false; // a text of it may make it taller
 };
 
 struct CGroup {
     CNode key;
+    bool outlined = true;
     std::vector<CPiece> outline;
     CBand header;
     std::optional<CBand> footer;
@@ -178,6 +183,9 @@ struct Instance {
     Role role = Role::Outside;
     double y = 0;
     const CGroup* group = nullptr; // group headers, for the outline
+    // Bands that grow: how much taller, and per object how far down and how much taller.
+    double extra = 0;
+    std::vector<double> shift {}, growth {};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -218,6 +226,19 @@ qint64 asInt(const Value& v)
     if (const auto* i = std::get_if<qint64>(&v))
         return *i;
     return 0;
+}
+
+// A value in the type the compiler gave its expression (an integer where an amount is due).
+Value asType(const Value& v, T type)
+{
+    if (isNull(v))
+        return v;
+    switch (type) {
+    case T::Int: return asInt(v);
+    case T::Money: return asMoney(v);
+    case T::Float: return asDouble(v);
+    default: return v;
+    }
 }
 
 // a + b or a - b for operands whose types the compiler accepted; an empty operand counts as
@@ -385,6 +406,7 @@ public:
             arrange(m_data[i]);
         paginate();
         evaluate(out);
+        out.styles = m_styles; // with the smaller sizes of fitted texts
         return true;
     }
 
@@ -400,6 +422,7 @@ private:
     std::optional<CBand> m_title, m_pageHeader, m_summary, m_pageFooter;
     std::vector<std::vector<Instance>> m_pages;
     std::map<std::tuple<int, int, int>, Value> m_sumCache;
+    std::map<std::pair<int, int>, FontMeasure> m_measures; // style, half points
 
     void error(int line, const QString& what) { m_errors << QStringLiteral("Zeile %1: %2").arg(line).arg(what); }
 
@@ -534,6 +557,24 @@ private:
         case Op::Not:
             c.type = T::Bool;
             return c;
+        case Op::If: {
+            const T x = c.args[1].type, y = c.args[2].type;
+            if (x == y || y == T::Null)
+                c.type = x == T::Bool ? T::Int : x;
+            else if (x == T::Null)
+                c.type = y == T::Bool ? T::Int : y;
+            else if (isIntLike(x) && isIntLike(y))
+                c.type = T::Int;
+            else if ((x == T::Money && isIntLike(y)) || (isIntLike(x) && y == T::Money))
+                c.type = T::Money;
+            else if ((x == T::Float && isIntLike(y)) || (isIntLike(x) && y == T::Float))
+                c.type = T::Float;
+            else {
+                error(at.line, QStringLiteral("In IIF passen %1 und %2 nicht zusammen.").arg(typeText(x), typeText(y)));
+                return std::nullopt;
+            }
+            return c;
+        }
         default:
             return std::nullopt;
         }
@@ -656,6 +697,7 @@ private:
             co.style = styleOf(o.style);
             at.line = o.line;
             co.pieces = compilePieces(o.pieces, at);
+            c.grows = c.grows || o.grow;
             c.objects.push_back(std::move(co));
         }
         return c;
@@ -689,6 +731,7 @@ private:
             if (auto key = compileNode(grp.key, gat))
                 cg.key = std::move(*key);
             cg.outline = compilePieces(grp.outline, gat);
+            cg.outlined = grp.outlined;
             cg.header = compileBand(grp.header, gat);
             if (grp.footer)
                 cg.footer = compileBand(*grp.footer, {BandKind::GroupFooter, index, static_cast<int>(g), grp.footer->line});
@@ -818,6 +861,7 @@ private:
         case Op::And: return qint64(truthy(a[0]) && truthy(a[1]));
         case Op::Or: return qint64(truthy(a[0]) || truthy(a[1]));
         case Op::Not: return qint64(!truthy(a[0]));
+        case Op::If: return asType(truthy(a[0]) ? a[1] : a[2], n.type);
         default: return {};
         }
     }
@@ -843,6 +887,7 @@ private:
         case Op::Sum:
         case Op::Count:
         case Op::RunSum: return aggregate(n, ctx);
+        case Op::If: return asType(eval(n.args[truthy(eval(n.args[0], ctx)) ? 1 : 2], ctx), n.type);
         default: break;
         }
         std::vector<Value> a;
@@ -901,6 +946,82 @@ private:
         return agg.acc;
     }
 
+    // --- fitting texts -----------------------------------------------------------------------------
+
+    static bool fits(const Object& o) { return o.kind == Object::Text && (o.shrinkPt > 0 || o.maxLines > 0 || o.grow); }
+
+    const FontMeasure& measureAt(int style, double sizePt)
+    {
+        const auto key = std::make_pair(style, static_cast<int>(std::lround(sizePt * 2)));
+        auto it = m_measures.find(key);
+        if (it == m_measures.end()) {
+            Style st = m_styles[static_cast<std::size_t>(style)];
+            st.sizePt = sizePt;
+            it = m_measures.emplace(key, FontMeasure(st)).first;
+        }
+        return it->second;
+    }
+
+    FittedText fit(const CObject& co, const QString& text, double height, bool grow)
+    {
+        const Object& o = *co.obj;
+        FitRequest box;
+        box.width = o.w;
+        box.height = height;
+        box.minSizePt = o.shrinkPt;
+        box.maxLines = o.maxLines;
+        box.grow = grow;
+        return fitText(text, m_styles[static_cast<std::size_t>(co.style)], box,
+                       [&](double size) -> const FontMeasure& { return measureAt(co.style, size); });
+    }
+
+    // How much a band that grows becomes taller here: each growing text by its lines, the
+    // objects below one (and beside it) moved down by as much.
+    void grow(Instance& inst, const Ctx& ctx)
+    {
+        const CBand& b = *inst.band;
+        if (!b.grows || b.band->height <= 0)
+            return;
+        const std::size_t n = b.objects.size();
+        inst.shift.assign(n, 0);
+        inst.growth.assign(n, 0);
+        const double room = m_t.pageHeight - m_t.marginTop - m_t.marginBottom - (m_pageFooter ? m_t.pageFooter->height : 0)
+            - (m_pageHeader ? m_t.pageHeader->height : 0) - b.band->height;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Object& o = *b.objects[i].obj;
+            if (!o.grow)
+                continue;
+            const double need = fit(b.objects[i], textOf(b.objects[i].pieces, ctx, nullptr), o.h, true).height - o.h;
+            inst.growth[i] = std::clamp(need, 0.0, std::max(room, 0.0));
+        }
+        // Objects in the order of their tops; a growing text pushes what starts below its box.
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
+            return b.objects[a].obj->y < b.objects[c].obj->y;
+        });
+        for (std::size_t a = 0; a < n; ++a) {
+            const Object& below = *b.objects[order[a]].obj;
+            const double left = std::min(below.x, below.x + below.w), right = std::max(below.x, below.x + below.w);
+            for (std::size_t c = 0; c < a; ++c) {
+                const std::size_t i = order[c];
+                const Object& above = *b.objects[i].obj;
+                if (inst.growth[i] <= 0 || below.y < above.y + above.h - 1e-6)
+                    continue;
+                if (right <= above.x + 1e-6 || left >= above.x + above.w - 1e-6) // not under it
+                    continue;
+                inst.shift[order[a]] = std::max(inst.shift[order[a]], inst.shift[i] + inst.growth[i]);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            inst.extra = std::max(inst.extra, inst.shift[i] + inst.growth[i]);
+        if (inst.extra <= 0) {
+            inst.shift.clear();
+            inst.growth.clear();
+        }
+    }
+
     // --- pagination -----------------------------------------------------------------------------
 
     struct Cursor {
@@ -908,21 +1029,46 @@ private:
         bool content = false; // something besides the page's own bands stands on the page
     } m_cur;
 
+    // One band as it follows in the report; glued bands stay on one page when they fit one.
+    struct Unit {
+        Instance inst;
+        double height = 0;
+        bool glue = false; // stays on the page of the unit after it
+    };
+
+    // The group headers standing open at the cursor, per level of the data band in hand.
+    std::vector<std::optional<Instance>> m_open;
+
     double bottomLimit() const
     {
         const double footer = m_pageFooter ? m_t.pageFooter->height : 0;
         return m_t.pageHeight - m_t.marginBottom - footer;
     }
 
-    void startPage()
+    // beforeLevel: the first group level whose header comes next (those are not repeated).
+    void startPage(int beforeLevel = std::numeric_limits<int>::max())
     {
         m_pages.emplace_back();
         m_cur.y = m_t.marginTop;
         m_cur.content = false;
-        if (m_pages.size() == 1 && m_title)
-            put(Instance {&*m_title, BandKind::Title}, m_t.title->height);
+        if (m_pages.size() == 1 && m_title) {
+            Instance title {&*m_title, BandKind::Title};
+            Ctx ctx;
+            ctx.page = 1;
+            grow(title, ctx);
+            put(title, m_t.title->height + title.extra);
+        }
         if (m_pageHeader)
             put(Instance {&*m_pageHeader, BandKind::PageHeader}, m_t.pageHeader->height);
+        // A group that goes on here shows its heading again.
+        for (int g = 0; g < static_cast<int>(m_open.size()) && g < beforeLevel; ++g) {
+            const auto& open = m_open[static_cast<std::size_t>(g)];
+            if (!open || !open->group || !m_data[static_cast<std::size_t>(open->data)].src->groups[static_cast<std::size_t>(g)].repeat)
+                continue;
+            Instance again = *open;
+            again.group = nullptr; // one outline entry per group
+            put(again, again.band->band->height + again.extra);
+        }
         m_cur.content = false;
     }
 
@@ -933,63 +1079,143 @@ private:
         m_cur.y += height;
     }
 
-    // A new page when the next bands of this height do not fit below what stands already.
-    void room(double height)
+    bool overflows(double height) const { return m_cur.content && m_cur.y + height > bottomLimit() + 1e-9; }
+
+    Unit unit(Instance inst, double height)
     {
-        if (m_cur.content && m_cur.y + height > bottomLimit() + 1e-9)
-            startPage();
+        if (inst.band->grows) {
+            Ctx ctx;
+            ctx.data = inst.data;
+            ctx.pos = inst.pos;
+            ctx.role = inst.role;
+            ctx.page = static_cast<int>(m_pages.size());
+            grow(inst, ctx);
+        }
+        const double total = height + inst.extra;
+        return Unit {std::move(inst), total};
     }
 
-    void place(Instance inst, double height)
+    // The bands of a data band in their order, glued: a header to the first two rows of its
+    // group (or the whole group when it has fewer), a footer to the last two rows before it.
+    std::vector<Unit> units(int d)
     {
-        room(height);
-        put(inst, height);
-        m_cur.content = true;
+        const CData& cd = m_data[static_cast<std::size_t>(d)];
+        const int count = static_cast<int>(cd.order.size());
+        const double detailHeight = cd.src->detail.height;
+        const int levels = static_cast<int>(cd.groups.size());
+        auto rangeAt = [&](int g, int p) -> const Range& {
+            return cd.ranges[static_cast<std::size_t>(g)][static_cast<std::size_t>(cd.groupAt[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)])];
+        };
+        std::vector<Unit> out;
+        for (int p = 0; p < count; ++p) {
+            for (int g = 0; g < levels; ++g) {
+                if (rangeAt(g, p).begin != p)
+                    continue;
+                Instance h {&cd.groups[static_cast<std::size_t>(g)].header, BandKind::GroupHeader, d, g, p, Role::Header};
+                h.group = &cd.groups[static_cast<std::size_t>(g)];
+                out.push_back(unit(h, cd.src->groups[static_cast<std::size_t>(g)].header.height));
+            }
+            out.push_back(unit(Instance {&cd.detail, BandKind::Detail, d, -1, p, Role::Detail}, detailHeight));
+            for (int g = levels - 1; g >= 0; --g) {
+                const CGroup& grp = cd.groups[static_cast<std::size_t>(g)];
+                if (rangeAt(g, p).end - 1 == p && grp.footer)
+                    out.push_back(unit(Instance {&*grp.footer, BandKind::GroupFooter, d, g, p, Role::Footer},
+                                       cd.src->groups[static_cast<std::size_t>(g)].footer->height));
+            }
+        }
+        // A row of a group: a detail or the footer of a group inside it, when it shows.
+        auto isRow = [&](const Unit& u, int g) {
+            return u.height > 0 && (u.inst.kind == BandKind::Detail || (u.inst.kind == BandKind::GroupFooter && u.inst.level > g));
+        };
+        const int n = static_cast<int>(out.size());
+        for (int i = 0; i < n; ++i) {
+            const Instance& at = out[static_cast<std::size_t>(i)].inst;
+            if (at.kind != BandKind::GroupHeader && at.kind != BandKind::GroupFooter)
+                continue;
+            const Range r = rangeAt(at.level, at.pos);
+            int rows = 0;
+            if (at.kind == BandKind::GroupHeader) {
+                for (int j = i + 1; j < n && rows < 2; ++j) {
+                    const Unit& u = out[static_cast<std::size_t>(j)];
+                    if (u.inst.pos >= r.end)
+                        break;
+                    out[static_cast<std::size_t>(j - 1)].glue = true;
+                    rows += isRow(u, at.level);
+                    if (u.inst.kind == BandKind::GroupFooter && u.inst.level == at.level)
+                        break;
+                }
+            } else if (out[static_cast<std::size_t>(i)].height > 0) {
+                for (int j = i - 1; j >= 0 && rows < 2; --j) {
+                    Unit& u = out[static_cast<std::size_t>(j)];
+                    if (u.inst.pos < r.begin)
+                        break;
+                    u.glue = true;
+                    rows += isRow(u, at.level);
+                    if (u.inst.kind == BandKind::GroupHeader && u.inst.level == at.level)
+                        break;
+                }
+            }
+        }
+        return out;
     }
 
     void paginate()
     {
         m_pages.clear();
+        m_open.clear();
         startPage();
+        std::vector<Unit> all;
         for (std::size_t d = 0; d < m_data.size(); ++d) {
-            const CData& cd = m_data[d];
-            const int count = static_cast<int>(cd.order.size());
-            const double detailHeight = cd.src->detail.height;
-            const int levels = static_cast<int>(cd.groups.size());
-            for (int p = 0; p < count; ++p) {
-                // Headers of the groups that start here stay together with the first row.
-                int firstStarting = levels;
-                for (int g = 0; g < levels; ++g) {
-                    if (cd.ranges[static_cast<std::size_t>(g)][static_cast<std::size_t>(cd.groupAt[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)])].begin == p) {
-                        firstStarting = g;
+            std::vector<Unit> u = units(static_cast<int>(d));
+            all.insert(all.end(), std::make_move_iterator(u.begin()), std::make_move_iterator(u.end()));
+        }
+        if (m_summary) {
+            // The closing sums take the band before them along.
+            if (!all.empty())
+                all.back().glue = true;
+            all.push_back(unit(Instance {&*m_summary, BandKind::Summary}, m_t.summary->height));
+        }
+        const int n = static_cast<int>(all.size());
+        int data = -1;
+        for (int i = 0; i < n; ++i) {
+            Unit& u = all[static_cast<std::size_t>(i)];
+            if (u.inst.data != data) {
+                data = u.inst.data;
+                m_open.assign(data >= 0 ? m_data[static_cast<std::size_t>(data)].groups.size() : 0, std::nullopt);
+            }
+            const int level = u.inst.kind == BandKind::GroupHeader ? u.inst.level : std::numeric_limits<int>::max();
+            bool newPage = overflows(u.height);
+            if (!newPage && (i == 0 || !all[static_cast<std::size_t>(i - 1)].glue)) {
+                double together = 0;
+                for (int j = i; j < n; ++j) {
+                    together += all[static_cast<std::size_t>(j)].height;
+                    if (!all[static_cast<std::size_t>(j)].glue)
                         break;
-                    }
                 }
-                if (firstStarting < levels) {
-                    double together = detailHeight;
-                    for (int g = firstStarting; g < levels; ++g)
-                        together += cd.src->groups[static_cast<std::size_t>(g)].header.height;
-                    room(together);
-                    for (int g = firstStarting; g < levels; ++g) {
-                        Instance h {&cd.groups[static_cast<std::size_t>(g)].header, BandKind::GroupHeader, static_cast<int>(d), g, p, Role::Header};
-                        h.group = &cd.groups[static_cast<std::size_t>(g)];
-                        place(h, cd.src->groups[static_cast<std::size_t>(g)].header.height);
-                    }
-                }
-                place(Instance {&cd.detail, BandKind::Detail, static_cast<int>(d), -1, p, Role::Detail}, detailHeight);
-                for (int g = levels - 1; g >= 0; --g) {
-                    const Range& r = cd.ranges[static_cast<std::size_t>(g)][static_cast<std::size_t>(cd.groupAt[static_cast<std::size_t>(g)][static_cast<std::size_t>(p)])];
-                    if (r.end - 1 != p)
-                        continue;
-                    const CGroup& grp = cd.groups[static_cast<std::size_t>(g)];
-                    if (grp.footer)
-                        place(Instance {&*grp.footer, BandKind::GroupFooter, static_cast<int>(d), g, p, Role::Footer},
-                              cd.src->groups[static_cast<std::size_t>(g)].footer->height);
+                newPage = overflows(together);
+            }
+            if (newPage)
+                startPage(level);
+            put(u.inst, u.height);
+            m_cur.content = true;
+            if (u.inst.data < 0)
+                continue;
+            // What stands open after this band.
+            const CData& cd = m_data[static_cast<std::size_t>(u.inst.data)];
+            if (u.inst.kind == BandKind::GroupHeader) {
+                for (std::size_t g = static_cast<std::size_t>(u.inst.level); g < m_open.size(); ++g)
+                    m_open[g].reset();
+                m_open[static_cast<std::size_t>(u.inst.level)] = u.inst;
+            } else if (u.inst.kind == BandKind::GroupFooter) {
+                m_open[static_cast<std::size_t>(u.inst.level)].reset();
+            } else {
+                for (std::size_t g = 0; g < m_open.size(); ++g) {
+                    const Range& r = cd.ranges[g][static_cast<std::size_t>(cd.groupAt[g][static_cast<std::size_t>(u.inst.pos)])];
+                    if (r.end - 1 == u.inst.pos && !cd.groups[g].footer)
+                        m_open[g].reset();
                 }
             }
         }
-        if (m_summary)
-            place(Instance {&*m_summary, BandKind::Summary}, m_t.summary->height);
     }
 
     // --- evaluating the pages ---------------------------------------------------------------------
@@ -1037,7 +1263,7 @@ private:
                 ctx.role = inst.role;
                 ctx.page = pg + 1;
                 ctx.pages = total;
-                if (inst.group) {
+                if (inst.group && inst.group->outlined) {
                     OutlineItem item;
                     item.level = inst.level;
                     item.page = pg;
@@ -1048,17 +1274,33 @@ private:
                 }
                 if (inst.band->band->height <= 0)
                     continue;
-                for (const CObject& co : inst.band->objects) {
+                for (std::size_t k = 0; k < inst.band->objects.size(); ++k) {
+                    const CObject& co = inst.band->objects[k];
                     const Object& o = *co.obj;
                     PreparedObject po;
                     po.band = inst.kind;
                     po.style = co.style;
+                    const double y = inst.y + o.y + (inst.shift.empty() ? 0 : inst.shift[k]);
                     if (o.kind == Object::Line) {
                         po.kind = PreparedObject::Line;
-                        po.rect = QRectF(QPointF(m_t.marginLeft + o.x, inst.y + o.y), QPointF(m_t.marginLeft + o.x + o.w, inst.y + o.y + o.h));
+                        po.rect = QRectF(QPointF(m_t.marginLeft + o.x, y), QPointF(m_t.marginLeft + o.x + o.w, y + o.h));
                     } else {
-                        po.rect = QRectF(m_t.marginLeft + o.x, inst.y + o.y, o.w, o.h);
+                        const double h = o.h + (inst.growth.empty() ? 0 : inst.growth[k]);
+                        po.rect = QRectF(m_t.marginLeft + o.x, y, o.w, h);
                         po.text = textOf(co.pieces, ctx, &po);
+                        if (fits(o)) {
+                            // The box is as tall as the pagination made it; what does not fit it is cut with a sign.
+                            const FittedText f = fit(co, po.text, h, false);
+                            if (f.sizePt != m_styles[static_cast<std::size_t>(co.style)].sizePt) {
+                                Style smaller = m_styles[static_cast<std::size_t>(co.style)];
+                                smaller.sizePt = f.sizePt;
+                                po.style = styleOf(smaller);
+                            }
+                            if (f.cut) {
+                                po.text = f.text;
+                                po.numberKind = PreparedObject::NoNumber;
+                            }
+                        }
                     }
                     page.objects.push_back(std::move(po));
                 }

@@ -39,6 +39,7 @@ struct OutlineItem {
 };
 
 struct PreparedReport {
+    QString name; // the report's name, its template file without the ending; empty when unknown
     double pageWidth = 210, pageHeight = 297; // mm
     bool landscape = false;
     std::vector<Style> styles;

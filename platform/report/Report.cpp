@@ -60,6 +60,7 @@ bool Report::prepare(const PrepareOptions& options)
         m_prepared = std::make_shared<PreparedReport>();
         return false;
     }
+    pages->name = QFileInfo(m_path).completeBaseName();
     m_prepared = pages;
     return true;
 }

@@ -494,7 +494,7 @@ private:
         g.line = m_line;
         g.header.kind = BandKind::GroupHeader;
         g.header.line = m_line;
-        if (allowed(st, {"name", "key", "height", "outline"}))
+        if (allowed(st, {"name", "key", "height", "outline", "repeat"}))
             groupAttributes(st, g);
         // Kept even when faulty, so that its footer and objects pair as written.
         m_data->groups.push_back(std::move(g));
@@ -524,11 +524,14 @@ private:
             g.name = n->trimmed();
         }
         if (const auto o = text(st, "outline", false)) {
+            g.outlined = !o->isEmpty();
             if (!expr::parseText(*o, g.outline, &why)) {
                 error(why);
                 return;
             }
         }
+        if (!flag(st, "repeat", g.repeat))
+            return;
         height(st, g.header);
     }
 
@@ -599,7 +602,8 @@ private:
             o.h = y2 - y1;
         } else {
             if (!allowed(st, {"x", "y", "w", "h", "text", "align", "valign", "font", "size", "bold", "italic",
-                              "underline", "wrap", "color", "fill", "frame", "framewidth", "framecolor"}))
+                              "underline", "wrap", "color", "fill", "frame", "framewidth", "framecolor", "grow",
+                              "maxlines", "shrink"}))
                 return;
             if (!number(st, "x", o.x, true) || !number(st, "y", o.y, true) || !number(st, "w", o.w, true)
                 || !number(st, "h", o.h, true))
@@ -622,8 +626,25 @@ private:
             given.italic = find(st, "italic") != nullptr;
             if (!flag(st, "bold", s.bold) || !flag(st, "italic", s.italic) || !flag(st, "underline", s.underline)
                 || !flag(st, "wrap", s.wrap) || !colour(st, "color", s.color) || !colour(st, "fill", s.fill)
-                || !colour(st, "framecolor", s.frameColor) || !number(st, "framewidth", s.frameWidth))
+                || !colour(st, "framecolor", s.frameColor) || !number(st, "framewidth", s.frameWidth)
+                || !flag(st, "grow", o.grow) || !number(st, "shrink", o.shrinkPt))
                 return;
+            double lines = 0;
+            if (!number(st, "maxlines", lines))
+                return;
+            if (lines != static_cast<int>(lines) || lines > 100) {
+                error(QStringLiteral("„maxlines“ ist eine ganze Zahl von Zeilen, z. B. 2."));
+                return;
+            }
+            o.maxLines = static_cast<int>(lines);
+            if ((o.grow || o.maxLines > 0) && !s.wrap) {
+                error(QStringLiteral("„grow“ und „maxlines“ gelten nur mit „wrap“."));
+                return;
+            }
+            if (find(st, "shrink") && o.shrinkPt < 1) {
+                error(QStringLiteral("Die Schriftgröße muss mindestens 1 Punkt sein."));
+                return;
+            }
             if (const auto a = text(st, "align", false)) {
                 const QString v = a->toLower();
                 if (v == QLatin1String("left")) s.align = HAlign::Left;

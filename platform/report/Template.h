@@ -34,11 +34,22 @@
 //        frame=ltrb framewidth=0.2 framecolor=#000000
 //   line x1=0 y1=4.5 x2=190 y2=4.5 width=0.3 color=#000000
 //
+// A text that may be longer than its box says how it makes room:
+//   grow        (with wrap) the box grows downwards with its lines, and so does its band;
+//               the objects below it in the band move down with it
+//   maxlines=2  (with wrap) at most so many lines
+//   shrink=7    smaller type, half a point at a time down to this size; what still does not
+//               fit is cut after its last whole word that fits and ends with "…"
+// A text without these is cut at its box.
+//
 // The expressions in texts, filters and keys are those of Expression.h. A group starts
 // whenever its key changes from one row to the next, in the order of the rows; a group header
-// reads the fields of its first row, a group footer those of its last, and a header moves to
-// the next page together with its first row. Bands outside the data bands read the current row
-// of a data set. Heights are fixed: a text that does not fit its box is cut at the box.
+// reads the fields of its first row, a group footer those of its last. A header moves to the
+// next page unless two rows of its group fit below it; a footer takes the last two rows of its
+// group along, and the summary the band before it. A header with "repeat" is printed again at
+// the top of each page its group continues on. outline="" gives the group no outline entry.
+// Bands outside the data bands read the current row of a data set. Heights are fixed unless a
+// text grows.
 namespace report {
 
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
@@ -72,6 +83,9 @@ struct Object {
     QString source;                    // the text as written
     std::vector<expr::Piece> pieces;
     Style style;
+    double shrinkPt = 0; // smallest type size; 0: the text is cut at its box
+    int maxLines = 0;    // 0: as many as the box holds
+    bool grow = false;
     int line = 0;
 };
 
@@ -86,6 +100,8 @@ struct Group {
     QString name;
     expr::Node key;
     std::vector<expr::Piece> outline; // empty: the key's text
+    bool outlined = true;
+    bool repeat = false;              // the header again on each page the group continues on
     Band header;
     std::optional<Band> footer;
     int line = 0;

@@ -64,7 +64,119 @@ double alignedX(const QRectF& r, HAlign align, double width)
     return r.left() + kTextPadX;
 }
 
+const QChar kEllipsis(0x2026);
+
+double blockHeight(int lines, const FontMeasure& m)
+{
+    if (lines <= 0)
+        return 0;
+    const double spacing = m.ascent() + m.descent() + std::max(m.leading(), 0.0);
+    return (lines - 1) * spacing + m.ascent() + m.descent();
+}
+
+// The longest start of the text that fits the width with "…" behind it: whole words where one
+// fits, else characters. Separators before the cut go with it.
+QString cutToWidth(const QString& text, double width, const FontMeasure& m)
+{
+    const double tail = m.advance(kEllipsis);
+    auto trimmed = [](QString t) {
+        while (!t.isEmpty() && (t.back().isSpace() || t.back() == QChar(0x00B7) || t.back() == QLatin1Char(',')
+                                || t.back() == QLatin1Char(';') || t.back() == QLatin1Char('-')))
+            t.chop(1);
+        return t;
+    };
+    QString best;
+    for (int i = 1; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char(' ') || text[i - 1] == QLatin1Char(' '))
+            continue;
+        const QString head = trimmed(text.left(i));
+        if (m.width(head) + tail > width)
+            break;
+        if (!head.isEmpty())
+            best = head;
+    }
+    if (!best.isEmpty())
+        return best + kEllipsis;
+    int k = static_cast<int>(text.size());
+    while (k > 0 && m.width(QStringView(text).left(k)) + tail > width)
+        --k;
+    return text.left(k) + kEllipsis;
+}
+
 } // namespace
+
+FittedText fitText(const QString& text, const Style& style, const FitRequest& box,
+                   const std::function<const FontMeasure&(double sizePt)>& measureAt)
+{
+    FittedText out;
+    out.text = text;
+    out.sizePt = style.sizePt;
+    out.height = box.height;
+    if (text.isEmpty())
+        return out;
+    const double inner = box.width - 2 * kTextPadX + 1e-6;
+    const double smallest = box.minSizePt > 0 ? std::min(box.minSizePt, style.sizePt) : style.sizePt;
+    for (double size = style.sizePt; size >= smallest - 1e-9; size -= 0.5) {
+        const FontMeasure& m = measureAt(size);
+        out.sizePt = size;
+        if (!style.wrap) {
+            if (m.width(singleLine(text)) <= inner && m.ascent() + m.descent() <= box.height + 0.01)
+                return out;
+            continue;
+        }
+        const std::vector<QString> lines = wrapLines(text, inner, m);
+        bool ok = box.maxLines <= 0 || static_cast<int>(lines.size()) <= box.maxLines;
+        for (const QString& l : lines)
+            ok = ok && m.width(l) <= inner;
+        const double block = blockHeight(static_cast<int>(lines.size()), m);
+        if (box.grow)
+            out.height = std::max(box.height, block + 2 * kTextPadY);
+        else
+            ok = ok && block <= box.height + 0.01;
+        if (ok)
+            return out;
+    }
+    // Too long even at the smallest size.
+    out.sizePt = smallest;
+    out.cut = true;
+    const FontMeasure& m = measureAt(smallest);
+    if (!style.wrap) {
+        if (m.width(singleLine(text)) <= inner) {
+            out.cut = false; // only too low for its box: nothing to cut
+            return out;
+        }
+        out.text = cutToWidth(singleLine(text), inner, m);
+        return out;
+    }
+    std::vector<QString> lines = wrapLines(text, inner, m);
+    int room = box.maxLines > 0 ? box.maxLines : static_cast<int>(lines.size());
+    if (!box.grow) {
+        while (room > 1 && blockHeight(room, m) > box.height + 0.01)
+            --room;
+    }
+    room = std::max(room, 1);
+    bool ownBreaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    QStringList kept;
+    for (int i = 0; i < room && i < static_cast<int>(lines.size()); ++i) {
+        QString l = lines[static_cast<std::size_t>(i)];
+        if (i == room - 1 && i + 1 < static_cast<int>(lines.size())) {
+            // The last line takes what is left and ends with the sign.
+            QStringList rest;
+            for (std::size_t j = static_cast<std::size_t>(i); j < lines.size(); ++j)
+                rest << lines[j];
+            l = cutToWidth(rest.join(QLatin1Char(' ')), inner, m);
+        } else if (m.width(l) > inner) {
+            l = cutToWidth(l, inner, m);
+            ownBreaks = true; // a word cut in the middle would wrap differently
+        }
+        kept << l;
+    }
+    // Joined by blanks the lines break again where they broke here.
+    out.text = kept.join(ownBreaks ? QLatin1Char('\n') : QLatin1Char(' '));
+    if (box.grow)
+        out.height = std::max(box.height, blockHeight(static_cast<int>(kept.size()), m) + 2 * kTextPadY);
+    return out;
+}
 
 FontMeasure::FontMeasure(const Style& style)
     : m_font(fontFor(style))

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 // Where the texts of a page go. The preview, the printer, the pictures and the PDF place every
@@ -55,5 +56,26 @@ inline constexpr double kTextPadY = 0.25;
 // The lines of a text object in its box by the style's alignment; a text with wrap is broken
 // into lines at blanks and line breaks.
 TextPlacement placeText(const PreparedObject& object, const Style& style, const FontMeasure& measure);
+
+// A text made to fit its box (see "shrink", "maxlines" and "grow" in Template.h).
+struct FittedText {
+    QString text;      // ends with "…" when it had to be cut
+    double sizePt = 0; // the type size it fits at
+    double height = 0; // the box's height; more than asked only for a growing text
+    bool cut = false;
+};
+
+struct FitRequest {
+    double width = 0, height = 0; // the box
+    double minSizePt = 0;         // 0 or the style's size: no smaller type
+    int maxLines = 0;             // 0: as many as the box holds
+    bool grow = false;            // with wrap: the box may grow downwards
+};
+
+// Tries the style's size and then every half point down to the smallest size; where the text
+// still does not fit, it is cut at its last whole word that fits, followed by "…".
+// measureAt gives the style's measures at a type size.
+FittedText fitText(const QString& text, const Style& style, const FitRequest& box,
+                   const std::function<const FontMeasure&(double sizePt)>& measureAt);
 
 } // namespace report

@@ -1,9 +1,12 @@
 #include "platform/ui/Widgets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -80,7 +83,96 @@ private:
     QString m_voll;
 };
 
+// The keyboard of the radio buttons of one choice, as in Windows dialogs: Tab enters the choice
+// at the chosen button and leaves it with the next one, the arrow keys move the choice.
+class Pfeilwahl : public QObject {
+public:
+    Pfeilwahl(std::initializer_list<QRadioButton*> knoepfe, QObject* parent)
+        : QObject(parent)
+        , m_knoepfe(knoepfe)
+    {
+        for (QRadioButton* b : m_knoepfe)
+            b->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* knopf = static_cast<QRadioButton*>(o);
+        if (e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+            QRadioButton* gewaehlt = this->gewaehlt();
+            if ((grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason) && gewaehlt && gewaehlt != knopf)
+                gewaehlt->setFocus(grund);
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (mod == Qt::NoModifier || mod == Qt::ShiftModifier)))
+            return verlassen(k->key() == Qt::Key_Tab && mod == Qt::NoModifier);
+        if (mod != Qt::NoModifier)
+            return false;
+        int schritt = 0;
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left)
+            schritt = -1;
+        else if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right)
+            schritt = 1;
+        else
+            return false;
+        const qsizetype von = m_knoepfe.indexOf(knopf);
+        for (qsizetype i = von + schritt; von >= 0 && i >= 0 && i < m_knoepfe.size(); i += schritt) {
+            QRadioButton* ziel = m_knoepfe[i];
+            if (bereit(ziel)) {
+                ziel->setFocus(Qt::OtherFocusReason);
+                ziel->click();
+                break;
+            }
+        }
+        // at the end the choice stays where it is, and so does the focus
+        return true;
+    }
+
+private:
+    static bool bereit(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+    QRadioButton* gewaehlt() const
+    {
+        for (QRadioButton* b : m_knoepfe)
+            if (b->isChecked() && bereit(b))
+                return b;
+        return nullptr;
+    }
+
+    // The focus to the control after the last (before the first) button of the choice.
+    bool verlassen(bool vor)
+    {
+        QWidget* w = vor ? m_knoepfe.back() : m_knoepfe.front();
+        const QWidget* fenster = w->window();
+        for (QWidget* start = w;;) {
+            w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (w == start)
+                return true;
+            auto* r = qobject_cast<QRadioButton*>(w);
+            if (r && m_knoepfe.contains(r))
+                continue;
+            if (w->window() == fenster && bereit(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(fenster)) {
+                w->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+
+    QList<QRadioButton*> m_knoepfe;
+};
+
 } // namespace
+
+void pfeilwahl(std::initializer_list<QRadioButton*> knoepfe)
+{
+    if (knoepfe.size() > 0)
+        new Pfeilwahl(knoepfe, *knoepfe.begin());
+}
 
 void installFonts()
 {
@@ -229,6 +321,25 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
     if (width > 0)
         b->setFixedWidth(width);
     return b;
+}
+
+void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere)
+{
+    for (QPushButton* b : andere)
+        b->setAutoDefault(true);
+    standard->setAutoDefault(false);
+    standard->setDefault(true);
+}
+
+bool drueckt(int taste) { return taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter; }
+
+void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe)
+{
+    p.save();
+    p.setPen(QPen(farbe, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(w->rect().adjusted(1, 1, -2, -2));
+    p.restore();
 }
 
 void hinweisfenster(QWidget* w, int width, int height, const QString& text, const QString& textName, Qt::Alignment align)

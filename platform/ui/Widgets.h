@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QFont>
@@ -9,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
+#include <initializer_list>
+
+class QPainter;
 
 // The look shared by the windows: dark red bands, linen help panels, plain-text labels.
 namespace ui {
@@ -70,5 +75,53 @@ QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectNa
 
 // The flat buttons of the dialogs ("CornerButton").
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
+
+// Enter in a dialog: on a focused button it presses that button, anywhere else (a list, a
+// field, a radio button) it presses standard.
+void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere);
+
+// The radio buttons of one choice, in their order: Tab enters the choice at the chosen button
+// and leaves it with the next, every arrow key moves the choice, Up and Left to the one before,
+// Down and Right to the one after (not round past the end), whether they stand one below the
+// other or side by side.
+void pfeilwahl(std::initializer_list<QRadioButton*> knoepfe);
+
+// The keyboard of the painted toolbar buttons and tab headers: Tab reaches them, Space, Return
+// and Enter press them, the arrow keys move to the next one of the same kind.
+bool drueckt(int taste);
+// The dotted frame of the widget that has the keyboard focus.
+void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe);
+
+// The arrow keys move the focus to the next (or previous) widget of the same kind in the
+// focus chain, round past the end. false: no arrow key.
+template <class T>
+bool pfeilWeiter(QWidget* von, int taste)
+{
+    const bool vor = taste == Qt::Key_Right || taste == Qt::Key_Down;
+    if (!vor && taste != Qt::Key_Left && taste != Qt::Key_Up)
+        return false;
+    for (QWidget* w = von;;) {
+        w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == von)
+            return true;
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && t->isEnabled() && (t->focusPolicy() & Qt::TabFocus)) {
+            t->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+// A key on a focused toolbar button of kind T: Return and Enter click it (Space does so
+// already), an arrow moves on. false: the key is the button's own.
+template <class T>
+bool leistentaste(QAbstractButton* b, int taste, bool wiederholt)
+{
+    if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+        if (!wiederholt)
+            b->click();
+        return true;
+    }
+    return pfeilWeiter<T>(b, taste);
+}
 
 } // namespace ui

@@ -8,10 +8,12 @@
 #include "core/Tabellen.h"
 #include "core/Unit_DataCon.h"
 #include "reports/Aufbereitung.h"
+#include "reports/Vorlagen.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -255,6 +257,76 @@ inline std::vector<Buchung> buchungen(bool vier, int n)
     s.storno = reversed;
     add(s);
     return out;
+}
+
+// The year with the largest amounts a booking can show, 9.999.999,99, and negative totals: a
+// legacy paid into the savings account, the new club house paid from it, a loan repaid from the
+// current account. Dated inside every period of the reports.
+inline std::vector<Buchung> mitGrossbetraegen(std::vector<Buchung> out, bool vier)
+{
+    int key = 0;
+    for (const Buchung& b : out)
+        key = std::max(key, b.schluessel);
+    const int miete = vier ? 600 : 400;
+    struct Gross { int finanz; QDate datum; int beleg; const char* text; int gegen; qint64 cents; };
+    const Gross gross[] = {
+        {120, QDate(kJahr, 2, 15), 9101, "Erbschaft Vereinsheim", 210, 999999999},
+        {120, QDate(kJahr, 3, 20), 9102, "Neubau Vereinsheim", miete, -999999999},
+        {110, QDate(kJahr, 5, 2), 9103, "Tilgung Darlehen Halle", miete, -123456789},
+    };
+    for (const Gross& g : gross) {
+        Buchung b;
+        b.schluessel = ++key;
+        b.finanzkonto = g.finanz;
+        b.datum = g.datum;
+        b.beleg = g.beleg;
+        b.text = QString::fromUtf8(g.text);
+        b.gegenkonto = g.gegen;
+        b.betrag = Money::fromCents(g.cents);
+        // Spread over the areas, so that the area columns show amounts of millions too.
+        if (vier) {
+            b.anteilI = 40;
+            b.anteilW = b.anteilZ = b.anteilV = 20;
+        } else {
+            b.anteilI = 60;
+            b.anteilW = 40;
+        }
+        aufteilen(b);
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The load that precedes a template in the program: the journals of the ledger accounts over
+// the first half year, the balance lists to 30.09., the financial journals with balances from
+// 01.04. to 30.09., the others over the year.
+inline berichte::Ergebnis vorlageLaden(const QString& name, TForm_DataCon& dc, Kontext& k)
+{
+    const bool einzel = name.contains(QLatin1String("Einzel"));
+    const QDate beginn(kJahr, 1, 1), halbjahr(kJahr, 6, 30), september(kJahr, 9, 30), ende(kJahr, 12, 31);
+    if (name == vorlagen::Kontenplan)
+        return berichte::KontenplanLaden(dc, k);
+    if (name == vorlagen::Hauptbuch)
+        return berichte::HauptbuchLaden(dc, k);
+    if (name.startsWith(QLatin1String("Abschluss_GuV")))
+        return berichte::GuVLaden(dc, k);
+    if (name == vorlagen::Vermoegen)
+        return berichte::VermoegenLaden(dc, k);
+    if (name.startsWith(QLatin1String("Journal_Sach")))
+        return einzel ? berichte::SachJournalKonto(dc, k, {beginn, halbjahr}, 200, true)
+                      : berichte::SachJournalAlleKonten(dc, k, {beginn, halbjahr}, true);
+    if (name.startsWith(QLatin1String("Salden_Sach")))
+        return berichte::SachSaldenliste(dc, k, september, true);
+    if (name.startsWith(QLatin1String("Journal_Finanz"))) {
+        const berichte::Zeitraum z = name.contains(QLatin1String("Salden")) ? berichte::Zeitraum {QDate(kJahr, 4, 1), september}
+                                                                            : berichte::Zeitraum {beginn, ende};
+        return einzel ? berichte::FinanzJournalKonto(dc, k, z, 110, true) : berichte::FinanzJournalAlleKonten(dc, k, z, true);
+    }
+    if (name.startsWith(QLatin1String("Salden_Finanz")))
+        return berichte::FinanzSaldenliste(dc, k, september, true);
+    berichte::Ergebnis leer;
+    leer.ok = true;
+    return leer;
 }
 
 // The database, the data module and the working context of the sample club.

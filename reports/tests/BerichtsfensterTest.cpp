@@ -24,7 +24,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPrintDialog>
 #include <QRadioButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +39,18 @@ using beispiel::buchung;
 namespace {
 
 Money betrag(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+QWidget* fokus() { return QApplication::focusWidget(); }
+
+// Colours of the pixels on the line one pixel inside the widget's edge.
+QSet<QRgb> randfarben(QWidget* w)
+{
+    const QImage bild = w->grab().toImage();
+    QSet<QRgb> farben;
+    for (int x = 1; x < bild.width() - 1; ++x)
+        farben << bild.pixel(x, 1) << bild.pixel(x, bild.height() - 2);
+    return farben;
+}
 
 // The texts of every prepared page, in the order of the pages.
 QStringList texte(const report::Report& r)
@@ -54,10 +69,21 @@ protected:
     beispiel::Verein verein {false};
     Kontext& k = verein.k;
 
+    // The waits of the designer's brake, recorded instead of waited for.
+    std::vector<std::chrono::milliseconds> gewartet;
+
     void SetUp() override
     {
         ASSERT_TRUE(verein.gueltig()) << verein.fehler().toStdString();
         k.StringBerichtsPfad = QStringLiteral(QOR_BERICHTE_ORDNER);
+        designerzugang::bremse().erfolg();
+        designerzugang::warten = [this](std::chrono::milliseconds ms) { gewartet.push_back(ms); };
+    }
+
+    void TearDown() override
+    {
+        designerzugang::warten = nullptr;
+        designerzugang::bremse().erfolg();
     }
 
     void buchen(std::vector<Buchung> b)
@@ -67,7 +93,7 @@ protected:
         ASSERT_TRUE(verein.buchen(b)) << verein.fehler().toStdString();
     }
 
-    // The bookings of account 100 in 2024 of the issue: opening 1.000,00, a reversed pair on
+    // Account 100 in 2024: opening 1.000,00, bookings out of date order, a reversed pair on
     // 01.03., and account 110 beside it.
     void kontoHundert()
     {
@@ -560,4 +586,209 @@ TEST_F(Berichtsfenster, TheFrameShowsTheEmptyPageOnEveryVisitAndItsToolbarActsOn
     EXPECT_EQ(QFileInfo(frame.FrxReportMain().path()).fileName(), QStringLiteral("leer.fr3"));
     EXPECT_LE(frame.frxPreviewMain->pageCount(), 1);
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+}
+
+// The toolbar of both report screens works without a mouse: Tab goes round all its buttons, the
+// focused one shows its frame, Space, Return and Enter press it; a click takes no focus.
+TEST_F(Berichtsfenster, TheToolbarOfBothScreensIsReachedByTabAndPressedBySpaceAndEnter)
+{
+    buchen(beispiel::buchungen(false, 400));
+    const QString berichte = QFileInfo(k.StringDatenbank).absolutePath() + QStringLiteral("/Berichte/");
+    ASSERT_TRUE(QDir().mkpath(berichte));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_BERICHTE_ORDNER "Kontenplan.fr3"), berichte + QStringLiteral("Kontenplan.fr3")));
+    TForm_Journal_Frame_Haupt frame(*verein.dc, k);
+    ASSERT_TRUE(frame.BuchungsdateiVervollstaendigen());
+    frame.ConnectData();
+    frame.Aufruf_Hauptbuch();
+    frame.resize(1300, 700);
+    frame.show();
+    TForm_Journal_Drucken_Frei_1 vorschau(*verein.dc, k);
+
+    struct Schirm {
+        const char* name;
+        Berichtsschirm* schirm;
+        QWidget* fenster;
+    };
+    for (const Schirm& s : {Schirm {"reports frame", &frame, &frame}, Schirm {"chart preview", &vorschau, &vorschau}}) {
+        SCOPED_TRACE(s.name);
+        const auto zeigen = [&] {
+            if (s.fenster == &vorschau && !vorschau.isVisible()) {
+                k.StringAbbruchSteuerung = Token::Kontenplan_anzeigen;
+                vorschau.show();
+            }
+            QApplication::setActiveWindow(s.fenster);
+        };
+        zeigen();
+        const QList<TBerichtsknopf*> knoepfe = s.fenster->findChildren<TBerichtsknopf*>();
+        ASSERT_GE(knoepfe.size(), 12);
+
+        // Tab alone goes round past every button.
+        QSet<QWidget*> erreicht;
+        s.schirm->SpeedButtonDrucken->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fokus(), s.schirm->SpeedButtonDrucken);
+        for (int i = 0; i < 100 && (i == 0 || fokus() != s.schirm->SpeedButtonDrucken); ++i) {
+            erreicht << fokus();
+            QTest::keyClick(fokus(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(fokus(), s.schirm->SpeedButtonDrucken);
+        for (TBerichtsknopf* b : knoepfe)
+            EXPECT_TRUE(erreicht.contains(b)) << b->objectName().toStdString();
+        // the arrow keys move along the row, round past the end
+        QTest::keyClick(s.schirm->SpeedButtonDrucken, Qt::Key_Right);
+        EXPECT_EQ(fokus(), s.schirm->SpeedButtonPDF);
+        QTest::keyClick(s.schirm->SpeedButtonPDF, Qt::Key_Left);
+        QTest::keyClick(s.schirm->SpeedButtonDrucken, Qt::Key_Left);
+        EXPECT_EQ(fokus(), knoepfe.back());
+
+        // The focus shows as a dark red frame.
+        s.schirm->SpeedButtonXPS->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(randfarben(s.schirm->SpeedButtonDrucken).contains(QColor(0x8B, 0x00, 0x00).rgb()));
+        s.schirm->SpeedButtonDrucken->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(randfarben(s.schirm->SpeedButtonDrucken).contains(QColor(0x8B, 0x00, 0x00).rgb()));
+
+        // Every key presses every button once; the print dialog that "drucken" opens is closed.
+        for (Qt::Key taste : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            for (TBerichtsknopf* b : knoepfe) {
+                SCOPED_TRACE(b->objectName().toStdString() + " " + std::to_string(taste));
+                zeigen();
+                meldungen->clear();
+                QString gedruckt;
+                if (b == s.schirm->SpeedButtonDrucken)
+                    QTimer::singleShot(0, [&gedruckt] {
+                        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                            gedruckt = d->windowTitle();
+                            d->reject();
+                        }
+                    });
+                QSignalSpy gedrueckt(b, &QAbstractButton::clicked);
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, taste);
+                EXPECT_EQ(gedrueckt.count(), 1);
+                if (b == s.schirm->SpeedButtonDrucken) {
+                    EXPECT_EQ(gedruckt, QStringLiteral("Drucken"));
+                }
+                if (b == s.schirm->SpeedButtonPDF) {
+                    ASSERT_EQ(meldungen->shown.size(), 1u);
+                    EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::SaveFile);
+                    EXPECT_EQ(meldungen->shown[0].title, QStringLiteral("PDF erstellen"));
+                }
+            }
+        }
+        if (s.fenster == &frame) {
+            frame.SpeedButtonErste->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(frame.SpeedButtonErste, Qt::Key_Return);
+            EXPECT_EQ(fokus(), frame.SpeedButtonErste); // Enter does not move the focus
+            frame.SpeedButtonNaechste->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(frame.SpeedButtonNaechste, Qt::Key_Enter);
+            QTest::keyClick(frame.SpeedButtonNaechste, Qt::Key_Space);
+            EXPECT_EQ(frame.frxPreviewMain->currentPage(), 2);
+            // a click leaves the focus where it is
+            QTest::mouseClick(frame.SpeedButtonLetzte, Qt::LeftButton);
+            EXPECT_EQ(frame.frxPreviewMain->currentPage(), frame.frxPreviewMain->pageCount() - 1);
+            EXPECT_EQ(fokus(), frame.SpeedButtonNaechste);
+        }
+    }
+    vorschau.reject();
+}
+
+// The detail choice of every selection dialog as in Windows dialogs: Tab enters it at the chosen
+// button and leaves it with the next, the arrow keys move the choice.
+TEST_F(Berichtsfenster, TheArrowKeysMoveTheDetailChoiceOfEverySelectionDialog)
+{
+    TForm_Journal_Finanz_Journal finJournal(*verein.dc, k);
+    TForm_Journal_Finanz_Salden finSalden(*verein.dc, k);
+    TForm_Journal_Sach_Journal sachJournal(*verein.dc, k);
+    TForm_Journal_Sach_Salden sachSalden(*verein.dc, k);
+    struct Schritt {
+        Qt::Key taste;
+        bool mit; // the choice afterwards, which has the focus
+    };
+    const Schritt schritte[] = {{Qt::Key_Down, false}, {Qt::Key_Down, false}, {Qt::Key_Up, true},   {Qt::Key_Up, true},
+                                {Qt::Key_Right, false}, {Qt::Key_Left, true}, {Qt::Key_Right, false}, {Qt::Key_Up, true}};
+    for (TBerichtsauswahl* d : std::initializer_list<TBerichtsauswahl*> {&finJournal, &finSalden, &sachJournal, &sachSalden}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        QApplication::setActiveWindow(d);
+        d->RadioButtonOhneDetail->setChecked(true);
+        d->EditZeitraumBis->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        EXPECT_EQ(fokus(), d->RadioButtonOhneDetail);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QRadioButton*>(fokus()), nullptr) << fokus()->objectName().toStdString();
+        QTest::keyClick(fokus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(fokus(), d->RadioButtonOhneDetail);
+        QTest::keyClick(fokus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(fokus(), d->EditZeitraumBis);
+
+        d->RadioButtonMitDetail->setChecked(true);
+        d->RadioButtonMitDetail->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fokus(), d->RadioButtonMitDetail);
+        for (const Schritt& s : schritte) {
+            SCOPED_TRACE(s.taste);
+            QTest::keyClick(fokus(), s.taste);
+            QRadioButton* gewaehlt = s.mit ? d->RadioButtonMitDetail : d->RadioButtonOhneDetail;
+            EXPECT_TRUE(gewaehlt->isChecked());
+            EXPECT_EQ(fokus(), gewaehlt);
+        }
+        // the choice is what the report is asked with
+        QTest::keyClick(fokus(), Qt::Key_Down);
+        d->reject();
+        EXPECT_TRUE(d->RadioButtonOhneDetail->isChecked());
+    }
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+}
+
+// Wrong access codes make the next try wait, 1, 2, 4 seconds, with the screen taking no input
+// meanwhile; a cancelled query is no try; the right code opens the designer and starts over.
+TEST_F(Berichtsfenster, WrongDesignerCodesMakeTheNextTryWaitLongerEachTime)
+{
+    const QString code = QStringLiteral("Geheim-42");
+    Einstellung einstellung("QOR_XQ_DESIGNER_ZUGANGSCODE", einweg::wert(code, 1));
+    TForm_Journal_Frame_Haupt frame(*verein.dc, k);
+    frame.Aufruf_Leer();
+    frame.show();
+    int geoeffnet = 0;
+    frame.DesignerOeffnen = [&geoeffnet](report::Report&, QWidget*) { ++geoeffnet; };
+    bool gesperrt = true;
+    designerzugang::warten = [&](std::chrono::milliseconds ms) {
+        gewartet.push_back(ms);
+        gesperrt = gesperrt && !frame.isEnabled();
+    };
+    struct Versuch {
+        const char* was;
+        std::optional<QString> eingabe; // nullopt: cancelled
+        int wartenSekunden;             // before the check; -1: no wait at all
+        bool oeffnet;
+    };
+    const Versuch versuche[] = {
+        {"erster falscher", QStringLiteral("geheim"), -1, false},
+        {"zweiter falscher", QStringLiteral("Geheim-41"), 1, false},
+        {"abgebrochen", std::nullopt, -1, false},
+        {"dritter falscher", QString(), 2, false},
+        {"vierter falscher", QStringLiteral("Geheim-42 "), 4, false},
+        {"richtiger", code, 8, true},
+        {"falscher nach dem richtigen", QStringLiteral("x"), -1, false},
+        {"noch einer", QStringLiteral("y"), 1, false},
+    };
+    for (const Versuch& v : versuche) {
+        SCOPED_TRACE(v.was);
+        gewartet.clear();
+        geoeffnet = 0;
+        if (v.eingabe)
+            meldungen->answerInput(*v.eingabe);
+        else
+            meldungen->cancelNext();
+        frame.SpeedButtonDruckenMouseDown(Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+        if (v.wartenSekunden < 0) {
+            EXPECT_TRUE(gewartet.empty());
+        } else {
+            ASSERT_EQ(gewartet.size(), 1u);
+            // the brake counts from the last wrong code, a moment ago
+            EXPECT_NEAR(double(gewartet[0].count()), v.wartenSekunden * 1000.0, 200.0);
+        }
+        EXPECT_EQ(geoeffnet, v.oeffnet ? 1 : 0);
+        EXPECT_TRUE(frame.isEnabled());
+    }
+    EXPECT_TRUE(gesperrt);
+    EXPECT_EQ(designerzugang::bremse().fehlversuche(), 2);
 }

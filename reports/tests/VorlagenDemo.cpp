@@ -1,4 +1,7 @@
-// Writes every template of the sample club as a PDF into a folder, for a look at the layouts:
+// Writes every template of the sample club into a folder, for a look at the layouts and the
+// exports in their programs: for each template the PDF and beside it the same report as text,
+// CSV, XML spreadsheet, RTF and HTML (same name, the format's ending). The sample club has
+// amounts up to 9.999.999,99 and negative totals.
 //   reports_templates_demo FOLDER [2|4]
 #include "reports/tests/Beispielverein.h"
 
@@ -9,6 +12,7 @@
 #include "reports/Datenquellen.h"
 #include "reports/Vorlagen.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -24,7 +28,7 @@ int main(int argc, char** argv)
     const QString ziel = QString::fromLocal8Bit(argv[1]);
     const bool vier = argc > 2 && qstrcmp(argv[2], "4") == 0;
     beispiel::Verein v(vier);
-    if (!v.gueltig() || !v.buchen(beispiel::buchungen(vier, 160))) {
+    if (!v.gueltig() || !v.buchen(beispiel::mitGrossbetraegen(beispiel::buchungen(vier, 160), vier))) {
         std::fprintf(stderr, "%s\n", qPrintable(v.fehler()));
         return 1;
     }
@@ -35,34 +39,19 @@ int main(int argc, char** argv)
     }
     Berichtsdatenquellen quellen(*v.dc);
     quellen.verbinden(true);
-    const QDate beginn(2024, 1, 1), halbjahr(2024, 6, 30), september(2024, 9, 30), ende(2024, 12, 31);
+    using report::ExportFormat;
+    const ExportFormat formate[] = {ExportFormat::Pdf, ExportFormat::Text, ExportFormat::Csv,
+                                    ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Html};
     int fehler = 0;
     for (const QString& name : vorlagen::alle()) {
-        const bool einzel = name.contains(QLatin1String("Einzel"));
-        berichte::Ergebnis e;
-        if (name == vorlagen::Kontenplan)
-            e = berichte::KontenplanLaden(*v.dc, v.k);
-        else if (name == vorlagen::Hauptbuch)
-            e = berichte::HauptbuchLaden(*v.dc, v.k);
-        else if (name.startsWith(QLatin1String("Abschluss_GuV")))
-            e = berichte::GuVLaden(*v.dc, v.k);
-        else if (name == vorlagen::Vermoegen)
-            e = berichte::VermoegenLaden(*v.dc, v.k);
-        else if (name.startsWith(QLatin1String("Journal_Sach")))
-            e = einzel ? berichte::SachJournalKonto(*v.dc, v.k, {beginn, halbjahr}, 200, true)
-                       : berichte::SachJournalAlleKonten(*v.dc, v.k, {beginn, halbjahr}, true);
-        else if (name.startsWith(QLatin1String("Salden_Sach")))
-            e = berichte::SachSaldenliste(*v.dc, v.k, september, true);
-        else if (name.startsWith(QLatin1String("Journal_Finanz"))) {
-            const berichte::Zeitraum z = name.contains(QLatin1String("Salden")) ? berichte::Zeitraum {QDate(2024, 4, 1), september}
-                                                                                : berichte::Zeitraum {beginn, ende};
-            e = einzel ? berichte::FinanzJournalKonto(*v.dc, v.k, z, 110, true) : berichte::FinanzJournalAlleKonten(*v.dc, v.k, z, true);
-        } else if (name.startsWith(QLatin1String("Salden_Finanz")))
-            e = berichte::FinanzSaldenliste(*v.dc, v.k, september, true);
+        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *v.dc, v.k);
         report::Report bericht(quellen.alle());
         QString warum = e.fehler;
-        if (e.ok && bericht.load(QStringLiteral(QOR_BERICHTE_ORDNER) + name) && bericht.prepare()
-            && report::writeExport(*bericht.prepared(), report::ExportFormat::Pdf, ziel + QLatin1Char('/') + name + QStringLiteral(".pdf"), &warum)) {
+        bool ok = e.ok && bericht.load(QStringLiteral(QOR_BERICHTE_ORDNER) + name) && bericht.prepare();
+        const QString basis = ziel + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QLatin1Char('.');
+        for (ExportFormat f : formate)
+            ok = ok && report::writeExport(*bericht.prepared(), f, basis + report::extension(f), &warum);
+        if (ok) {
             std::printf("%s: %d Seiten\n", qPrintable(name), bericht.prepared()->pageCount());
         } else {
             std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(warum + bericht.error()));

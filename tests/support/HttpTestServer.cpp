@@ -13,6 +13,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 struct HttpTestServer::Innen {
     QMutex mutex;
@@ -42,6 +43,10 @@ std::pair<QByteArray, QByteArray> selbstSigniert()
     X509_NAME* name = X509_get_subject_name(x);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
     X509_set_issuer_name(x, name);
+    // a client that is told to trust the certificate also checks the address against it
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(x, san, -1);
+    X509_EXTENSION_free(san);
     X509_sign(x, schluessel, EVP_sha256());
     BIO* z = BIO_new(BIO_s_mem());
     BIO* k = BIO_new(BIO_s_mem());
@@ -63,11 +68,12 @@ public:
     {
     }
 
-    quint16 starten()
+    quint16 starten(QByteArray* zertifikatPem)
     {
         if (m_tls) {
             auto* s = new QSslServer(this);
             const auto [zertifikat, schluessel] = selbstSigniert();
+            *zertifikatPem = zertifikat;
             QSslConfiguration c = QSslConfiguration::defaultConfiguration();
             c.setLocalCertificate(QSslCertificate(zertifikat, QSsl::Pem));
             c.setPrivateKey(QSslKey(schluessel, QSsl::Ec, QSsl::Pem));
@@ -170,7 +176,7 @@ HttpTestServer::HttpTestServer(bool tls)
     QObject::connect(m_thread, &QThread::finished, arbeiter, &QObject::deleteLater);
     m_thread->start();
     quint16 port = 0;
-    QMetaObject::invokeMethod(arbeiter, [&] { port = arbeiter->starten(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(arbeiter, [&] { port = arbeiter->starten(&m_zertifikat); }, Qt::BlockingQueuedConnection);
     m_basis = QStringLiteral("%1://127.0.0.1:%2").arg(tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port);
     m_arbeiter = arbeiter;
 }
@@ -197,6 +203,7 @@ void HttpTestServer::entferne(const QByteArray& pfad)
 }
 
 QString HttpTestServer::basis() const { return m_basis; }
+QByteArray HttpTestServer::zertifikat() const { return m_zertifikat; }
 
 QList<HttpTestServer::Anfrage> HttpTestServer::anfragen() const
 {

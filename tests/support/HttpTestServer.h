@@ -50,6 +50,8 @@ public:
     void entferne(const QByteArray& pfad);
     // "http://127.0.0.1:PORT" (or https), without a trailing slash.
     QString basis() const;
+    // The certificate (PEM) of the https server; empty for http.
+    QByteArray zertifikat() const;
     QList<Anfrage> anfragen() const;
     void anfragenLeeren();
 
@@ -60,4 +62,5 @@ private:
     QThread* m_thread;
     QObject* m_arbeiter = nullptr;
     QString m_basis;
+    QByteArray m_zertifikat;
 };

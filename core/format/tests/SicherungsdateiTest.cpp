@@ -284,7 +284,7 @@ TEST(Sicherungsleser, EveryValueIsChecked)
         {buchung, 1, "", "Feld 1 (BELEGNUMMER)"},
         {buchung, 2, "31.02.2024", "Zeile 17, Feld 2 (DATUM): \"31.02.2024\" ist kein Datum der Form TT.MM.JJJJ."},
         {buchung, 2, "", "Feld 2 (DATUM)"},
-        {buchung, 3, "12,345", "Zeile 17, Feld 3 (BETRAG): \"12,345\" ist kein Betrag in Euro und Cent."},
+        {buchung, 3, "12,34567", "Zeile 17, Feld 3 (BETRAG): \"12,34567\" ist kein Betrag in Euro mit höchstens vier Nachkommastellen."},
         {buchung, 3, "1.234,56", "Feld 3 (BETRAG)"},
         {buchung, 3, "12345678901", "Feld 3 (BETRAG)"},
         {buchung, 3, "", "Feld 3 (BETRAG)"},
@@ -314,6 +314,22 @@ TEST(Sicherungsleser, EveryValueIsChecked)
         EXPECT_TRUE(g.meldung.contains(QString::fromUtf8(f.meldung))) << f.meldung << "\n" << s(g.meldung);
         // Another year of the same file is not touched by it.
         EXPECT_EQ(leseJahr(z, kNummer, 2022).status, Lesestatus::Ok) << f.meldung;
+    }
+}
+
+TEST(Sicherungsleser, AmountsWithThreeOrFourPlacesAreReadAsTheyStand)
+{
+    const Sicherungsinhalt inhalt = beispiel::inhalt();
+    const QStringList gut = zeilenVon(inhalt);
+    const qsizetype buchung = zeileVon(gut, QStringLiteral("Buchungen 2023")) + 1;
+    for (const char* betrag : {"12,345", "12,3456", "-0,0001", "7,5"}) {
+        QStringList werte = wertetexte(inhalt.jahre[0].buchungen[0]);
+        werte[2] = QString::fromLatin1(betrag);
+        QStringList z = gut;
+        z[buchung] = satzzeile(werte, schluessel(), beispiel::zaehler());
+        const GelesenesJahr g = leseJahr(z, kNummer, 2023);
+        ASSERT_EQ(g.status, Lesestatus::Ok) << betrag << ": " << s(g.meldung);
+        EXPECT_EQ(g.daten->jahr.buchungen[0].BETRAG, *Money::parse(QString::fromLatin1(betrag), 4)) << betrag;
     }
 }
 

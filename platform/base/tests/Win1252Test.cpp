@@ -130,6 +130,23 @@ TEST(TextFile, WritesSeveralFilesAllOrNone)
     EXPECT_EQ(read(a), QByteArray("alt"));
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Bild_2.bmp")));
 
+    // A folder appears under the second name while the pages are made: the first file was
+    // already replaced when its rename fails, and gets its old content back.
+    ASSERT_TRUE(textfile::writeBytes(b, "alt b"));
+    asked.clear();
+    EXPECT_FALSE(textfile::writeAll({a, b, c}, [&](int i, QByteArray& content, QString* why) {
+        if (i == 2) {
+            QFile::remove(b);
+            QDir(dir.path()).mkdir(QStringLiteral("Bild_2.bmp"));
+        }
+        return numbered(i, content, why);
+    }, true, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Datei %1 kann nicht geschrieben werden: Das ist ein Ordner").arg(b));
+    EXPECT_EQ(read(a), QByteArray("alt"));
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_EQ(files(), (QStringList {QStringLiteral("Bild.bmp"), QStringLiteral("Bild_2.bmp")}));
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Bild_2.bmp")));
+
     // Success: every file holds its content, and no temporary file is left.
     EXPECT_TRUE(textfile::writeAll({a, b, c}, numbered, true, &error)) << error.toStdString();
     EXPECT_EQ(read(a), QByteArray("neu 0"));

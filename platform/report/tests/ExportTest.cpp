@@ -541,29 +541,61 @@ TEST(Export, CsvWritesEveryLineBreakAsCrLf)
     EXPECT_EQ(csv.count("\r"), csv.count("\r\n"));
 }
 
-TEST(Export, TextCutsATextToItsColumnSoThatTheAmountsStayAligned)
+TEST(Export, TextKeepsEveryFigureWholeAndCutsOnlyFreeTexts)
 {
     const QString longText = QStringLiteral("Übungsleiterpauschale für das ganze Jahr 2024");
-    struct Case { HAlign align; QString text; QString row; };
-    // The text column holds 19 characters and a blank; what is cut is what the page does not show.
+    struct Case { HAlign align; QString text; QString amount; QString row; };
+    // A row that ends in "…" and the amount: the text is cut to what its box of 36 mm shows.
+    const QString cut = QStringLiteral("…");
     const Case cases[] = {
-        {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("Beitrag 1.234,56")},
-        {HAlign::Left, longText, QStringLiteral("Übungsleiterpauscha 1.234,56")},
-        {HAlign::Left, QString(200, QLatin1Char('x')), QString(19, QLatin1Char('x')) + QStringLiteral(" 1.234,56")},
-        {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("     Beitrag 1.234,56")},
-        {HAlign::Right, longText, QStringLiteral("das ganze Jahr 2024 1.234,56")},
-        {HAlign::Center, longText, QStringLiteral("auschale für das ga 1.234,56")},
+        {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("1.234,56"), QStringLiteral("Beitrag 1.234,56")},
+        {HAlign::Left, longText, QStringLiteral("1.234,56"), cut},
+        {HAlign::Left, QString(200, QLatin1Char('x')), QStringLiteral("1.234,56"), cut},
+        {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("1.234,56"), QStringLiteral("Beitrag 1.234,56")},
+        {HAlign::Right, longText, QStringLiteral("1.234,56"), cut},
+        {HAlign::Center, longText, QStringLiteral("1.234,56"), cut},
+        // Figures stand whole, in their own column and inside a text: the columns grow instead.
+        {HAlign::Left, QStringLiteral("Beitrag"), QStringLiteral("-9.999.999,99"), QStringLiteral("Beitrag -9.999.999,99")},
+        {HAlign::Right, QStringLiteral("Beitrag"), QStringLiteral("-10.123.456,78 €"), QStringLiteral("Beitrag -10.123.456,78 €")},
+        {HAlign::Left, QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024 und 01.01.2025 bis 31.12.2025"), QStringLiteral("1.234,56"),
+         QStringLiteral("Zeitraum 01.01.2024 bis 31.12.2024 und 01.01.2025 bis 31.12.2025 1.234,56")},
+        {HAlign::Right, QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024 von Kasse an Girokonto"), QStringLiteral("-0,01"),
+         QStringLiteral("Umbuchung um 18:30 Uhr am 04.01.2024 von Kasse an Girokonto  -0,01")},
     };
     for (const Case& c : cases) {
         const PreparedReport r = pageOf({{10, 10, 36, QStringLiteral("Text")},
                                          {46, 10, 18, QStringLiteral("Betrag"), HAlign::Right},
                                          {10, 20, 36, c.text, c.align},
-                                         {46, 20, 18, QStringLiteral("1.234,56"), HAlign::Right}});
-        const QStringList lines = win1252::decode(toText(r)).split(QStringLiteral("\r\n"));
+                                         {46, 20, 18, c.amount, HAlign::Right, PreparedObject::MoneyNumber}});
+        const QByteArray bytes = toText(r);
+        const QStringList lines = win1252::decode(bytes).split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 3) << c.text.toStdString();
-        EXPECT_EQ(lines[1], c.row);
+        if (c.row == cut) {
+            const QString end = cut + QLatin1Char(' ') + c.amount;
+            ASSERT_TRUE(lines[1].endsWith(end)) << lines[1].toStdString();
+            const QString shown = lines[1].left(lines[1].size() - end.size());
+            EXPECT_TRUE(c.text.startsWith(shown)) << lines[1].toStdString(); // the start of the text, whatever its alignment
+            EXPECT_GE(shown.size(), 15);
+            EXPECT_LE(shown.size(), 25);
+            EXPECT_TRUE(bytes.contains('\x85')); // the ellipsis of Windows-1252
+        } else {
+            EXPECT_EQ(lines[1], c.row);
+        }
         EXPECT_EQ(lines[1].size(), lines[0].size()) << lines[0].toStdString(); // the amount ends under "Betrag"
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Betrag"))) << lines[0].toStdString();
     }
+    // A date, a number and a column heading wider than their boxes; a title over both columns.
+    const PreparedReport r = pageOf({{10, 0, 80, QStringLiteral("Kassenbericht 2024")},
+                                     {10, 10, 9, QStringLiteral("Datum"), HAlign::Center},
+                                     {19, 10, 9, QStringLiteral("Wirtschaftl."), HAlign::Right},
+                                     {10, 20, 9, QStringLiteral("04.01.2024"), HAlign::Center, PreparedObject::DateNumber},
+                                     {19, 20, 9, QStringLiteral("100001"), HAlign::Right, PreparedObject::IntegerNumber}});
+    PreparedReport withHeading = r;
+    for (PreparedObject& o : withHeading.pages[0].objects)
+        o.band = o.rect.top() == 10 ? BandKind::PageHeader : BandKind::Detail;
+    EXPECT_EQ(win1252::decode(toText(withHeading)), QStringLiteral("Kassenbericht 2024\r\n"
+                                                                   "  Datum    Wirtschaftl.\r\n"
+                                                                   "04.01.2024       100001\r\n"));
     // In the whole journal no line is wider than the page's widest row of texts.
     Hostile h;
     const QStringList lines = win1252::decode(toText(h.report)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -685,4 +717,169 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
         EXPECT_EQ(cells[1].type, QLatin1String("String"));
         EXPECT_EQ(cells[1].data, QStringLiteral("am ") + formats::formatDate(c.date));
     }
+}
+
+namespace {
+
+// The number cells of an XML spreadsheet (their data) with the number format of their style.
+std::vector<std::pair<QString, QString>> xmlNumberCells(const QByteArray& bytes, QString* error)
+{
+    std::map<QString, QString> numberFormats;
+    std::vector<std::pair<QString, QString>> cells; // style, data
+    std::vector<std::pair<QString, QString>> out;
+    QString style, cellStyle;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("Style"))
+            numberFormats[style = a.value(QLatin1String("ss:ID")).toString()];
+        else if (xml.name() == QLatin1String("NumberFormat"))
+            numberFormats[style] = a.value(QLatin1String("ss:Format")).toString();
+        else if (xml.name() == QLatin1String("Cell"))
+            cellStyle = a.value(QLatin1String("ss:StyleID")).toString();
+        else if (xml.name() == QLatin1String("Data") && a.value(QLatin1String("ss:Type")) == QLatin1String("Number"))
+            cells.push_back({cellStyle, xml.readElementText()});
+    }
+    *error = xml.hasError() ? xml.errorString() : QString();
+    for (const auto& [st, data] : cells)
+        out.push_back({data, numberFormats[st]});
+    return out;
+}
+
+// The text of an RTF group that begins with this control word ("{\header ") and the text
+// without it.
+QByteArray rtfGroup(QByteArray& rtf, const QByteArray& start)
+{
+    const qsizetype from = rtf.indexOf(start);
+    if (from < 0)
+        return QByteArray();
+    int depth = 0;
+    for (qsizetype i = from; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        if (depth == 0) {
+            const QByteArray group = rtf.mid(from, i + 1 - from);
+            rtf.remove(from, i + 1 - from);
+            return group;
+        }
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+TEST(Export, XmlGivesEveryNumberCellItsFormat)
+{
+    Sample s;
+    QString error;
+    const auto cells = xmlNumberCells(toXml(s.report), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    int whole = 0, amounts = 0;
+    for (const auto& [data, format] : cells) {
+        // A spreadsheet without a format may show a voucher number as a date.
+        if (data.contains(QLatin1Char('.'))) {
+            EXPECT_EQ(format, QStringLiteral("#,##0.00")) << data.toStdString();
+            ++amounts;
+        } else {
+            EXPECT_EQ(format, QStringLiteral("0")) << data.toStdString();
+            ++whole;
+        }
+    }
+    EXPECT_GT(whole, 50); // the voucher numbers
+    EXPECT_GT(amounts, 100);
+}
+
+TEST(Export, RtfWritesThePageHeaderAndFooterAsItsOwnHeaderAndFooter)
+{
+    Sample s;
+    ASSERT_EQ(s.report.pageCount(), 2);
+    QByteArray body = toRtf(s.report);
+    const QByteArray header = rtfGroup(body, "{\\header ");
+    const QByteArray footer = rtfGroup(body, "{\\footer ");
+    // The column headings once, in the header; the page number and count as fields.
+    EXPECT_EQ(header.count("}\\cell"), 6) << header.toStdString();
+    for (const char* heading : {"Datum", "Beleg", "Buchungstext", "Gegenkonto", "Betrag", "Saldo"}) {
+        EXPECT_TRUE(header.contains(heading)) << heading;
+        EXPECT_FALSE(body.contains(QByteArray(" ") + heading + "}\\cell")) << heading;
+    }
+    EXPECT_TRUE(footer.contains("Erstellt am 24.12.2024"));
+    EXPECT_TRUE(footer.contains("Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}} von {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}"))
+        << footer.toStdString();
+    EXPECT_FALSE(body.contains("Erstellt am"));
+    EXPECT_FALSE(body.contains("Seite "));
+    // The body keeps its rows and its one page break.
+    EXPECT_TRUE(body.contains("Journal der Finanzkonten"));
+    EXPECT_TRUE(body.contains("Summe aller Konten"));
+    EXPECT_EQ(body.count("\\page"), 1);
+    // The page leaves room for the header above and the footer below the rows.
+    static const QRegularExpression margins(QStringLiteral("\\\\margt(\\d+)\\\\headery(\\d+)\\\\margb(\\d+)\\\\footery(\\d+)"));
+    const auto m = margins.match(QString::fromLatin1(body));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toInt(), m.captured(2).toInt());
+    EXPECT_GT(m.captured(3).toInt(), m.captured(4).toInt());
+}
+
+TEST(Export, RtfKeepsAPageHeaderThatChangesFromPageToPageInTheBody)
+{
+    const PreparedReport one = pageOf({{10, 10, 60, QStringLiteral("Konto 100")}, {10, 20, 60, QStringLiteral("Beitrag")}});
+    PreparedReport r = one;
+    r.pages.push_back(one.pages[0]);
+    r.pages[1].objects[0].text = QStringLiteral("Konto 110");
+    for (PreparedPage& p : r.pages)
+        p.objects[0].band = BandKind::PageHeader;
+    const QByteArray rtf = toRtf(r);
+    EXPECT_FALSE(rtf.contains("{\\header"));
+    EXPECT_TRUE(rtf.contains("Konto 100"));
+    EXPECT_TRUE(rtf.contains("Konto 110"));
+}
+
+TEST(Export, EveryFormatNamesTheReportAndTheProgram)
+{
+    struct Case { QString name; QByteArray pdfTitle; QByteArray rtfTitle; QString shownTitle; };
+    const Case cases[] = {
+        {QStringLiteral("Journal_Sach_4_Gesamt"), "(Journal_Sach_4_Gesamt)", "Journal_Sach_4_Gesamt", QStringLiteral("Journal_Sach_4_Gesamt")},
+        {QStringLiteral("Vermögen (2024)"), "<FEFF005600650072006D00F600670065006E0020002800320030003200340029>",
+         "Verm\\'f6gen (2024)", QStringLiteral("Vermögen (2024)")},
+        {QString(), "(Bericht)", "Bericht", QStringLiteral("Bericht")},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        s.report.name = c.name;
+        const QByteArray pdf = toPdf(s.report);
+        EXPECT_TRUE(pdf.contains("/Title " + c.pdfTitle + " /Subject " + c.pdfTitle)) << c.name.toStdString();
+        EXPECT_TRUE(pdf.contains("/Author (QOR Kassenlotse) /Creator (QOR Kassenlotse) /Producer (QOR Kassenlotse)"));
+        const QByteArray rtf = toRtf(s.report);
+        EXPECT_TRUE(rtf.contains("{\\*\\generator QOR Kassenlotse;}"));
+        EXPECT_TRUE(rtf.contains("{\\info{\\title " + c.rtfTitle + "}{\\subject " + c.rtfTitle + "}{\\author QOR Kassenlotse}"))
+            << rtf.left(600).toStdString();
+        const QString xml = QString::fromUtf8(toXml(s.report));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Title>%1</Title>").arg(c.shownTitle)));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Author>QOR Kassenlotse</Author>")));
+        const QString html = QString::fromUtf8(toHtml(s.report));
+        EXPECT_TRUE(html.contains(QStringLiteral("<title>%1</title>").arg(c.shownTitle)));
+        EXPECT_TRUE(html.contains(QStringLiteral("<meta name=\"generator\" content=\"QOR Kassenlotse\">")));
+        for (const QByteArray& bytes : {pdf, rtf, toXml(s.report), toHtml(s.report)})
+            EXPECT_FALSE(bytes.contains("FastReport"));
+    }
+    // The viewer reads the title back as it was given.
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) fehlt";
+    Sample s;
+    s.report.name = QStringLiteral("Vermögen (2024)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v.pdf"));
+    ASSERT_TRUE(textfile::writeBytes(path, toPdf(s.report)));
+    QProcess p;
+    p.start(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Vermögen \\(2024\\)\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author: +QOR Kassenlotse\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator: +QOR Kassenlotse\n")))) << info.toStdString();
 }

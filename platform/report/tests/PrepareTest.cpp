@@ -399,3 +399,171 @@ TEST(Prepare, NestedGroupsGiveANestedOutlineAndTwoDataBandsShareOneSource)
         EXPECT_EQ(r.outline[i].level, outline[i].second);
     }
 }
+
+namespace {
+
+// The bands of each page in short: "H100" a group heading, "·n" n rows, "S100" a group's sums,
+// "Ende" the summary; page headers and footers left out.
+QStringList pageSketch(const PreparedReport& r)
+{
+    QStringList pages;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        QStringList parts;
+        int rows = 0;
+        auto flush = [&] {
+            if (rows)
+                parts << QStringLiteral("·%1").arg(rows);
+            rows = 0;
+        };
+        std::vector<const PreparedObject*> objs;
+        for (const PreparedObject& o : r.pages[static_cast<std::size_t>(p)].objects)
+            if (o.kind == PreparedObject::Text && o.band != BandKind::PageHeader && o.band != BandKind::PageFooter)
+                objs.push_back(&o);
+        std::stable_sort(objs.begin(), objs.end(), [](auto a, auto b) { return a->rect.top() < b->rect.top(); });
+        for (const PreparedObject* o : objs) {
+            if (o->band == BandKind::Detail) {
+                ++rows;
+                continue;
+            }
+            flush();
+            parts << o->text;
+        }
+        flush();
+        pages << parts.join(QLatin1Char(' '));
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(Prepare, HeadingsNeedTwoRowsBelowThemSumsTakeTwoRowsAlongAndContinuedGroupsRepeatTheirHeading)
+{
+    // The page holds 257 mm below its header: a heading and 23 rows of 10 mm, and 7 mm more.
+    struct Case {
+        const char* what;
+        std::vector<int> rows; // per account 100, 110, ...
+        int footer;            // height of the group's sums
+        int summary;           // 0: none
+        bool repeat;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"a heading with room for one row moves to the next page", {20, 5}, 20, 0, true,
+         {QStringLiteral("H100 ·20 S100"), QStringLiteral("H110 ·5 S110")}},
+        {"the sums do not stand alone: the last two rows go with them", {24}, 10, 0, true,
+         {QStringLiteral("H100 ·22"), QStringLiteral("H100 ·2 S100")}},
+        {"a group that goes on shows its heading again", {40}, 10, 0, true,
+         {QStringLiteral("H100 ·24"), QStringLiteral("H100 ·16 S100")}},
+        {"without repeat the heading is not shown again", {40}, 10, 0, false,
+         {QStringLiteral("H100 ·24"), QStringLiteral("·16 S100")}},
+        {"the closing sums of the report take the group's sums and two rows along", {22}, 10, 20, true,
+         {QStringLiteral("H100 ·20"), QStringLiteral("H100 ·2 S100 Ende")}},
+        {"a group of one row stays whole", {21, 1}, 10, 0, true,
+         {QStringLiteral("H100 ·21 S100"), QStringLiteral("H110 ·1 S110")}},
+        {"everything that fits stays on one page", {10, 2, 1}, 10, 20, true,
+         {QStringLiteral("H100 ·10 S100 H110 ·2 S110 H120 ·1 S120 Ende")}},
+    };
+    for (const Case& c : cases) {
+        Data d;
+        for (std::size_t g = 0; g < c.rows.size(); ++g) {
+            for (int i = 0; i < c.rows[g]; ++i) {
+                sample::Buchung b;
+                b.konto = 100 + 10 * static_cast<int>(g);
+                d.add(b);
+            }
+        }
+        QString text = kHead + QStringLiteral(
+            "pageheader height=10\n text x=0 y=0 w=100 h=10 text=\"Kopf\"\n"
+            "data dataset=Buchungen\n"
+            " groupheader name=Konto key=\"Buchungen.FINANZKONTONUMMER\" height=10%1\n"
+            "  text x=0 y=0 w=100 h=10 text=\"H[Buchungen.FINANZKONTONUMMER]\"\n"
+            " detail height=10\n  text x=0 y=0 w=30 h=10 text=\"[Buchungen.BETRAG]\"\n"
+            " groupfooter height=%2\n  text x=0 y=0 w=100 h=10 text=\"S[Buchungen.FINANZKONTONUMMER]\"\n"
+            "pagefooter height=10\n text x=0 y=0 w=100 h=10 text=\"Seite [Page#]\"\n")
+                           .arg(c.repeat ? QStringLiteral(" repeat") : QString())
+                           .arg(c.footer);
+        if (c.summary)
+            text += QStringLiteral("summary height=%1\n text x=0 y=0 w=100 h=10 text=\"Ende\"\n").arg(c.summary);
+        const PreparedReport r = run(text, d.sets);
+        EXPECT_EQ(pageSketch(r), c.pages) << c.what;
+        // One outline entry per group, on the page its heading first stands on.
+        EXPECT_EQ(r.outline.size(), c.rows.size()) << c.what;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const PreparedObject& o : r.pages[static_cast<std::size_t>(p)].objects) {
+                if (o.band != BandKind::PageFooter) {
+                    EXPECT_LE(o.rect.bottom(), 277.0 + 1e-9) << c.what;
+                }
+            }
+        }
+    }
+}
+
+TEST(Prepare, RepeatedHeadingOfAnOuterGroupOnlyAndAnOpeningLineOnce)
+{
+    // The opening balance stands in an inner group's heading without repeat and without an
+    // outline entry: the continued page shows the account's heading, not the opening line again.
+    Data d;
+    for (int i = 0; i < 30; ++i) {
+        sample::Buchung b;
+        b.konto = 110;
+        b.kontoName = QStringLiteral("Girokonto");
+        b.betrag = Money::fromCents(100);
+        b.totLine = Money::fromCents(5000);
+        d.add(b);
+    }
+    const PreparedReport r = run(kHead + QStringLiteral(
+        "data dataset=Buchungen\n"
+        " groupheader name=Konto key=\"Buchungen.FINANZKONTONUMMER\" height=10 outline=\"[Buchungen.FINANZKONTO_BEZEICHNUNG]\" repeat\n"
+        "  text x=0 y=0 w=100 h=10 text=\"Finanzkonto [Buchungen.FINANZKONTONUMMER] [Buchungen.FINANZKONTO_BEZEICHNUNG]\"\n"
+        " groupheader name=Anfang key=\"Buchungen.FINANZKONTONUMMER\" height=10 outline=\"\"\n"
+        "  text x=0 y=0 w=100 h=10 text=\"Anfangsbestand [Buchungen.TOT_LINE]\"\n"
+        " detail height=10\n  text x=0 y=0 w=30 h=10 text=\"[Buchungen.TOT_LINE + RUNSUM(Buchungen.BETRAG, Konto)]\"\n"
+        " groupfooter height=0\n"
+        " groupfooter height=10\n  text x=0 y=0 w=100 h=10 text=\"Summe ([COUNT()] [IIF(COUNT() = 1, 'Buchung', 'Buchungen')])\"\n"),
+        d.sets);
+    ASSERT_EQ(r.pageCount(), 2);
+    const QStringList p1 = texts(r, 0), p2 = texts(r, 1);
+    EXPECT_EQ(p1.mid(0, 3), (QStringList {QStringLiteral("Finanzkonto 110 Girokonto"), QStringLiteral("Anfangsbestand 50,00"),
+                                          QStringLiteral("51,00")}));
+    EXPECT_EQ(p1.size(), 2 + 25);
+    EXPECT_EQ(p2.first(), QStringLiteral("Finanzkonto 110 Girokonto"));
+    EXPECT_EQ(p2.at(1), QStringLiteral("76,00")); // the running balance goes on
+    EXPECT_FALSE(p2.join(QLatin1Char('|')).contains(QLatin1String("Anfangsbestand")));
+    EXPECT_EQ(p2.last(), QStringLiteral("Summe (30 Buchungen)"));
+    ASSERT_EQ(r.outline.size(), 1u);
+    EXPECT_EQ(r.outline[0].text, QStringLiteral("Girokonto"));
+}
+
+TEST(Prepare, IifChoosesTheNounByTheCountAndChecksItsTypes)
+{
+    Data d;
+    const int konten[] = {100, 110, 110, 120, 120, 120};
+    for (int k : konten) {
+        sample::Buchung b;
+        b.konto = k;
+        b.betrag = Money::fromCents(k == 120 ? -250 : 1000);
+        d.add(b);
+    }
+    const PreparedReport r = run(kHead + QStringLiteral(
+        "data name=Alle dataset=Buchungen\n"
+        " groupheader key=\"Buchungen.FINANZKONTONUMMER\" height=0\n"
+        " detail height=0\n"
+        " groupfooter height=5\n"
+        "  text x=0 y=0 w=100 h=5 text=\"[Buchungen.FINANZKONTONUMMER] ([COUNT()] [IIF(COUNT() = 1, 'Buchung', 'Buchungen')])"
+        " [IIF(SUM(Buchungen.BETRAG) < 0, -SUM(Buchungen.BETRAG), 0)]\"\n"
+        "summary height=5\n text x=0 y=0 w=100 h=5 text=\"[COUNT(Alle)] [IIF(COUNT(Alle) = 1, 'Buchung', 'Buchungen')]\"\n"),
+        d.sets);
+    EXPECT_EQ(texts(r, 0), (QStringList {QStringLiteral("100 (1 Buchung) 0,00"), QStringLiteral("110 (2 Buchungen) 0,00"),
+                                         QStringLiteral("120 (3 Buchungen) 7,50"), QStringLiteral("6 Buchungen")}));
+
+    const Template t = templateOf(kHead + QStringLiteral(
+        "title height=5\n"
+        " text x=0 y=0 w=5 h=5 text=\"[IIF(Buchungen.BETRAG < 0, 1, 'keins')]\"\n"
+        " text x=0 y=0 w=5 h=5 text=\"[IIF(Buchungen.DATUM, Buchungen.DATUM, Buchungen.BETRAG)]\"\n"
+        "data dataset=Buchungen\n detail height=5\n"));
+    EXPECT_EQ(check(t, d.sets), (QStringList {QStringLiteral("Zeile 4: In IIF passen Ganzzahl und Text nicht zusammen."),
+                                              QStringLiteral("Zeile 5: In IIF passen Datum und Betrag nicht zusammen.")}));
+    QString why;
+    EXPECT_FALSE(expr::parse(QStringLiteral("IIF(1, 2)"), &why));
+    EXPECT_FALSE(why.isEmpty());
+}

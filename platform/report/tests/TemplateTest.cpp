@@ -26,8 +26,9 @@ TEST(TemplateFormat, ReadsBandsGroupsObjectsAndTheDefaultFont)
         "title height=10\n"
         "  text x=0 y=0 w=50 h=6 size=14 bold align=center text=\"Sagt \"\"Hallo\"\"\"\n"
         "data name=J dataset=Buchungen sort=\"FINANZKONTONUMMER, DATUM desc\"\n"
-        "  groupheader name=Konto key=\"Buchungen.FINANZKONTONUMMER\" height=6\n"
-        "  groupheader name=Tag key=\"Buchungen.DATUM\" height=0\n"
+        "  groupheader name=Konto key=\"Buchungen.FINANZKONTONUMMER\" height=6 repeat\n"
+        "  groupheader name=Tag key=\"Buchungen.DATUM\" height=0 outline=\"\"\n"
+        "    text x=0 y=0 w=50 h=5 wrap grow maxlines=2 shrink=7 text=\"[Buchungen.BEMERKUNG]\"\n"
         "  detail height=5\n"
         "    text x=1 y=0 w=20 h=5 font=\"Courier New\" frame=lb fill=#EEEEEE text=\"[Buchungen.BETRAG]\"\n"
         "  groupfooter height=4\n"
@@ -52,6 +53,15 @@ TEST(TemplateFormat, ReadsBandsGroupsObjectsAndTheDefaultFont)
     ASSERT_EQ(d.sort.size(), 2u);
     EXPECT_TRUE(d.sort[1].descending);
     ASSERT_EQ(d.groups.size(), 2u);
+    EXPECT_TRUE(d.groups[0].repeat);
+    EXPECT_TRUE(d.groups[0].outlined);
+    EXPECT_FALSE(d.groups[1].repeat);
+    EXPECT_FALSE(d.groups[1].outlined); // outline="": no entry
+    const Object& fits = d.groups[1].header.objects.at(0);
+    EXPECT_TRUE(fits.grow);
+    EXPECT_EQ(fits.maxLines, 2);
+    EXPECT_DOUBLE_EQ(fits.shrinkPt, 7);
+    EXPECT_DOUBLE_EQ(d.detail.objects.at(0).shrinkPt, 0);
     // Footers pair with the headers innermost first.
     ASSERT_TRUE(d.groups[1].footer && d.groups[0].footer);
     EXPECT_DOUBLE_EQ(d.groups[1].footer->height, 4);
@@ -91,6 +101,10 @@ TEST(TemplateFormat, NamesTheLineOfEveryFault)
         {"data name=A dataset=Buchungen\ndata name=A dataset=Kontenplan", 3, "schon vergeben"},
         {"title height=5\ntitle height=5", 3, "zweimal"},
         {"page size=A5", 2, "A4"},
+        {"title height=5\n text x=0 y=0 w=5 h=5 grow text=\"x\"", 3, "nur mit „wrap“"},
+        {"title height=5\n text x=0 y=0 w=5 h=5 wrap maxlines=1.5 text=\"x\"", 3, "ganze Zahl von Zeilen"},
+        {"title height=5\n text x=0 y=0 w=5 h=5 shrink=0 text=\"x\"", 3, "mindestens 1 Punkt"},
+        {"data dataset=Buchungen\n groupheader key=\"Buchungen.X\" height=5 repeat=vielleicht", 3, "yes oder no"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseText(QStringLiteral("report version=1\n") + QString::fromUtf8(c.body));
@@ -132,6 +146,10 @@ TEST(TemplateExpressions, ParsesTheFormsOfTheTemplates)
         {"-12.5 + 3", true},
         {"Kontenplan.VEREINSBEREICH_KURZ = 'F' or not (Kontenplan.KONTONUMMER >= 200 and Kontenplan.KONTONUMMER <= 998)", true},
         {"'It''s'", true},
+        {"IIF(COUNT() = 1, 'Buchung', 'Buchungen')", true},
+        {"IIF(Buchungen.BETRAG < 0, -Buchungen.BETRAG, 0) + 1", true},
+        {"IIF(1, 2)", false},
+        {"IIF(1, 2, 3, 4)", false},
         {"", false},
         {"Buchungen.", false},
         {"SUM(SUM(Buchungen.BETRAG))", false},

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// How the program names itself where a file or window says who made it.
+namespace programm {
+
+inline const QString kName = QStringLiteral("QOR Kassenlotse");
+
+} // namespace programm

@@ -1,0 +1,141 @@
+// Every template of the sample club with amounts up to 9.999.999,99 and negative totals,
+// exported as the user gets it: the text holds every amount and date the PDF shows, the XML
+// spreadsheet names the format of every number cell, the RTF keeps the page header and footer
+// in its own header and footer.
+#include "reports/tests/Beispielverein.h"
+
+#include "platform/base/Win1252.h"
+#include "platform/report/Export.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Meldungen.h"
+#include "reports/Datenquellen.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Amounts and dates with their sign, each as often as it stands in the text.
+std::map<QString, int> zahlen(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("(?<![\\d.,])(-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d(?!\\d))|(?<![\\d.])(\\d\\d\\.\\d\\d\\.\\d{4})(?!\\d)"));
+    std::map<QString, int> out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        ++out[it.next().captured(0)];
+    return out;
+}
+
+QString pdfText(const QString& tool, const QString& pdf)
+{
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Number cells whose style names no number format.
+int zahlenOhneFormat(const QByteArray& bytes, QString* fehler)
+{
+    std::map<QString, bool> mitFormat;
+    QString style, zelle;
+    int ohne = 0;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("Style"))
+            mitFormat[style = a.value(QLatin1String("ss:ID")).toString()] = false;
+        else if (xml.name() == QLatin1String("NumberFormat") && !a.value(QLatin1String("ss:Format")).isEmpty())
+            mitFormat[style] = true;
+        else if (xml.name() == QLatin1String("Cell"))
+            zelle = a.value(QLatin1String("ss:StyleID")).toString();
+        else if (xml.name() == QLatin1String("Data") && a.value(QLatin1String("ss:Type")) == QLatin1String("Number"))
+            ohne += !mitFormat[zelle];
+    }
+    *fehler = xml.hasError() ? xml.errorString() : QString();
+    return ohne;
+}
+
+class VorlagenExport : public ::testing::TestWithParam<bool> {
+protected:
+    ui::ScriptedMessages meldungen;
+    beispiel::Verein verein {GetParam()};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(verein.gueltig()) << verein.fehler().toStdString();
+        ASSERT_TRUE(verein.buchen(beispiel::mitGrossbetraegen(beispiel::buchungen(GetParam(), 160), GetParam())))
+            << verein.fehler().toStdString();
+        const berichte::Ergebnis e = berichte::BuchungsdateiVervollstaendigen(*verein.dc, verein.k);
+        ASSERT_TRUE(e.ok) << e.fehler.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) fehlt";
+    Berichtsdatenquellen quellen(*verein.dc);
+    quellen.verbinden(true);
+    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
+    QTemporaryDir dir;
+    bool millionen = false, negativeSumme = false;
+    for (const QString& name : vorlagen::alle()) {
+        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
+        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
+        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
+        report::Report bericht(quellen.alle());
+        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
+        ASSERT_TRUE(bericht.hasTemplate()) << wo;
+        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
+        const report::PreparedReport& r = *bericht.prepared();
+
+        const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
+        ASSERT_TRUE(textfile::writeBytes(pdf, report::toPdf(r))) << wo;
+        const QString angezeigt = pdfText(pdftotext, pdf);
+        if (name != vorlagen::Leer) {
+            ASSERT_FALSE(angezeigt.trimmed().isEmpty()) << wo;
+            ASSERT_FALSE(angezeigt.startsWith(QStringLiteral("pdftotext: "))) << wo << angezeigt.toStdString();
+        }
+        const std::map<QString, int> soll = zahlen(angezeigt);
+        const std::map<QString, int> ist = zahlen(win1252::decode(report::toText(r)));
+        for (const auto& [zahl, n] : soll) {
+            const auto it = ist.find(zahl);
+            EXPECT_EQ(it == ist.end() ? 0 : it->second, n) << wo << ": " << zahl.toStdString();
+            millionen = millionen || zahl.contains(QStringLiteral("9.999.999,99"));
+            negativeSumme = negativeSumme || (zahl.startsWith(QLatin1Char('-')) && zahl.size() >= 13);
+        }
+
+        QString fehler;
+        EXPECT_EQ(zahlenOhneFormat(report::toXml(r), &fehler), 0) << wo;
+        EXPECT_TRUE(fehler.isEmpty()) << wo << ": " << fehler.toStdString();
+
+        // The body of the RTF holds no page header or footer; the footer counts the pages.
+        const QByteArray rtf = report::toRtf(r);
+        if (name != vorlagen::Leer) {
+            EXPECT_TRUE(rtf.contains("{\\header ")) << wo;
+            EXPECT_TRUE(rtf.contains("{\\footer ")) << wo;
+            if (r.pageCount() > 1) {
+                EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst PAGE}")) << wo;
+                EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst NUMPAGES}")) << wo;
+            }
+            EXPECT_EQ(rtf.count("Erstellt am"), 1) << wo;
+            EXPECT_EQ(rtf.count("\\page\\par"), r.pageCount() - 1) << wo;
+        }
+    }
+    EXPECT_TRUE(millionen);
+    EXPECT_TRUE(negativeSumme); // a total of more than ten million below zero
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bereiche, VorlagenExport, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "VierBereiche" : "ZweiBereiche"; });
