@@ -1,9 +1,17 @@
 # qor_add_test(NAME SOURCES ... LIBS ... [GUI] [OWN_MAIN]): one GoogleTest executable, registered
 # with CTest. GUI tests get a QApplication on the offscreen platform; OWN_MAIN tests bring their
-# own main.
+# own main. The others run on a QCoreApplication and carry the label widgetfree; only they are
+# made in the sanitizer build.
 function(qor_add_test name)
   cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   if(NOT QOR_BUILD_TESTS)
+    return()
+  endif()
+  set(ohne_fenster TRUE)
+  if(T_GUI OR T_OWN_MAIN)
+    set(ohne_fenster FALSE)
+  endif()
+  if(QOR_SANITIZE AND NOT ohne_fenster)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
@@ -17,6 +25,9 @@ function(qor_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};QOR_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 600)
+  if(ohne_fenster)
+    set_tests_properties(${name} PROPERTIES LABELS widgetfree)
+  endif()
 endfunction()
 
 # qor_add_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable, not a CTest test.

@@ -1,6 +1,8 @@
-# The layer check: every #include "..." of every .h and .cpp below QUELLE (build folders
-# aside) must point down the layers or stay in its own folder, and no CMakeLists.txt may name a
-# source file of another folder. Fails with the list of offending lines.
+# The layer check: every #include "..." and #include <...> of a project header in every .h and
+# .cpp below QUELLE (build folders aside) must point down the layers or stay in its own folder,
+# and no CMakeLists.txt may name a source file of another folder. With a build folder, every
+# link of a library (as the configure step wrote it into schichten-verknuepfungen.txt, see
+# Verknuepfungen.cmake) must obey the same rules. Fails with the list of offenders.
 #   cmake -DQUELLE=<source dir> [-DBAU=<build dir>] -P Schichten.cmake
 #
 # Ranks: platform/base 0 < platform/db, ui, net, paradox 1 < platform/ui_db, report 2 < core 10
@@ -81,14 +83,19 @@ foreach(datei IN LISTS dateien)
   endif()
   math(EXPR geprueft "${geprueft} + 1")
   foreach(zeile IN LISTS zeilen)
-    if(NOT zeile MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+    if(zeile MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(spitz FALSE)
+    elseif(zeile MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(spitz TRUE)
+    else()
       continue()
     endif()
     set(ziel "${CMAKE_MATCH_1}")
-    # from the source root, else beside the file; anything else is generated
+    # from the source root, else (only "...") beside the file; anything else is generated or
+    # a header of a library outside the project
     if(EXISTS "${QUELLE}/${ziel}" AND NOT IS_DIRECTORY "${QUELLE}/${ziel}")
       set(pfad "${ziel}")
-    elseif(EXISTS "${QUELLE}/${ordner}/${ziel}")
+    elseif(NOT spitz AND EXISTS "${QUELLE}/${ordner}/${ziel}")
       get_filename_component(voll "${QUELLE}/${ordner}/${ziel}" ABSOLUTE)
       file(RELATIVE_PATH pfad "${QUELLE}" "${voll}")
     else()
@@ -117,7 +124,49 @@ foreach(datei IN LISTS dateien)
   endforeach()
 endforeach()
 
+# The links of the libraries, as the configure step of BAU found them.
+set(links 0)
+if(BAU)
+  set(graph "${BAU}/schichten-verknuepfungen.txt")
+  if(NOT EXISTS "${graph}")
+    message(FATAL_ERROR "${graph} is missing: configure ${BAU} first.")
+  endif()
+  file(STRINGS "${graph}" kanten)
+  foreach(kante IN LISTS kanten)
+    string(REPLACE "|" ";" teile "${kante}")
+    list(GET teile 0 von_ordner)
+    list(GET teile 1 von_ziel)
+    list(GET teile 2 testcode)
+    list(GET teile 3 nach_ordner)
+    list(GET teile 4 nach_ziel)
+    math(EXPR links "${links} + 1")
+    schicht("${von_ordner}/" von)
+    schicht("${nach_ordner}/" nach)
+    set(grund "")
+    if(von_NAME STREQUAL "")
+      set(grund "lies in no layer")
+    elseif(nach_NAME STREQUAL "")
+      set(grund "links a library that lies in no layer")
+    elseif(nach_NAME STREQUAL von_NAME)
+      # the same folder
+    elseif(nach_NAME STREQUAL "tests/support")
+      if(NOT testcode AND NOT von_NAME STREQUAL "tests/support")
+        set(grund "links test support into the program")
+      endif()
+    elseif(von_NAME STREQUAL "tests/support" AND NOT nach_NAME MATCHES "^platform/")
+      set(grund "links more than platform/ into test support")
+    elseif(nach_RANG EQUAL von_RANG)
+      set(grund "links its neighbour ${nach_NAME}")
+    elseif(nach_RANG GREATER von_RANG)
+      set(grund "links the higher layer ${nach_NAME}")
+    endif()
+    if(grund)
+      string(APPEND fehler "  library ${von_ziel} (${von_ordner}) ${grund}: ${nach_ziel} (${nach_ordner})\n")
+    endif()
+  endforeach()
+endif()
+
 if(fehler)
   message(FATAL_ERROR "Against the layers:\n${fehler}")
 endif()
-message(STATUS "Layers kept: ${geprueft} files checked.")
+message(STATUS "Layers kept: ${geprueft} files and ${links} links checked.")

@@ -109,8 +109,9 @@ TEST(Vorlagedatei, TheShippedTemplatesKeepEveryRuleOfAChart)
     ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r)) << std::get<QString>(r).toStdString();
     const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
     for (const start::Vorlagezeile& z : rows)
-        if (z.kontonummer == 999 || z.kontonummer < 200)
+        if (z.kontonummer == 999 || z.kontonummer < 200) {
             EXPECT_EQ(z.bereichKurz, z.kontonummer == 999 ? QStringLiteral("S") : QStringLiteral("F")) << z.kontonummer;
+        }
 }
 
 // Files of other programs end their lines in any manner; a file that lacks an offered template
