@@ -1010,9 +1010,7 @@ void TForm_Master::FormShow()
         m_k.StringBenutzerName.clear();
 
         db::Query& stamm = m_dc.Query_VEREIN_STAMM;
-        stamm.close();
-        stamm.setSQL(QStringLiteral("Select * from QORXQ_VEREIN_STAMM"));
-        if (!stamm.open()) {
+        if (!m_dc.VereinsstammOeffnen()) {
             // without the club list the program cannot work: it ends as after a failed database start
             ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + stamm.errorText()
                         + QStringLiteral("\r\rDas Programm wird beendet."));

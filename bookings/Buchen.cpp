@@ -1,5 +1,6 @@
 #include "bookings/Buchen.h"
 
+#include "bookings/Gegenkonto.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
@@ -450,21 +451,27 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
         return falsch(kBetragFalsch + QStringLiteral("\r\rDer Betrag darf höchstens %1 € betragen.").arg(kHoechstbetrag.toString()));
     out.Betrag = *wert;
 
-    out.Gegenkonto = e.Gegenkonto.trimmed().toInt(&ok);
-    if (!ok || out.Gegenkonto <= 0 || out.Gegenkonto == 999 || out.Gegenkonto == k.IntegerAktFinKto)
+    const gegenkonto::Urteil g = gegenkonto::Pruefen(
+        e.Gegenkonto.trimmed(), k.IntegerAktFinKto,
+        [&](int konto, std::optional<gegenkonto::Eintrag>& eintrag) -> Ergebnis {
+            db::Query& q = hilfe(dc, k,
+                                 QStringLiteral("SELECT KONTENBEZEICHNUNG, STATUS FROM QORXQ_KONTENPLAN_LIVE "
+                                                "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :N"),
+                                 {{"N", qint64(konto)}});
+            if (!q.open())
+                return mitGrund(QStringLiteral("Das Gegenkonto konnte nicht gelesen werden."), q.lastError());
+            if (!q.isEmpty())
+                eintrag = gegenkonto::Eintrag{q.fieldAt(0).asString(), q.fieldAt(1).asString(), QString()};
+            q.close();
+            return {};
+        },
+        gegenkonto::Anlass::Speichern);
+    if (g.art == gegenkonto::Art::Lesefehler)
+        return Ergebnis::Fehler(g.Meldung);
+    if (!g.ok())
         return falsch(kGegenkontoFalsch);
-    db::Query& q = hilfe(dc, k,
-                         QStringLiteral("SELECT KONTENBEZEICHNUNG, STATUS FROM QORXQ_KONTENPLAN_LIVE "
-                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :N"),
-                         {{"N", qint64(out.Gegenkonto)}});
-    if (!q.open())
-        return mitGrund(QStringLiteral("Das Gegenkonto konnte nicht gelesen werden."), q.lastError());
-    const bool gefunden = !q.isEmpty();
-    out.Gegenkontobezeichnung = gefunden ? q.fieldAt(0).asString() : QString();
-    const bool eroeffnet = gefunden && q.fieldAt(1).asString().trimmed() == QStringLiteral("eröffnet");
-    q.close();
-    if (!gefunden || (out.Umbuchung() && !eroeffnet))
-        return falsch(kGegenkontoFalsch);
+    out.Gegenkonto = g.Konto;
+    out.Gegenkontobezeichnung = g.Bezeichnung;
 
     if (!out.Umbuchung()) {
         Ergebnis fehler;

@@ -2,6 +2,7 @@
 
 #include "bookings/Aufteilung.h"
 #include "bookings/Buchen.h"
+#include "bookings/Gegenkonto.h"
 #include "bookings/Kontoansicht.h"
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "core/Dialoge.h"
@@ -51,7 +52,6 @@ const QString HinweisEnter = QStringLiteral(
     "Hinweis: Zwischen den Eingabefeldern springen Sie am einfachsten mit der Entertaste. Das Programm führt Sie dann "
     "komplett durch den Buchungsvorgang.   ");
 const QString MeldungDatum = wirtschaftsjahr::Datumshinweis();
-const QString FrageListe = QStringLiteral("Wollen Sie das Gegenkonto aus einer Liste auswählen?");
 const QString MeldungGrau = QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden.");
 
 void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
@@ -1051,51 +1051,31 @@ void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
         else
             fokusZurueck(EditGegenkonto);
     };
-    const QString zitiert = QLatin1Char('"') + text + QLatin1Char('"');
-    bool zahl = false;
-    const int konto = text.toInt(&zahl);
-    if (!zahl) {
-        frage(zitiert + QStringLiteral(" ist kein gültiges Konto. \r\r") + FrageListe);
+    const gegenkonto::Urteil u =
+        gegenkonto::Pruefen(text, m_k.IntegerAktFinKto, [this](int konto, std::optional<gegenkonto::Eintrag>& e) -> Ergebnis {
+            db::Query& plan = m_dc.Query_KONTENPLAN_LIVE;
+            if (!plan.active()) {
+                // the chart was reloaded for something else meanwhile
+                if (Ergebnis r = kontoansicht::gegenkontenLaden(m_dc, m_k); !r)
+                    return r;
+            }
+            if (plan.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(konto))}))
+                e = gegenkonto::Eintrag{m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString(),
+                                        m_dc.Query_KONTENPLAN_LIVESTATUS->asString(),
+                                        m_dc.Query_KONTENPLAN_LIVEVEREINSBEREICH_KURZ->asString()};
+            return {};
+        });
+    if (u.art == gegenkonto::Art::Lesefehler) {
+        ui::message(u.Meldung);
+        gegenkontoLeeren();
         return;
     }
-    if (konto == m_k.IntegerAktFinKto) {
-        frage(QStringLiteral("Sie können auf dieses Konto keine Buchung durchführen, da es sich um das aktuell geöffnete "
-                             "Finanzkonto handelt. \r\r")
-              + FrageListe);
-        return;
+    if (u.Gefunden) {
+        EditKontenbezeichnung->setText(u.Bezeichnung);
+        StringBereich = u.Bereich;
     }
-    db::Query& plan = m_dc.Query_KONTENPLAN_LIVE;
-    if (!plan.active()) {
-        // the chart was reloaded for something else meanwhile
-        if (const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k); !e) {
-            ui::message(e.meldung());
-            gegenkontoLeeren();
-            return;
-        }
-    }
-    const bool gefunden = plan.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(konto))});
-    if (gefunden) {
-        if (m_dc.Query_KONTENPLAN_LIVESTATUS->asString().trimmed() == QStringLiteral("nicht eröffnet")) {
-            const bool liste = ui::question(zitiert + QStringLiteral(" ist ein Finanzkonto welches noch nicht eröffnet ist.\r\r"
-                                                                     "Wollen Sie das Gegenkonto aus einer Liste auswählen ? \r\r"
-                                                                     "In dieser Liste können Sie das gewünschte Finanzkonto "
-                                                                     "ggf. auch eröffnen."));
-            gegenkontoLeeren();
-            if (liste)
-                Button1GegenkontoClick(EditGegenkonto);
-            else
-                fokusZurueck(EditGegenkonto);
-            return;
-        }
-        EditKontenbezeichnung->setText(m_dc.Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->asString());
-        StringBereich = m_dc.Query_KONTENPLAN_LIVEVEREINSBEREICH_KURZ->asString();
-    }
-    if (!gefunden && konto != 0) {
-        frage(zitiert + QStringLiteral(" ist kein gültiges Konto.\r\r") + FrageListe);
-        return;
-    }
-    if (konto == 999) {
-        frage(QStringLiteral("Das Konto 999 kann nicht manuell bebucht werden.\r\r") + FrageListe);
+    if (!u.ok()) {
+        frage(u.Meldung);
         return;
     }
 
@@ -1103,20 +1083,12 @@ void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
         anteileFaerben(true);
     } else {
         anteileFaerben(false);
-        const auto setzen = [this](int i, int w, int z, int v) {
-            EditIdeellAnteil->setText(QString::number(i));
-            EditWirtschaftlichAnteil->setText(QString::number(w));
-            EditZweckAnteil->setText(QString::number(z));
-            EditVermoegenAnteil->setText(QString::number(v));
-        };
-        if (StringBereich == QLatin1String("I"))
-            setzen(100, 0, 0, 0);
-        else if (StringBereich == QLatin1String("W"))
-            setzen(0, 100, 0, 0);
-        else if (StringBereich == QLatin1String("Z"))
-            setzen(0, 0, 100, 0);
-        else if (StringBereich == QLatin1String("V"))
-            setzen(0, 0, 0, 100);
+        if (u.Vorgabe) {
+            EditIdeellAnteil->setText(QString::number(u.Vorgabe->I));
+            EditWirtschaftlichAnteil->setText(QString::number(u.Vorgabe->W));
+            EditZweckAnteil->setText(QString::number(u.Vorgabe->Z));
+            EditVermoegenAnteil->setText(QString::number(u.Vorgabe->V));
+        }
     }
     AnteilAktualisieren();
     TextStatus->setText(HinweisEnter);

@@ -153,9 +153,8 @@ void TForm_System_Registrier::showEvent(QShowEvent* e)
 void TForm_System_Registrier::FormShow()
 {
     db::Query& q = m_dc.Query_VEREIN_STAMM;
-    q.close();
     // the check of the typed values reads the list again when it is not open
-    if (!q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+    if (!m_dc.VereinsstammOeffnen())
         ui::message(q.errorText());
     EditJahr->setText(QString::number(QDate::currentDate().year()));
     ComboBoxVereinsart->setCurrentIndex(0);

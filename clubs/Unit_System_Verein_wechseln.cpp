@@ -7,7 +7,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
-#include "core/Wirtschaftsjahr.h"
+#include "core/Vereinsaufruf.h"
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -195,8 +195,7 @@ void TForm_System_Verein_wechseln::FormShow()
 
     bindung(false);
     db::Query& q = m_dc.Query_VEREIN_STAMM;
-    q.close();
-    if (!q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+    if (!m_dc.VereinsstammOeffnen())
         ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + q.errorText());
     if (q.active()) {
         bool gefunden = false;
@@ -367,18 +366,10 @@ bool TForm_System_Verein_wechseln::FormClose()
 
 void TForm_System_Verein_wechseln::vereinLaden()
 {
-    TForm_DataCon* dc = &m_dc;
-    m_k.StringAktVereinsNummer = dc->Query_VEREIN_STAMMVEREINSNUMMER->asString();
-    m_k.StringAktVereinsname = dc->Query_VEREIN_STAMMVEREINSNAME->asString();
-    m_k.StringAktSort = Sortierungen::oderStandard(dc->Query_VEREIN_STAMMAKT_SORT->asString());
-    const int jahr = dc->Query_VEREIN_STAMMAKT_JAHR->asInteger();
-    m_k.IntegerAktJahr = jahr > 1000 ? jahr : 0;
-    // read before the fiscal-year routine runs its own queries
-    const int finKto = dc->Query_VEREIN_STAMMAKT_FINKO->asInteger();
-    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
-        ui::message(r.meldung());
-    if (const Ergebnis r = AktFinKtoAusKontenplan(m_dc, m_k, finKto); !r)
-        ui::message(r.meldung());
+    const vereinsaufruf::Vereinsladung l = vereinsaufruf::VereinLaden(m_dc, m_k);
+    for (const Ergebnis* r : {&l.Wirtschaftsjahr, &l.Finanzkonto})
+        if (!*r)
+            ui::message(r->meldung());
 }
 
 void TForm_System_Verein_wechseln::Benutzerladen()

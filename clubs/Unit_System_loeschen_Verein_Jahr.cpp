@@ -314,8 +314,7 @@ void TForm_System_loeschen_Verein_Jahr::FormShow()
         Edit_Vereinbestaetigung->clear();
         Edit_VereinPasswort->clear();
         db::Query& q = m_dc.Query_VEREIN_STAMM;
-        q.close();
-        if (!q.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")))
+        if (!m_dc.VereinsstammOeffnen())
             ui::message(QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden.\r\r") + q.lastError());
         q.first();
         StringGridVereine->setFocus();

@@ -37,7 +37,6 @@ bool nummerGueltig(const QString& nummer)
 }
 
 const QString kBereitsRegistriert = QStringLiteral(" ist bereits registriert. Sie können einen Verein nicht zweimal registrieren");
-const QString kVereinsliste = QStringLiteral("Select * from QORXQ_VEREIN_STAMM");
 
 // What the creation changes of the working context, to put back when it fails.
 struct Kontextstand {
@@ -82,7 +81,7 @@ QStringList Pruefen(TForm_DataCon& dc, const Eingaben& e, int& jahr)
     QStringList doppelt;
     db::Query& q = dc.Query_VEREIN_STAMM;
     // without the list of clubs no duplicate could be found
-    if (!q.active() && !q.open(kVereinsliste))
+    if (!q.active() && !dc.VereinsstammOeffnen())
         return {QStringLiteral("Die registrierten Vereine konnten nicht gelesen werden, es wurde nichts gespeichert.\r\r")
                 + q.errorText()};
     for (q.first(); !q.eof(); q.next()) {
@@ -150,7 +149,7 @@ Ergebnis VereinAnlegen(TForm_DataCon& dc, Kontext& k, const QString& name, const
     db::Transaction tx(dc.FDConnection_QORXQ);
     db::Query& q = dc.Query_VEREIN_STAMM;
     QString fehler;
-    if (!q.active() && !q.open(kVereinsliste))
+    if (!q.active() && !dc.VereinsstammOeffnen())
         return Ergebnis::Fehler(nichtAngelegt + q.errorText());
     q.append();
     dc.Query_VEREIN_STAMMVEREINSNAME->setString(name);
@@ -202,9 +201,8 @@ Ergebnis VereinAnlegen(TForm_DataCon& dc, Kontext& k, const QString& name, const
     dc.Query_KONTENPLAN_LIVE.close();
     dc.Query_KONTENPLAN_LIVE.setIndexesActive(true);
     q.cancelUpdates();
-    q.close();
     // the dialog stays open; its next try opens the list itself when this fails
-    if (!q.open(kVereinsliste))
+    if (!dc.VereinsstammOeffnen())
         q.close();
     return Ergebnis::Fehler(nichtAngelegt + fehler);
 }

@@ -9,6 +9,8 @@ TForm_DataCon* Form_DataCon = nullptr;
 
 namespace {
 
+const QString kVereinsstamm = QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM");
+
 void defineQuery(db::Query& q, const std::vector<db::FieldDef>& defs, const QString& table, const QStringList& keys)
 {
     q.defineFields(defs);
@@ -47,7 +49,7 @@ TForm_DataCon::TForm_DataCon(Kontext& k, QObject* parent)
     setObjectName(QStringLiteral("Form_DataCon"));
 
     defineQuery(Query_VEREIN_STAMM, tabellen::vereinStamm(), QStringLiteral("QORXQ_VEREIN_STAMM"), {QStringLiteral("VEREINSNUMMER")});
-    Query_VEREIN_STAMM.setSQL(QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM"));
+    Query_VEREIN_STAMM.setSQL(kVereinsstamm);
     defineQuery(Query_KONTENPLAN_Vorlage, tabellen::kontenplanVorlage(), QStringLiteral("QORXQ_KONTENPLAN_VORLAGE"), {QStringLiteral("SCHLUESSEL")});
     Query_KONTENPLAN_Vorlage.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_VORLAGE"));
     defineQuery(Query_KONTENPLAN_LIVE, tabellen::kontenplanLive(), QStringLiteral("QORXQ_KONTENPLAN_LIVE"), {QStringLiteral("SCHLUESSEL")});
@@ -124,6 +126,12 @@ TForm_DataCon::~TForm_DataCon()
 {
     if (Form_DataCon == this)
         Form_DataCon = nullptr;
+}
+
+bool TForm_DataCon::VereinsstammOeffnen()
+{
+    Query_VEREIN_STAMM.close();
+    return Query_VEREIN_STAMM.open(kVereinsstamm);
 }
 
 void TForm_DataCon::BuchungenStempelAn(bool on)

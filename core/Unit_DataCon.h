@@ -93,6 +93,10 @@ public:
     bool Kontenvorlagelesen();
     Ergebnis DoppelanalgenKontenplanLiveLoeschen();
 
+    // Opens Query_VEREIN_STAMM anew on every registered club. false: the query stays closed and
+    // lastError() and errorText() tell why.
+    [[nodiscard]] bool VereinsstammOeffnen();
+
     // Services; on failure nothing of the service was written.
     Ergebnis StammdatenZurueckschreiben();
     Ergebnis Finanzkontenumbuchungenkorregieren();

@@ -16,9 +16,7 @@ QString nichtGespeichert(const QString& grund)
 Ergebnis TForm_DataCon::StammdatenZurueckschreiben()
 {
     db::Query& q = Query_VEREIN_STAMM;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"));
-    if (!q.open())
+    if (!VereinsstammOeffnen())
         return Ergebnis::Fehler(q.errorText());
     for (q.first(); !q.eof(); q.next()) {
         q.edit();

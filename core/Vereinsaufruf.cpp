@@ -107,4 +107,19 @@ Ergebnis KontenplanLesen(TForm_DataCon& dc, Kontext& k, bool mitKonto, bool nurF
     return {};
 }
 
+Vereinsladung VereinLaden(TForm_DataCon& dc, Kontext& k)
+{
+    k.StringAktVereinsNummer = dc.Query_VEREIN_STAMMVEREINSNUMMER->asString();
+    k.StringAktVereinsname = dc.Query_VEREIN_STAMMVEREINSNAME->asString();
+    k.StringAktSort = Sortierungen::oderStandard(dc.Query_VEREIN_STAMMAKT_SORT->asString());
+    const int jahr = dc.Query_VEREIN_STAMMAKT_JAHR->asInteger();
+    k.IntegerAktJahr = jahr > 1000 ? jahr : 0;
+    // read before the fiscal-year routine runs its own queries
+    const int finKto = dc.Query_VEREIN_STAMMAKT_FINKO->asInteger();
+    Vereinsladung l;
+    l.Wirtschaftsjahr = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(dc, k);
+    l.Finanzkonto = AktFinKtoAusKontenplan(dc, k, finKto);
+    return l;
+}
+
 } // namespace vereinsaufruf

@@ -22,4 +22,16 @@ Ergebnis Pruef_Verein_Eroeffnet(TForm_DataCon& dc, const Kontext& k, bool& eroef
 // the financial accounts only when nurFinanzkonten; with mitKonto also StringAktFinKtoBez.
 Ergebnis KontenplanLesen(TForm_DataCon& dc, Kontext& k, bool mitKonto, bool nurFinanzkonten = false);
 
+// What failed while a club was loaded; each failure is shown by itself.
+struct Vereinsladung {
+    Ergebnis Wirtschaftsjahr;
+    Ergebnis Finanzkonto;
+};
+
+// Makes the club of the current row of Query_VEREIN_STAMM the working one: its number, name
+// and sort order, its stored year when above 1000 (else 0), that year's fiscal-year bounds and
+// its stored financial account with the chart's name (none below 100). A failed fiscal year
+// does not stop the account.
+Vereinsladung VereinLaden(TForm_DataCon& dc, Kontext& k);
+
 } // namespace vereinsaufruf

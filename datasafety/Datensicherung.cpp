@@ -307,8 +307,7 @@ Ergebnis Datensichern(TForm_DataCon& dc, Kontext& k)
     }
 
     db::Query& stamm = dc.Query_VEREIN_STAMM;
-    stamm.close();
-    if (!stamm.open(QStringLiteral("SELECT * FROM QORXQ_VEREIN_STAMM")))
+    if (!dc.VereinsstammOeffnen())
         return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Vereinsdaten"), stamm));
     if (verein.isEmpty() || !stamm.locate({QStringLiteral("VEREINSNUMMER")}, {db::Value(verein)}))
         return Ergebnis::Fehler(kSchreibfehler + QStringLiteral("Der Verein mit der Nummer \"%1\" ist nicht vorhanden.").arg(verein));

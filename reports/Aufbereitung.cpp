@@ -203,10 +203,9 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
 Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k)
 {
     db::Query& v = dc.Query_VEREIN_STAMM;
-    if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {},
-                           QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."));
-        !e)
-        return e;
+    if (!dc.VereinsstammOeffnen())
+        return fehler(QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."), v.lastError());
+    v.first();
     while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
         v.next();
     return {};
@@ -326,8 +325,9 @@ Ergebnis ZeitraumtextSchreiben(TForm_DataCon& dc, const Kontext& k, const Zeitra
 {
     const QString was = QStringLiteral("Der Zeitraum des Berichts kann nicht gespeichert werden.");
     db::Query& v = dc.Query_VEREIN_STAMM;
-    if (Ergebnis e = laden(v, QStringLiteral("SELECT * from QORXQ_VEREIN_STAMM"), {}, was); !e)
-        return e;
+    if (!dc.VereinsstammOeffnen())
+        return fehler(was, v.lastError());
+    v.first();
     while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
         v.next();
     if (v.eof())

@@ -127,4 +127,55 @@ TEST_F(Vereinsaufruf, EinLesefehlerKommtAlsMeldungZurueck)
     EXPECT_TRUE(meldungen->shown.empty());
 }
 
+TEST_F(Vereinsaufruf, VereinLadenFuelltDenKontextAusDerVereinszeile)
+{
+    struct Fall {
+        const char* name;
+        int jahr;
+        int finko;
+        const char* sort;
+        int erwartetJahr;
+        int erwartetKonto;
+        const char* erwartetName;
+        const char* erwartetSort;
+    };
+    konto(QStringLiteral("30001"), 2024, 104, "Barkasse", "2");
+    const Fall faelle[] = {
+        {"stored year and account with its chart name", 2024, 104, "BELEGNUMMER, DATUM, SCHLUESSEL", 2024, 104, "Barkasse",
+         "BELEGNUMMER, DATUM, SCHLUESSEL"},
+        {"an account without chart row has no name", 2024, 101, "SCHLUESSEL", 2024, 101, "", "SCHLUESSEL"},
+        {"below 100 no account, an unknown sort the default", 2024, 99, "Unsinn", 2024, 0, "", "DATUM, BELEGNUMMER, SCHLUESSEL"},
+        {"a year of 1000 or below is none", 1000, 104, "SCHLUESSEL", 0, 104, "", "SCHLUESSEL"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_VEREIN_STAMM")));
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VEREINSNAME, VERSION, VERSION_RES, "
+                                       "AKT_JAHR, AKT_FINKO, AKT_SORT) VALUES ('30001', 'Turnverein', '', '0', %1, %2, '%3')")
+                            .arg(f.jahr).arg(f.finko).arg(QLatin1String(f.sort))));
+        ASSERT_TRUE(dc->VereinsstammOeffnen());
+        dc->Query_VEREIN_STAMM.first();
+        const vereinsaufruf::Vereinsladung l = vereinsaufruf::VereinLaden(*dc, k);
+        EXPECT_TRUE(l.Wirtschaftsjahr) << l.Wirtschaftsjahr.meldung().toStdString();
+        EXPECT_TRUE(l.Finanzkonto) << l.Finanzkonto.meldung().toStdString();
+        EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("30001"));
+        EXPECT_EQ(k.StringAktVereinsname, QStringLiteral("Turnverein"));
+        EXPECT_EQ(k.StringAktSort, QLatin1String(f.erwartetSort));
+        EXPECT_EQ(k.IntegerAktJahr, f.erwartetJahr);
+        EXPECT_EQ(k.IntegerAktFinKto, f.erwartetKonto);
+        EXPECT_EQ(k.StringAktFinKtoBez, QString::fromUtf8(f.erwartetName));
+        if (f.erwartetJahr > 0)
+            EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartetJahr, 1, 1));
+    }
+
+    // a failed read is reported for each step, and no account is chosen
+    dc->Query_KONTENPLAN_LIVE.close();
+    ASSERT_TRUE(sql(QStringLiteral("DROP TABLE QORXQ_KONTENPLAN_LIVE")));
+    const vereinsaufruf::Vereinsladung l = vereinsaufruf::VereinLaden(*dc, k);
+    EXPECT_FALSE(l.Wirtschaftsjahr);
+    EXPECT_FALSE(l.Finanzkonto);
+    EXPECT_EQ(k.IntegerAktFinKto, 0);
+    EXPECT_TRUE(meldungen->shown.empty());
+}
+
 } // namespace
