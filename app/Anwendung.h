@@ -1,3 +1,4 @@
+// The QApplication of the main program, so that no exception from an event handler ends it.
 #pragma once
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The help offers of the help window and the main window, kept apart from the windows so that
+// the files they open and the messages about missing ones can be tested.
 #pragma once
 
 #include "core/Ergebnis.h"

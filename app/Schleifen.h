@@ -1,3 +1,5 @@
+// The dialog loops that the main window runs, for itself and for the booking frame: which modal
+// dialog follows which, driven by the token each one leaves.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The clean end of the main program when the system asks it to stop.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The main window of the program and the tab headers and toolbar buttons it is built from.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The window with the version history of the program.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The common base of the help panels that fill tabs of the main window.
 #pragma once
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// The help panel of the main window's system tab.
 #pragma once
 
 #include "app/Unit_System_Frame_Hilfe.h"

@@ -1,3 +1,4 @@
+// The help dialog of the main window: one button for each help offer.
 #pragma once
 
 #include <QDialog>

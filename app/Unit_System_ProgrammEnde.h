@@ -1,3 +1,4 @@
+// The closing dialog of the main program: the last chance to back up and lock before it ends.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The start-up window shown before the main window.
 #pragma once
 
 #include <QWidget>

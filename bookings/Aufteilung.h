@@ -1,3 +1,5 @@
+// The arithmetic of the area split, shared by the booking frame and the booking operations so
+// that both split every amount to the same cent.
 #pragma once
 
 #include "platform/base/Money.h"

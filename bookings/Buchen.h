@@ -1,3 +1,5 @@
+// The writing side of the bookings subsystem; the booking frame only gathers the entry and
+// shows what these operations answer.
 #pragma once
 
 #include "bookings/Aufteilung.h"

@@ -1,3 +1,5 @@
+// The loading of the financial accounts with their opening status, for the financial-account
+// chooser and the opening-balance dialog.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The one look of the account grids of the bookings dialogs.
 #pragma once
 
 #include "platform/ui_db/GridLink.h"

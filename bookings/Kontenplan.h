@@ -1,3 +1,4 @@
+// The operations behind the chart-of-accounts dialog: adding, renaming, deleting and writing.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The reading side of the booking frame: what it shows of the current financial account.
 #pragma once
 
 #include "core/Ergebnis.h"

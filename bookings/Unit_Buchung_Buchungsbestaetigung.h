@@ -1,3 +1,4 @@
+// The dialog that shows a booking once more before the booking frame writes it.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The dialog in which the user chooses the financial account to book on.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The window of the bookings subsystem in which the treasurer enters, changes and reverses
+// bookings; the operations behind it are in Buchen.h and Kontoansicht.h.
 #pragma once
 
 #include <QString>

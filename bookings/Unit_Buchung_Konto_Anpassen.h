@@ -1,3 +1,4 @@
+// The dialog in which the treasurer maintains the chart of accounts of the current year.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The dialog in which the user picks the counter account of a booking.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The dialog for the opening balance of a financial account: opening, changing, correcting.
 #pragma once
 
 #include <QDialog>

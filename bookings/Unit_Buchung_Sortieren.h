@@ -1,3 +1,4 @@
+// The dialog that chooses the order of the booking lists and reports.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Helpers of the clubs subsystem for running its statements on a query of the data module.
 #pragma once
 
 #include "platform/db/Query.h"

@@ -1,3 +1,4 @@
+// The login pieces shared by the club choice, the password dialog and the deletion dialog.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The remembered user name of the club choice and the club creation.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The carry-over of balances into a new year, used by the new-year wizard and the refresh of
+// the opening balances.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,5 @@
+// The operations on a club's booking years behind the year switch, the new-year wizard and the
+// deletion dialog.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The operations behind the deletion dialog.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The club's application password: how it is stored and how it is checked.
 #pragma once
 
 #include "platform/base/Bremse.h"

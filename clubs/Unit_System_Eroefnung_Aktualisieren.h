@@ -1,3 +1,4 @@
+// The dialog that brings the opening balances of the current year up to date.
 #pragma once
 
 #include <QDialog>

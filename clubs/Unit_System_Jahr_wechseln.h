@@ -1,3 +1,4 @@
+// The dialog in which the user switches to another booking year of the loaded club.
 #pragma once
 
 #include <QDialog>

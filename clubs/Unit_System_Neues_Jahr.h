@@ -1,3 +1,4 @@
+// The dialog that creates a new booking year.
 #pragma once
 
 #include <QDialog>

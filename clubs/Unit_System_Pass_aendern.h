@@ -1,3 +1,4 @@
+// The dialog that changes the club's application password.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The dialog that creates a new club.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The dialog that loads a club, with the login, whenever the program needs one.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The dialog that sets the fiscal year of the loaded club.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The dialog that deletes a booking year or a whole club.
 #pragma once
 
 #include <QDialog>

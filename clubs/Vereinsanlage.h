@@ -1,3 +1,4 @@
+// The operation behind the club creation dialog.
 #pragma once
 
 #include "core/Ergebnis.h"

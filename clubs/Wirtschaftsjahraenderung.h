@@ -1,3 +1,4 @@
+// The operation behind the fiscal-year dialog: the check and the writing of a new start month.
 #pragma once
 
 #include "core/Ergebnis.h"

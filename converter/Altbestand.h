@@ -1,3 +1,4 @@
+// The reading side of the converter: the old version's tables.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The writing side of the converter: the backup file that the main program then restores.
 #pragma once
 
 #include "converter/Altbestand.h"

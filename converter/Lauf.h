@@ -1,3 +1,4 @@
+// The converter's work from start to end, without widgets, so that it can be tested.
 #pragma once
 
 #include "converter/Datensichern.h"

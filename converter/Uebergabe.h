@@ -1,3 +1,4 @@
+// The converter's side of the hand-over with the main program.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The converter's dialog that asks which club the old data belong to.
 #pragma once
 
 #include <QDialog>

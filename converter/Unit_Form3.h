@@ -1,3 +1,4 @@
+// The converter's main window, which only carries the run.
 #pragma once
 
 #include "converter/Lauf.h"

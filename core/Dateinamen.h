@@ -1,3 +1,4 @@
+// The file names the main window proposes when the user saves a backup or a booking export.
 #pragma once
 
 #include <QString>

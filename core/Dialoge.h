@@ -1,3 +1,4 @@
+// The dialog seam: how a window shows a modal dialog of another subsystem.
 #pragma once
 
 #include <QString>

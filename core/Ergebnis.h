@@ -1,3 +1,4 @@
+// The return value of every operation, so that no failure goes unseen by the window.
 #pragma once
 
 #include <QString>

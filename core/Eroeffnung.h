@@ -1,3 +1,5 @@
+// The opening bookings, shared by the bookings windows and operations and the carry-over of
+// balances into a new year.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,5 @@
+// The checks of a chart of accounts, shared by the start-up (the template file) and the check
+// of a year read from a backup.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The working state of the program (current club, year, account and dialog answers).
 #pragma once
 
 #include "core/Ergebnis.h"

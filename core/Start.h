@@ -1,3 +1,4 @@
+// The parts of the program's start that need no database.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The dialog-result tokens, in one place so that a dialog and its loop spell them alike.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The table layout of the database in one place, for the shared queries, the backup and the tests.
 #pragma once
 
 #include "platform/db/Field.h"

@@ -1,3 +1,5 @@
+// The transfer pairing as a pure function over rows, so that the data module's repair of the
+// pairs can be tested and measured without a database.
 #pragma once
 
 #include <QDate>

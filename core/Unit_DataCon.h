@@ -1,3 +1,4 @@
+// The central data module of the main program; every subsystem reaches the database through it.
 #pragma once
 
 #include "core/Ergebnis.h"

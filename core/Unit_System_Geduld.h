@@ -1,3 +1,4 @@
+// The please-wait window, shared by all subsystems.
 #pragma once
 
 #include <QWidget>

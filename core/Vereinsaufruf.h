@@ -1,3 +1,4 @@
+// What the main window reads from the database when it loads a club.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The rule that gives every chart row its area, shared by the chart operations and the converter.
 #pragma once
 
 #include <QString>

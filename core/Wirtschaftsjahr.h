@@ -1,3 +1,4 @@
+// The fiscal-year arithmetic and its storage, used wherever a date is typed or checked.
 #pragma once
 
 #include <QDate>

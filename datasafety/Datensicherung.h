@@ -1,3 +1,4 @@
+// The operations behind the backup and the booking export.
 #pragma once
 
 #include "core/Ergebnis.h"

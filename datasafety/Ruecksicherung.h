@@ -1,3 +1,4 @@
+// The operation behind the restore of a booking year from a backup file.
 #pragma once
 
 #include "core/Ergebnis.h"

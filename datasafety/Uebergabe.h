@@ -1,3 +1,4 @@
+// The main program's side of the conversion of an old backup by the converter program.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The dialog of backup and restore.
 #pragma once
 
 #include "core/Ergebnis.h"

@@ -1,3 +1,4 @@
+// The update dialog of the main program.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The operations behind the update dialog: the service's access, the version check, the
+// download and its signature check.
 #pragma once
 
 #include "platform/net/Http.h"

@@ -1,3 +1,4 @@
+// The operations of the reports subsystem: what each report loads before it is shown.
 #pragma once
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// The common base of the report selection dialogs.
 #pragma once
 
 #include "reports/Aufbereitung.h"

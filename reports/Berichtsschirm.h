@@ -1,3 +1,4 @@
+// The part the two report screens share: preview, toolbar and the data sets.
 #pragma once
 
 #include "platform/report/Report.h"

@@ -1,3 +1,4 @@
+// The bridge between the data module's queries and the report engine.
 #pragma once
 
 #include "platform/db/Query.h"

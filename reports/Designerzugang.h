@@ -1,3 +1,4 @@
+// The hidden way to the report designer, guarded by an access code.
 #pragma once
 
 #include "platform/base/Bremse.h"

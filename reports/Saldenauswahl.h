@@ -1,3 +1,4 @@
+// The common base of the two balance-list dialogs.
 #pragma once
 
 #include "reports/Berichtsauswahl.h"

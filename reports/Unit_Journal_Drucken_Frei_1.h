@@ -1,3 +1,4 @@
+// The report screen with the chart of accounts, opened from the dialogs.
 #pragma once
 
 #include "reports/Berichtsschirm.h"

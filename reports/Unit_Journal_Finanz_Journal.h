@@ -1,3 +1,4 @@
+// The selection dialog of the journal of the financial accounts.
 #pragma once
 
 #include "reports/Berichtsauswahl.h"

@@ -1,3 +1,4 @@
+// The report screen of the main window's reports tab.
 #pragma once
 
 #include "reports/Berichtsschirm.h"

@@ -1,3 +1,4 @@
+// The selection dialog of the balance list of the ledger accounts.
 #pragma once
 
 #include "reports/Saldenauswahl.h"

@@ -1,3 +1,4 @@
+// The dialog that chooses the format of a report's export.
 #pragma once
 
 #include <QDialog>

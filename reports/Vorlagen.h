@@ -1,3 +1,4 @@
+// Which template file each report uses.
 #pragma once
 
 #include <QString>

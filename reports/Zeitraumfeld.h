@@ -1,3 +1,4 @@
+// The period fields of the report selection dialogs.
 #pragma once
 
 #include <QDate>

@@ -1,3 +1,5 @@
+// The booking tab of the main window on a loaded club: saving, changing, reversing, deleting and
+// locking bookings, and the way of the opening bookings to their dialog.
 #include "app/Unit_Master.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"

@@ -1,3 +1,4 @@
+// Test support: the dialog seam's entries replaced by a script of answers.
 #pragma once
 
 #include "core/Dialoge.h"

@@ -1,3 +1,4 @@
+// The financial account's name after every way into a year: it belongs to the account's number.
 #include "app/tests/Drehbuch.h"
 #include "app/Unit_Master.h"
 #include "app/Unit_System_ProgrammEnde.h"

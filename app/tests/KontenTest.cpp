@@ -1,3 +1,5 @@
+// The main window's ways to the account dialogs: opening an account, the chooser, the chart
+// dialog and the sort order.
 #include "app/tests/Drehbuch.h"
 #include "app/tests/Regie.h"
 #include "app/Unit_Master.h"

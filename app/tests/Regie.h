@@ -1,3 +1,4 @@
+// Test support: steps that operate the real dialogs while a test waits in their modal loops.
 #pragma once
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Test support: finds texts that are cut off in a shown window.
 #pragma once
 
 #include <QAbstractButton>

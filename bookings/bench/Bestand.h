@@ -1,3 +1,4 @@
+// Benchmark support: the large booking stock the booking benchmarks run on.
 #pragma once
 
 // A club whose financial account 100 holds 20,000 bookings of one year with current running

@@ -1,3 +1,4 @@
+// Test support: the club and data module the booking-frame tests start from.
 #pragma once
 
 #include "bookings/Buchen.h"

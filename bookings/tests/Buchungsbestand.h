@@ -1,3 +1,4 @@
+// Test support: a club with bookings for the tests of the account view and the booking frame.
 #pragma once
 
 #include "core/Kontext.h"

@@ -1,3 +1,5 @@
+// The booking frame's entry of a new booking: the fields, the dates, the counter-account checks,
+// the split and the save.
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/tests/Buchungsbestand.h"

@@ -1,3 +1,5 @@
+// Test support: a club with several financial accounts for the tests of the account dialogs
+// and their operations.
 #pragma once
 
 #include "core/tests/DataConBasis.h"

@@ -1,3 +1,5 @@
+// The booking frame's layout and modes: the grid for two and four areas, display and entry
+// mode, the switch of accounts and the counter-account loop.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/tests/Buchungsbestand.h"
 #include "core/Steuerung.h"

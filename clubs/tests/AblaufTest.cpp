@@ -1,3 +1,4 @@
+// The club windows in one run, from the empty database to a club protected by a password.
 #include "VereinFixture.h"
 
 #include "core/Steuerung.h"

@@ -1,3 +1,4 @@
+// The carry-over of closing balances into a new year and the refresh of the opening balances.
 #include "clubs/tests/JahrFixture.h"
 
 #include "clubs/Bestandsuebernahme.h"

@@ -1,3 +1,5 @@
+// The year dialogs: the new-year wizard, the year switch, the deletion and the refresh of the
+// opening balances.
 #include "clubs/tests/JahrFixture.h"
 
 #include "clubs/Anmeldung.h"

@@ -1,3 +1,4 @@
+// Test support: clubs with several booking years for the year and carry-over tests.
 #pragma once
 
 #include "clubs/Abfrage.h"

@@ -1,3 +1,5 @@
+// The keyboard in the club dialogs: which button Enter presses, and the Tab order of the club
+// choice.
 #include "VereinFixture.h"
 
 #include <QApplication>

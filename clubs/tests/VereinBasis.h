@@ -1,3 +1,4 @@
+// Test support: the common start of the club tests.
 #pragma once
 
 #include "clubs/Passwort.h"

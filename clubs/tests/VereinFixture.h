@@ -1,3 +1,4 @@
+// Test support: the club tests that drive the club windows.
 #pragma once
 
 #include "VereinBasis.h"

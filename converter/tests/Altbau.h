@@ -1,3 +1,4 @@
+// Test support: old backups built for the converter's tests.
 #pragma once
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// The converter's two windows: the club dialog and the main window that carries the run.
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
 #include "converter/Uebergabe.h"

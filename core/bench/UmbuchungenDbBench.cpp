@@ -1,3 +1,4 @@
+// The data module's repair of the transfer pairs on a database of about 100,000 transfer rows.
 #include "../tests/UmbuchungenQuadratisch.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"

@@ -1,3 +1,4 @@
+// The field scrambling of the backup format, shared by the main program and the converter.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The check of a booking year before the restore writes it into the database or the converter
+// into its backup file.
 #pragma once
 
 #include "core/format/Satzzeilen.h"

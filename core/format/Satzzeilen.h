@@ -1,3 +1,4 @@
+// The record lines of the backup format: writing them and reading them back into rows.
 #pragma once
 
 #include "core/format/Feldverschluesselung.h"

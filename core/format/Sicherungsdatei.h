@@ -1,3 +1,4 @@
+// The backup format as a whole: writing the file and reading its years back.
 #pragma once
 
 #include "core/format/Feldverschluesselung.h"

@@ -1,3 +1,4 @@
+// The rows of the backup format, shared by the main program and the converter.
 #pragma once
 
 #include "platform/base/Money.h"

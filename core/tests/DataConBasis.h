@@ -1,3 +1,4 @@
+// Test support: the base fixture of the tests that need the data module.
 #pragma once
 
 #include "core/Kontext.h"

@@ -1,3 +1,5 @@
+// The data module's database start-up: the shipped database put in place, the repairs, the
+// templates, the key counters and the upgrade of the old form.
 #include "DataConBasis.h"
 
 #include "core/Start.h"

@@ -1,3 +1,4 @@
+// Test support: a slow, obviously right transfer pairing to check the real one against.
 #pragma once
 
 #include "core/Umbuchungspaare.h"

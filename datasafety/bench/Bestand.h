@@ -1,3 +1,4 @@
+// Benchmark support: the large club the backup and restore benchmarks run on.
 #pragma once
 
 // A club with many bookings for the benchmarks of backup and restore, and the bare engine

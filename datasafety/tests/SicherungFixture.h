@@ -1,3 +1,4 @@
+// Test support: the data module with a loaded club for the backup and restore tests.
 #pragma once
 
 #include "core/tests/DataConBasis.h"

@@ -1,3 +1,4 @@
+// Test support: a local update service for the update tests.
 #pragma once
 
 #include "datasafety/Update.h"

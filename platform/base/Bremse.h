@@ -1,3 +1,4 @@
+// The login brake against guessing a secret.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The German reason of a file failure for the messages of every subsystem.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The program's settings and its folders.
 #pragma once
 
 #include <QString>

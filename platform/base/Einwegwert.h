@@ -1,3 +1,4 @@
+// Secrets stored so that they can be checked but not recovered.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The formats of numbers, dates and amounts, the same on every machine.
 #pragma once
 
 #include "platform/base/Money.h"

@@ -1,3 +1,4 @@
+// The program's name for file headers and window titles.
 #pragma once
 
 #include <QString>

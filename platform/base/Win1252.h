@@ -1,3 +1,4 @@
+// The code page of the text files the program reads and writes.
 #pragma once
 
 #include <QByteArray>

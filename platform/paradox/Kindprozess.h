@@ -1,3 +1,4 @@
+// The guard around the reading of old tables, which must not take the program down.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The check of a Paradox file before pxlib reads it.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The access to the old version's Paradox tables, for the converter.
 #pragma once
 
 #include <QByteArray>

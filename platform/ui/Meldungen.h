@@ -1,3 +1,4 @@
+// The message seam: every message the user sees, so that tests can answer them.
 #pragma once
 
 #include <QString>

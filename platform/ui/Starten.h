@@ -1,3 +1,4 @@
+// The seam for starting things outside the program, so that tests can record them.
 #pragma once
 
 #include <QString>

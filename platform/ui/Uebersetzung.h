@@ -1,3 +1,4 @@
+// The German texts of Qt's own dialogs and buttons.
 #pragma once
 
 class QCoreApplication;

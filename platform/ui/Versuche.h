@@ -1,3 +1,4 @@
+// The login brake as a window sees it.
 #pragma once
 
 #include "platform/base/Bremse.h"

@@ -1,3 +1,4 @@
+// The shared look of the windows and the widgets that carry it.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// The character filter of the entry fields.
 #pragma once
 
 #include <QString>

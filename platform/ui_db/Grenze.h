@@ -1,3 +1,4 @@
+// The boundary between Qt's slots and the database layer's exceptions.
 #pragma once
 
 #include "platform/db/Error.h"

@@ -1,3 +1,4 @@
+// The bindings of grids and edits to the shared queries.
 #pragma once
 
 #include "platform/db/Query.h"

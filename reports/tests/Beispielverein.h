@@ -1,3 +1,4 @@
+// Test support: the sample club the report tests run on.
 #pragma once
 
 // A sample club in a copy of the shipped empty database, with the data module on it: its

@@ -1,3 +1,4 @@
+// Test support: the club with the longest name, for the page layout tests.
 #pragma once
 
 // A club with a name of the full 70 characters and a small year of bookings in memory, over

@@ -1,3 +1,4 @@
+// Test support: a local HTTP server for the network tests.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Benchmark support: the raw engine read the layer's reads are measured against.
 #pragma once
 
 #include "platform/db/Connection.h"

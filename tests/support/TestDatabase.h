@@ -1,3 +1,4 @@
+// Test support: the database copies that tests work on.
 #pragma once
 
 #include "platform/db/Connection.h"

@@ -1,3 +1,4 @@
+// Test support: rows of the backup format for the backup file tests and the fuzzer's seeds.
 #pragma once
 
 #include "core/format/Sicherungsdatei.h"

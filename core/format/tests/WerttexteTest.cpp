@@ -1,3 +1,4 @@
+// The value texts of the backup format's fields and the order of the fields in its records.
 #include "core/format/Sicherungssaetze.h"
 
 #include <gtest/gtest.h>

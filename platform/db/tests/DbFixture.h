@@ -1,3 +1,4 @@
+// Test support: the base fixture of the database layer's tests.
 #pragma once
 
 #include "platform/db/Connection.h"

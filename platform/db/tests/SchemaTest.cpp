@@ -1,3 +1,4 @@
+// The table layout of the shipped empty database and of the old-form fixture.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"

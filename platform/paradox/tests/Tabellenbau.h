@@ -1,3 +1,4 @@
+// Test support: Paradox tables built for the tests.
 #pragma once
 
 #include "platform/paradox/Tabelle.h"

@@ -1,3 +1,4 @@
+// Test support: sample data for the report engine.
 #pragma once
 
 // Sample data sets and a journal template, shared by the tests, the benchmark and the preview
