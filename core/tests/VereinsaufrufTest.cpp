@@ -164,8 +164,9 @@ TEST_F(Vereinsaufruf, VereinLadenFuelltDenKontextAusDerVereinszeile)
         EXPECT_EQ(k.IntegerAktJahr, f.erwartetJahr);
         EXPECT_EQ(k.IntegerAktFinKto, f.erwartetKonto);
         EXPECT_EQ(k.StringAktFinKtoBez, QString::fromUtf8(f.erwartetName));
-        if (f.erwartetJahr > 0)
+        if (f.erwartetJahr > 0) {
             EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(f.erwartetJahr, 1, 1));
+        }
     }
 
     // a failed read is reported for each step, and no account is chosen
