@@ -980,7 +980,7 @@ void TForm_Master::showEvent(QShowEvent* e)
     if (!m_gestartet) {
         m_gestartet = true;
         // After the show has been handled, so that the dialogs of the start open on a shown window.
-        QTimer::singleShot(0, this, &TForm_Master::FormShow);
+        QTimer::singleShot(0, this, [this] { ui::ohneAusnahme([this] { FormShow(); }); });
     }
 }
 

@@ -154,8 +154,10 @@ bool TForm_Buchung_Konto_Eroeffnen::eventFilter(QObject* watched, QEvent* e)
         const bool knopf = grund == Qt::MouseFocusReason && (ziel == CornerButtonOK || ziel == CornerButtonAbbrechen);
         if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && !knopf) {
             QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !EditEroeffnungssaldoExit())
-                    EditEroeffnungssaldo->setFocus();
+                ui::ohneAusnahme([this] {
+                    if (isVisible() && !EditEroeffnungssaldoExit())
+                        EditEroeffnungssaldo->setFocus();
+                });
             });
         }
     }
