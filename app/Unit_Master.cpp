@@ -438,7 +438,7 @@ void TForm_Master::bandBauen()
                                    Rect_Menu);
         this->*kopf.feld = k;
         menu->addWidget(k);
-        connect(k, &TTabKopf::geklickt, this, kopf.klick);
+        ui::verbinden(k, &TTabKopf::geklickt, this, kopf.klick);
     }
     menu->addStretch(1);
     RectTabButtonBuchungen->setAktiv(true);
@@ -469,7 +469,7 @@ void TForm_Master::bandBauen()
                                                k.klein, gw);
                     this->*k.feld = b;
                     if (k.klick)
-                        connect(b, &QToolButton::clicked, this, k.klick);
+                        ui::verbinden(b, &QToolButton::clicked, this, k.klick);
                     if (stapel)
                         stapel->addWidget(b);
                     else
@@ -557,8 +557,8 @@ void TForm_Master::willkommenBauen()
         b->setFont(ui::arial(14));
         l->addWidget(b, 0, Qt::AlignHCenter);
     }
-    connect(CornerButton_StartFiKo, &QPushButton::clicked, this, &TForm_Master::CornerButton_StartFiKoClick);
-    connect(CornerButton_Abbrech_Start, &QPushButton::clicked, this, &TForm_Master::CornerButton_Abbrech_StartClick);
+    ui::verbinden(CornerButton_StartFiKo, &QPushButton::clicked, this, &TForm_Master::CornerButton_StartFiKoClick);
+    ui::verbinden(CornerButton_Abbrech_Start, &QPushButton::clicked, this, &TForm_Master::CornerButton_Abbrech_StartClick);
 }
 
 namespace {
@@ -980,7 +980,7 @@ void TForm_Master::showEvent(QShowEvent* e)
     if (!m_gestartet) {
         m_gestartet = true;
         // After the show has been handled, so that the dialogs of the start open on a shown window.
-        QTimer::singleShot(0, this, &TForm_Master::FormShow);
+        QTimer::singleShot(0, this, [this] { ui::ohneAusnahme([this] { FormShow(); }); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Hilfe.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -110,11 +111,11 @@ TForm_System_Hilfe::TForm_System_Hilfe(Kontext& k, QWidget* parent)
     CornerButtonBeenden->setFont(ui::arial(13));
     spalte->addWidget(CornerButtonBeenden, 0, Qt::AlignHCenter);
 
-    connect(CornerButtonVideo, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonVideoClick);
-    connect(CornerButtonBuchungsverarbeitung, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonBuchungsverarbeitungClick);
-    connect(CornerButtonKontenplan, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonKontenplanClick);
-    connect(CornerButtonHandbuch, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonHandbuchClick);
-    connect(CornerButtonBeenden, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonBeendenClick);
+    ui::verbinden(CornerButtonVideo, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonVideoClick);
+    ui::verbinden(CornerButtonBuchungsverarbeitung, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonBuchungsverarbeitungClick);
+    ui::verbinden(CornerButtonKontenplan, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonKontenplanClick);
+    ui::verbinden(CornerButtonHandbuch, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonHandbuchClick);
+    ui::verbinden(CornerButtonBeenden, &QPushButton::clicked, this, &TForm_System_Hilfe::CornerButtonBeendenClick);
 }
 
 void TForm_System_Hilfe::showEvent(QShowEvent* e)

@@ -1,6 +1,7 @@
 #include "app/Unit_System_ProgrammEnde.h"
 
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -92,7 +93,7 @@ TForm_System_ProgrammEnde::TForm_System_ProgrammEnde(QWidget* parent)
         panel->paragraphs()[i]->setFont(ui::arial(11, true));
     f.row->addWidget(panel);
 
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_ProgrammEnde::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_ProgrammEnde::CornerButtonAbbrechenClick);
 }
 
 void TForm_System_ProgrammEnde::showEvent(QShowEvent* e)

@@ -40,8 +40,9 @@ private:
     db::Query& m_q;
 };
 
-// The name of an account in the chart of the club and year; empty when it has no row.
-QString kontenbezeichnung(TForm_DataCon& dc, const Kontext& k, int konto)
+// The name of an account in the chart of the club and year into name; empty when it has no
+// row. A read that fails is a failure, not an account without a name.
+Ergebnis kontenbezeichnung(TForm_DataCon& dc, const Kontext& k, int konto, QString& name)
 {
     db::Query& h = dc.Query_Help;
     h.close();
@@ -50,11 +51,14 @@ QString kontenbezeichnung(TForm_DataCon& dc, const Kontext& k, int konto)
     h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     h.setParam(QStringLiteral("KONTONUMMER"), qint64(konto));
-    QString name;
-    if (h.open() && !h.isEmpty())
+    name.clear();
+    if (!h.open())
+        return Ergebnis::Fehler(QStringLiteral("Der Kontenplan des Buchungsjahres konnte nicht gelesen werden.\r\r")
+                                + h.lastError());
+    if (!h.isEmpty())
         name = h.fieldAt(0).asString();
     h.close();
-    return name;
+    return {};
 }
 
 } // namespace
@@ -111,7 +115,9 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
     h.close();
 
     if (gebucht) {
-        const QString name = kontenbezeichnung(dc, k, gebuchtesKonto);
+        QString name;
+        if (Ergebnis e = kontenbezeichnung(dc, k, gebuchtesKonto, name); !e)
+            return e;
         AktFinKtoSetzen(k, gebuchtesKonto, name.isEmpty() ? gebuchterName : name);
     } else {
         h.setSQL(QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "

@@ -3,6 +3,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -134,8 +135,8 @@ TForm_Buchung_Buchungsbestaetigung::TForm_Buchung_Buchungsbestaetigung(TForm_Dat
     for (QPushButton* b : {CornerButtonBuchen, CornerButtonKontoloeschen})
         b->installEventFilter(this);
 
-    connect(CornerButtonBuchen, &QPushButton::clicked, this, &TForm_Buchung_Buchungsbestaetigung::CornerButtonBuchenClick);
-    connect(CornerButtonKontoloeschen, &QPushButton::clicked, this,
+    ui::verbinden(CornerButtonBuchen, &QPushButton::clicked, this, &TForm_Buchung_Buchungsbestaetigung::CornerButtonBuchenClick);
+    ui::verbinden(CornerButtonKontoloeschen, &QPushButton::clicked, this,
             &TForm_Buchung_Buchungsbestaetigung::CornerButtonKontoloeschenClick);
 }
 

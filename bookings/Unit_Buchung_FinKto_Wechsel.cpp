@@ -8,6 +8,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QGridLayout>
@@ -81,10 +82,10 @@ TForm_Buchung_FinKto_Wechsel::TForm_Buchung_FinKto_Wechsel(TForm_DataCon& dc, Ko
     LinkGridToDataSource_Konten->setObjectName(QStringLiteral("LinkGridToDataSource_Konten"));
     LinkGridToDataSource_Konten->setSpalten(kontenliste::spalten(QStringLiteral("STATUS"), QStringLiteral(" Status"), 100));
 
-    connect(CornerButtonBebuchen, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonBebuchenClick);
-    connect(CornerButtonKontenplanDrucken, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenplanDruckenClick);
-    connect(CornerButtonKontenVerwalten, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenVerwaltenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonBebuchen, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonBebuchenClick);
+    ui::verbinden(CornerButtonKontenplanDrucken, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenplanDruckenClick);
+    ui::verbinden(CornerButtonKontenVerwalten, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonKontenVerwaltenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_FinKto_Wechsel::CornerButtonAbbrechenClick);
     FormCreate();
 }
 
@@ -92,7 +93,7 @@ void TForm_Buchung_FinKto_Wechsel::FormCreate()
 {
     LinkGridToDataSource_Konten->anbinden(StringGrid_Konten);
     LinkGridToDataSource_Konten->setActive(false);
-    connect(StringGrid_Konten, &QAbstractItemView::doubleClicked, this, &TForm_Buchung_FinKto_Wechsel::MyOwnDblClick);
+    ui::verbinden(StringGrid_Konten, &QAbstractItemView::doubleClicked, this, &TForm_Buchung_FinKto_Wechsel::MyOwnDblClick);
 }
 
 void TForm_Buchung_FinKto_Wechsel::showEvent(QShowEvent* e)

@@ -15,6 +15,7 @@
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Zeichenfilter.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QApplication>
@@ -307,7 +308,7 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
     QWidget::setTabOrder(EditWirtschaftlichAnteil, EditZweckAnteil);
     QWidget::setTabOrder(EditZweckAnteil, EditVermoegenAnteil);
 
-    connect(Button1Gegenkonto, &QPushButton::clicked, this, [this] { Button1GegenkontoClick(Button1Gegenkonto); });
+    ui::verbinden(Button1Gegenkonto, &QPushButton::clicked, this, [this] { Button1GegenkontoClick(Button1Gegenkonto); });
 }
 
 void TForm_Buchung_Frame_Haupt::infobandBauen()
@@ -334,7 +335,7 @@ void TForm_Buchung_Frame_Haupt::infobandBauen()
     Button_FinKtoWechsel->setFixedSize(22, 22);
     Button_FinKtoWechsel->setVisible(false);
     fl->addWidget(Button_FinKtoWechsel);
-    connect(Button_FinKtoWechsel, &QPushButton::clicked, this, [this] { Button_FinKtoWechselClick(Button_FinKtoWechsel); });
+    ui::verbinden(Button_FinKtoWechsel, &QPushButton::clicked, this, [this] { Button_FinKtoWechselClick(Button_FinKtoWechsel); });
     links->addWidget(Rect_Finkto);
     TextBuchungsjahr = ui::plainLabel(QString(), RectSaldeninfo, QStringLiteral("TextBuchungsjahr"));
     links->addWidget(TextBuchungsjahr);
@@ -430,7 +431,7 @@ void TForm_Buchung_Frame_Haupt::gitterBauen()
         b->setFixedSize(40, 26);
         b->setFocusPolicy(Qt::NoFocus);
         const auto schritt = kn.schritt;
-        connect(b, &QToolButton::clicked, this, [this, schritt] {
+        ui::verbinden(b, &QToolButton::clicked, this, [this, schritt] {
             db::Query& q = m_dc.Query_BUCHUNGEN;
             if (m_quelleAktiv && LinkGridTo1Buchungen->active() && q.active() && q.state() == db::DataSetState::Browse)
                 (q.*schritt)();

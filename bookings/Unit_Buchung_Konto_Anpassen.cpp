@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QFormLayout>
@@ -185,17 +186,17 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
     LinkGridToDataSource_Konten->setObjectName(QStringLiteral("LinkGridToDataSource_Konten"));
     LinkGridToDataSource_Konten->setSpalten(kontenliste::spalten(QStringLiteral("VEREINSBEREICH_LANG"), QStringLiteral(" Bereich"), 150));
 
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonAbbrechenClick);
-    connect(CornerButtonKontenplandrucken, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontenplandruckenClick);
-    connect(CornerButtonKontoAendern, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontoAendernClick);
-    connect(CornerButtonBezeichnungAendernOK, &QPushButton::clicked, this,
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonKontenplandrucken, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontenplandruckenClick);
+    ui::verbinden(CornerButtonKontoAendern, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontoAendernClick);
+    ui::verbinden(CornerButtonBezeichnungAendernOK, &QPushButton::clicked, this,
             &TForm_Buchung_Konto_Anpassen::CornerButtonBezeichnungAendernOKClick);
-    connect(CornerButtonBezeichnungAendernAbbrechen, &QPushButton::clicked, this,
+    ui::verbinden(CornerButtonBezeichnungAendernAbbrechen, &QPushButton::clicked, this,
             &TForm_Buchung_Konto_Anpassen::CornerButtonBezeichnungAendernAbbrechenClick);
-    connect(CornerButtonKtoNeuesKonto, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKtoNeuesKontoClick);
-    connect(CornerButtonNeuesKontoAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonNeuesKontoAbbrechenClick);
-    connect(CornerButtonNeuesKontoSpeichern, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonNeuesKontoSpeichernClick);
-    connect(CornerButtonKontoloeschen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontoloeschenClick);
+    ui::verbinden(CornerButtonKtoNeuesKonto, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKtoNeuesKontoClick);
+    ui::verbinden(CornerButtonNeuesKontoAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonNeuesKontoAbbrechenClick);
+    ui::verbinden(CornerButtonNeuesKontoSpeichern, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonNeuesKontoSpeichernClick);
+    ui::verbinden(CornerButtonKontoloeschen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Anpassen::CornerButtonKontoloeschenClick);
     FormCreate();
 }
 

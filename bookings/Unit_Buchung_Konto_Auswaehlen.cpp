@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QGridLayout>
@@ -76,11 +77,11 @@ TForm_Buchung_Konto_Auswaehlen::TForm_Buchung_Konto_Auswaehlen(TForm_DataCon& dc
     LinkGridToDataSource_Konten->setObjectName(QStringLiteral("LinkGridToDataSource_Konten"));
     LinkGridToDataSource_Konten->setSpalten(kontenliste::spalten(QStringLiteral("STATUS"), QStringLiteral(" Status"), 100));
 
-    connect(CornerButtonKtoUebernehmen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonKtoUebernehmenClick);
-    connect(CornerButtonFinKtoEroeffnen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonFinKtoEroeffnenClick);
-    connect(CornerButtonKontenVerwalten, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonKontenVerwaltenClick);
-    connect(CornerButtonDrucken, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonDruckenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonKtoUebernehmen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonKtoUebernehmenClick);
+    ui::verbinden(CornerButtonFinKtoEroeffnen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonFinKtoEroeffnenClick);
+    ui::verbinden(CornerButtonKontenVerwalten, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonKontenVerwaltenClick);
+    ui::verbinden(CornerButtonDrucken, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonDruckenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Auswaehlen::CornerButtonAbbrechenClick);
     FormCreate();
 }
 

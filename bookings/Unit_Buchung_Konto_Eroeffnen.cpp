@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -79,8 +80,8 @@ TForm_Buchung_Konto_Eroeffnen::TForm_Buchung_Konto_Eroeffnen(TForm_DataCon& dc, 
     Text34Topic->setObjectName(QStringLiteral("Text34Topic"));
     frame.row->addWidget(panel);
 
-    connect(CornerButtonOK, &QPushButton::clicked, this, &TForm_Buchung_Konto_Eroeffnen::CornerButtonOKClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Eroeffnen::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonOK, &QPushButton::clicked, this, &TForm_Buchung_Konto_Eroeffnen::CornerButtonOKClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Konto_Eroeffnen::CornerButtonAbbrechenClick);
 }
 
 void TForm_Buchung_Konto_Eroeffnen::showEvent(QShowEvent* e)
@@ -153,8 +154,10 @@ bool TForm_Buchung_Konto_Eroeffnen::eventFilter(QObject* watched, QEvent* e)
         const bool knopf = grund == Qt::MouseFocusReason && (ziel == CornerButtonOK || ziel == CornerButtonAbbrechen);
         if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && !knopf) {
             QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !EditEroeffnungssaldoExit())
-                    EditEroeffnungssaldo->setFocus();
+                ui::ohneAusnahme([this] {
+                    if (isVisible() && !EditEroeffnungssaldoExit())
+                        EditEroeffnungssaldo->setFocus();
+                });
             });
         }
     }

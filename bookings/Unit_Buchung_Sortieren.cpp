@@ -2,6 +2,7 @@
 
 #include "core/Kontext.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -51,8 +52,8 @@ TForm_Buchung_Sortieren::TForm_Buchung_Sortieren(Kontext& k, QWidget* parent)
                         "Buchungseingabe und auf die Reihenfolge der Daten in den Journalen und Berichten.")},
         275, this));
 
-    connect(CornerButtonOK, &QPushButton::clicked, this, &TForm_Buchung_Sortieren::CornerButtonOKClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Sortieren::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonOK, &QPushButton::clicked, this, &TForm_Buchung_Sortieren::CornerButtonOKClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Buchung_Sortieren::CornerButtonAbbrechenClick);
 }
 
 void TForm_Buchung_Sortieren::showEvent(QShowEvent* e)

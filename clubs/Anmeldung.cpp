@@ -2,7 +2,6 @@
 
 #include "clubs/Passwort.h"
 #include "core/Unit_DataCon.h"
-#include "platform/ui/Meldungen.h"
 #include "platform/ui/Versuche.h"
 
 namespace anmeldung {
@@ -13,26 +12,23 @@ void vorVersuchWarten(QWidget* fenster) { ui::vorVersuchWarten(passwort::anmelde
 
 void versuchErgebnis(bool erfolgreich) { ui::versuchErgebnis(passwort::anmeldebremse(), erfolgreich); }
 
-bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert)
+Ergebnis passwortwertSchreiben(TForm_DataCon& dc, const QString& wert)
 {
     if (wert.isEmpty())
-        return false;
+        return Ergebnis::Fehler(QString());
     db::Query& q = dc.Query_VEREIN_STAMM;
     if (!q.active() || q.isEmpty())
-        return false;
+        return Ergebnis::Fehler(QString());
     q.edit();
     dc.Query_VEREIN_STAMMVERSION_RES->setString(wert);
     if (!q.post()) {
         const QString grund = q.lastError();
         q.cancel();
-        ui::message(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + grund);
-        return false;
+        return Ergebnis::Fehler(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + grund);
     }
-    if (q.applyUpdates(0) != 0) {
-        ui::message(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + q.errorText());
-        return false;
-    }
-    return true;
+    if (q.applyUpdates(0) != 0)
+        return Ergebnis::Fehler(QStringLiteral("Das Anwendungspasswort konnte nicht gespeichert werden.\r\r") + q.errorText());
+    return {};
 }
 
 } // namespace anmeldung

@@ -1,6 +1,8 @@
 // The login pieces shared by the club choice, the password dialog and the deletion dialog.
 #pragma once
 
+#include "core/Ergebnis.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -20,7 +22,7 @@ void versuchErgebnis(bool erfolgreich);
 extern std::function<void(std::chrono::milliseconds)> warten;
 
 // Writes the stored value (VERSION_RES) of the current club row of Query_VEREIN_STAMM.
-// false: nothing written (the failure has been shown).
-bool passwortwertSchreiben(TForm_DataCon& dc, const QString& wert);
+// A failure without a message: there was no value or no club row, and nothing was written.
+Ergebnis passwortwertSchreiben(TForm_DataCon& dc, const QString& wert);
 
 } // namespace anmeldung

@@ -4,6 +4,7 @@
 #include "core/Kontext.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,8 +66,8 @@ TForm_System_Eroefnung_Aktualisieren::TForm_System_Eroefnung_Aktualisieren(TForm
     panel->heading()->setObjectName(QStringLiteral("Text34Topic"));
     frame.row->addWidget(panel);
 
-    connect(CornerButtonDurchfuehren, &QPushButton::clicked, this, &TForm_System_Eroefnung_Aktualisieren::CornerButtonDurchfuehrenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Eroefnung_Aktualisieren::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonDurchfuehren, &QPushButton::clicked, this, &TForm_System_Eroefnung_Aktualisieren::CornerButtonDurchfuehrenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Eroefnung_Aktualisieren::CornerButtonAbbrechenClick);
 }
 
 void TForm_System_Eroefnung_Aktualisieren::showEvent(QShowEvent* e)

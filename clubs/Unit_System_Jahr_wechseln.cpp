@@ -6,6 +6,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -56,10 +57,10 @@ TForm_System_Jahr_wechseln::TForm_System_Jahr_wechseln(TForm_DataCon& dc, Kontex
     panel->heading()->setObjectName(QStringLiteral("Text34Topic"));
     frame.row->addWidget(panel);
 
-    connect(CornerButtonJahroeffnen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonJahroeffnenClick);
-    connect(CornerButtonNeuesJahrAnlegen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonNeuesJahrAnlegenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonAbbrechenClick);
-    connect(ListBoxBuchungsjahre, &QListWidget::itemDoubleClicked, this, &TForm_System_Jahr_wechseln::CornerButtonJahroeffnenClick);
+    ui::verbinden(CornerButtonJahroeffnen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonJahroeffnenClick);
+    ui::verbinden(CornerButtonNeuesJahrAnlegen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonNeuesJahrAnlegenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Jahr_wechseln::CornerButtonAbbrechenClick);
+    ui::verbinden(ListBoxBuchungsjahre, &QListWidget::itemDoubleClicked, this, &TForm_System_Jahr_wechseln::CornerButtonJahroeffnenClick);
 }
 
 void TForm_System_Jahr_wechseln::showEvent(QShowEvent* e)

@@ -9,6 +9,7 @@
 #include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -164,13 +165,13 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
     }
     schritte->addWidget(RectangleNeuesJahr2);
 
-    connect(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButtonOKClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButtonAbbrechenClick);
-    connect(RadioButtonKontenplanJa, &QRadioButton::clicked, this, &TForm_System_Neues_Jahr::RadioButtonKontenplanJaClick);
-    connect(RadioButtonKontenplanNein, &QRadioButton::clicked, this, &TForm_System_Neues_Jahr::RadioButtonKontenplanNeinClick);
-    connect(ComboBoxJahre, &QComboBox::currentIndexChanged, this, &TForm_System_Neues_Jahr::ComboBoxJahreChange);
-    connect(CornerButton1, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButton1Click);
-    connect(CornerButton2, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButton2Click);
+    ui::verbinden(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButtonOKClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButtonAbbrechenClick);
+    ui::verbinden(RadioButtonKontenplanJa, &QRadioButton::clicked, this, &TForm_System_Neues_Jahr::RadioButtonKontenplanJaClick);
+    ui::verbinden(RadioButtonKontenplanNein, &QRadioButton::clicked, this, &TForm_System_Neues_Jahr::RadioButtonKontenplanNeinClick);
+    ui::verbinden(ComboBoxJahre, &QComboBox::currentIndexChanged, this, &TForm_System_Neues_Jahr::ComboBoxJahreChange);
+    ui::verbinden(CornerButton1, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButton1Click);
+    ui::verbinden(CornerButton2, &QPushButton::clicked, this, &TForm_System_Neues_Jahr::CornerButton2Click);
 }
 
 void TForm_System_Neues_Jahr::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,14 @@ QLabel* hinweisLabel(const QString& text, const QString& name, QWidget* parent)
 bool zeileDa(const db::Query& q)
 {
     return q.active() && !q.isEmpty();
+}
+
+// true when the value was written; a failure with a reason has been shown.
+bool gespeichertGemeldet(const Ergebnis& e)
+{
+    if (!e && !e.meldung().isEmpty())
+        ui::message(e.meldung());
+    return e.ok();
 }
 
 } // namespace
@@ -96,9 +105,9 @@ TForm_System_Pass_aendern::TForm_System_Pass_aendern(TForm_DataCon& dc, QWidget*
     panel->heading()->setFont(ui::arial(16));
     zeile->addWidget(panel);
 
-    connect(CornerButton_OK, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_OKClick);
-    connect(CornerButton_Neuen_Verein, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_Neuen_VereinClick);
-    connect(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_AbbrechenClick);
+    ui::verbinden(CornerButton_OK, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_OKClick);
+    ui::verbinden(CornerButton_Neuen_Verein, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_Neuen_VereinClick);
+    ui::verbinden(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Pass_aendern::CornerButton_AbbrechenClick);
 }
 
 QString TForm_System_Pass_aendern::AnwenderpasswortVerschl(const QString& Passw, const QString& VereinsNummer) const
@@ -177,7 +186,7 @@ void TForm_System_Pass_aendern::CornerButton_OKClick()
         const QString gespeichert = m_dc.Query_VEREIN_STAMMVERSION_RES->asString();
         const QString name = m_dc.Query_VEREIN_STAMMVEREINSNAME->asString();
         if (!passwort::ohnePasswort(gespeichert, name, m_nummer) && passwort::mussErneuertWerden(gespeichert))
-            anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(Edit_AktuellesPasswort->text()));
+            gespeichertGemeldet(anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(Edit_AktuellesPasswort->text())));
         return;
     }
     const QString wert = passwort::einwegWert(neu);
@@ -186,7 +195,7 @@ void TForm_System_Pass_aendern::CornerButton_OKClick()
                                    "werden konnte. Es wurde nichts geändert."));
         return;
     }
-    if (!anmeldung::passwortwertSchreiben(m_dc, wert))
+    if (!gespeichertGemeldet(anmeldung::passwortwertSchreiben(m_dc, wert)))
         return;
     ui::message(QStringLiteral("Das Passwort wurde erfolgreich eingerichtet."));
     accept();
@@ -202,7 +211,7 @@ void TForm_System_Pass_aendern::CornerButton_Neuen_VereinClick()
                                    "5 Ziffern beginnt."));
         return;
     }
-    if (!anmeldung::passwortwertSchreiben(m_dc, QString::number(*kein)))
+    if (!gespeichertGemeldet(anmeldung::passwortwertSchreiben(m_dc, QString::number(*kein))))
         return;
     ui::message(QStringLiteral("Das Passwort wurde erfolgreich entfernt."));
     accept();

@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -139,8 +140,8 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     setTabOrder(ComboBoxVereinsart, CornerButtonOK);
     setTabOrder(CornerButtonOK, CornerButtonAbbrechen);
 
-    connect(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Registrier::CornerButtonOKClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Registrier::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Registrier::CornerButtonOKClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Registrier::CornerButtonAbbrechenClick);
 }
 
 void TForm_System_Registrier::showEvent(QShowEvent* e)

@@ -11,6 +11,7 @@
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QCoreApplication>
@@ -150,12 +151,12 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     LinkControlToField_Bug_Fix_on_Change = new ui::FeldLink(m_dc.Query_VEREIN_STAMM, QStringLiteral("VEREINSNAME"), Edit_Bug_fix_on_Change, this);
     LinkControlToField_Bug_Fix_on_Change->setObjectName(QStringLiteral("LinkControlToField_Bug_Fix_on_Change"));
 
-    connect(CornerButtonHilfe, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButtonHilfeClick);
-    connect(CornerButton_Verein_laden, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick);
-    connect(CornerButton_Neuen_Verein, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Neuen_VereinClick);
-    connect(CornerButton_Passwort, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_PasswortClick);
-    connect(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_AbbrechenClick);
-    connect(LinkControlToField_Bug_Fix_on_Change, &ui::FeldLink::aktualisiert, this,
+    ui::verbinden(CornerButtonHilfe, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButtonHilfeClick);
+    ui::verbinden(CornerButton_Verein_laden, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick);
+    ui::verbinden(CornerButton_Neuen_Verein, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_Neuen_VereinClick);
+    ui::verbinden(CornerButton_Passwort, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_PasswortClick);
+    ui::verbinden(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Verein_wechseln::CornerButton_AbbrechenClick);
+    ui::verbinden(LinkControlToField_Bug_Fix_on_Change, &ui::FeldLink::aktualisiert, this,
             &TForm_System_Verein_wechseln::Edit_Bug_fix_on_ChangeChange);
 
     FormCreate();
@@ -171,7 +172,7 @@ void TForm_System_Verein_wechseln::FormCreate()
     });
     LinkGridToDataSource_Verein_Stamm->anbinden(StringGrid_Vereine);
     bindung(false);
-    connect(StringGrid_Vereine, &QAbstractItemView::doubleClicked, this, &TForm_System_Verein_wechseln::MyDblClick);
+    ui::verbinden(StringGrid_Vereine, &QAbstractItemView::doubleClicked, this, &TForm_System_Verein_wechseln::MyDblClick);
 }
 
 void TForm_System_Verein_wechseln::bindung(bool an)
@@ -258,8 +259,11 @@ void TForm_System_Verein_wechseln::CornerButton_Verein_ladenClick()
         anmeldung::vorVersuchWarten(this);
         angenommen = passwort::pruefen(eingabe, gespeichert, nummer);
         anmeldung::versuchErgebnis(angenommen);
-        if (angenommen && passwort::mussErneuertWerden(gespeichert))
-            anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(eingabe));
+        if (angenommen && passwort::mussErneuertWerden(gespeichert)) {
+            const Ergebnis e = anmeldung::passwortwertSchreiben(m_dc, passwort::einwegWert(eingabe));
+            if (!e && !e.meldung().isEmpty())
+                ui::message(e.meldung());
+        }
         if (!angenommen)
             Edit_Bug_fix_on_ChangeChange();
     }

@@ -6,6 +6,7 @@
 #include "core/Wirtschaftsjahr.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,8 +55,8 @@ TForm_System_Wirtschaftsjahr::TForm_System_Wirtschaftsjahr(TForm_DataCon& dc, Ko
         275, this);
     row->addWidget(panel);
 
-    connect(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Wirtschaftsjahr::CornerButtonOKClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Wirtschaftsjahr::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonOK, &QPushButton::clicked, this, &TForm_System_Wirtschaftsjahr::CornerButtonOKClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Wirtschaftsjahr::CornerButtonAbbrechenClick);
 }
 
 void TForm_System_Wirtschaftsjahr::showEvent(QShowEvent* e)

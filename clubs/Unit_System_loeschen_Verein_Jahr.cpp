@@ -8,6 +8,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QGridLayout>
@@ -113,12 +114,12 @@ TForm_System_loeschen_Verein_Jahr::TForm_System_loeschen_Verein_Jahr(TForm_DataC
     for (QWidget* p : {RectangleJahr1, RectangleJahr2, RectangleVerein1, RectangleVerein2})
         Panels->addWidget(p);
 
-    connect(CornerButtonJahrloeschen0, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonJahrloeschen0Click);
-    connect(CornerButtonLoeschenJahr, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonLoeschenJahrClick);
-    connect(CornerButtonVereinloeschen0, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonVereinloeschen0Click);
-    connect(CornerButtonloeschenVerein, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonloeschenVereinClick);
+    ui::verbinden(CornerButtonJahrloeschen0, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonJahrloeschen0Click);
+    ui::verbinden(CornerButtonLoeschenJahr, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonLoeschenJahrClick);
+    ui::verbinden(CornerButtonVereinloeschen0, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonVereinloeschen0Click);
+    ui::verbinden(CornerButtonloeschenVerein, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonloeschenVereinClick);
     for (QPushButton* b : {CornerButtonJahrAbbrechen0, CornerButtonAbbrechenJahr, CornerButtonAbbrechenVerein0, CornerButtonAbbrechenVerein})
-        connect(b, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonAbbrechenVereinClick);
+        ui::verbinden(b, &QPushButton::clicked, this, &TForm_System_loeschen_Verein_Jahr::CornerButtonAbbrechenVereinClick);
 
     FormCreate();
 }

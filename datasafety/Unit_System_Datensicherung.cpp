@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -110,11 +111,11 @@ TForm_System_Datensicherung::TForm_System_Datensicherung(TForm_DataCon& dc, Kont
                         "Programm überschrieben.")},
         290, this));
 
-    connect(CornerButtonDateiLaden, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonDateiLadenClick);
-    connect(CornerButtonAbbrechen1, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonAbbrechen1Click);
-    connect(CornerButtonJahrWiederherstellen, &QPushButton::clicked, this,
+    ui::verbinden(CornerButtonDateiLaden, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonDateiLadenClick);
+    ui::verbinden(CornerButtonAbbrechen1, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonAbbrechen1Click);
+    ui::verbinden(CornerButtonJahrWiederherstellen, &QPushButton::clicked, this,
             &TForm_System_Datensicherung::CornerButtonJahrWiederherstellenClick);
-    connect(CornerButtonAbbrechen2, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonAbbrechen2Click);
+    ui::verbinden(CornerButtonAbbrechen2, &QPushButton::clicked, this, &TForm_System_Datensicherung::CornerButtonAbbrechen2Click);
     panelZeigen(false);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/Einstellungen.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -114,9 +115,9 @@ TForm_System_Update::TForm_System_Update(Kontext& k, QWidget* parent)
     flaeche->addWidget(RectangleBackground2, 0, 0);
     RectangleBackground2->setVisible(false);
 
-    connect(CornerButtonInstallieren, &QPushButton::clicked, this, &TForm_System_Update::CornerButtonInstallierenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Update::CornerButtonAbbrechenClick);
-    connect(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Update::CornerButton_AbbrechenClick);
+    ui::verbinden(CornerButtonInstallieren, &QPushButton::clicked, this, &TForm_System_Update::CornerButtonInstallierenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_System_Update::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButton_Abbrechen, &QPushButton::clicked, this, &TForm_System_Update::CornerButton_AbbrechenClick);
 }
 
 void TForm_System_Update::showEvent(QShowEvent* e)

@@ -7,6 +7,7 @@
 #include "platform/report/Render.h"
 #include "reports/Designerzugang.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "reports/Unit_System_Bericht_Export.h"
 
 #include <QDir>
@@ -153,7 +154,7 @@ QWidget* Berichtsschirm::leisteBauen(const Zusatz& nachExport, const Zusatz& amE
     reihe->addStretch(1);
 
     // Handlers that throw nothing: every failure below is shown as a message.
-    auto klick = [](TBerichtsknopf* b, std::function<void()> f) { QObject::connect(b, &QToolButton::clicked, b, std::move(f)); };
+    auto klick = [](TBerichtsknopf* b, std::function<void()> f) { ui::verbinden(b, &QToolButton::clicked, b, std::move(f)); };
     klick(SpeedButtonDrucken, [this] { SpeedButtonDruckenClick(); });
     klick(SpeedButtonPDF, [this] { SpeedButtonPDFClick(); });
     klick(SpeedButtonXPS, [this] { SpeedButtonXPSClick(); });

@@ -1,6 +1,7 @@
 #include "reports/Saldenauswahl.h"
 
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +17,8 @@ TSaldenauswahl::TSaldenauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen& a,
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     spalte()->addWidget(CornerButtonSaldenliste);
     spalte()->addWidget(CornerButtonAbbrechen);
-    connect(CornerButtonSaldenliste, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonSaldenlisteClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonSaldenliste, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonSaldenlisteClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonAbbrechenClick);
 }
 
 void TSaldenauswahl::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "reports/Aufbereitung.h"
 #include "reports/Vorlagen.h"
 
@@ -45,8 +46,8 @@ TForm_Journal_Drucken_Frei_1::TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, Ko
             reihe->addWidget(SpeedButtonAbbrechen);
         }));
     l->addWidget(vorschauBauen(), 1);
-    connect(SpeedButtonClose, &QToolButton::clicked, this, &TForm_Journal_Drucken_Frei_1::SpeedButtonCloseClick);
-    connect(SpeedButtonAbbrechen, &QToolButton::clicked, this, &TForm_Journal_Drucken_Frei_1::SpeedButtonAbbrechenClick);
+    ui::verbinden(SpeedButtonClose, &QToolButton::clicked, this, &TForm_Journal_Drucken_Frei_1::SpeedButtonCloseClick);
+    ui::verbinden(SpeedButtonAbbrechen, &QToolButton::clicked, this, &TForm_Journal_Drucken_Frei_1::SpeedButtonAbbrechenClick);
     datenquellen().verbinden(false);
 }
 

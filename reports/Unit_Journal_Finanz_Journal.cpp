@@ -4,6 +4,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QPushButton>
@@ -36,9 +37,9 @@ TForm_Journal_Finanz_Journal::TForm_Journal_Finanz_Journal(TForm_DataCon& dc, Ko
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     for (QPushButton* b : {CornerButtonMarkiertesKto, CornerButtonAlleKonten, CornerButtonAbbrechen})
         spalte()->addWidget(b);
-    connect(CornerButtonMarkiertesKto, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonMarkiertesKtoClick);
-    connect(CornerButtonAlleKonten, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAlleKontenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonMarkiertesKto, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonMarkiertesKtoClick);
+    ui::verbinden(CornerButtonAlleKonten, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAlleKontenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAbbrechenClick);
     FormCreate();
 }
 

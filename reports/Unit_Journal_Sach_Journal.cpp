@@ -4,6 +4,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QPushButton>
@@ -34,9 +35,9 @@ TForm_Journal_Sach_Journal::TForm_Journal_Sach_Journal(TForm_DataCon& dc, Kontex
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     for (QPushButton* b : {CornerButtonMarkiertesKto, CornerButtonAlleKonten, CornerButtonAbbrechen})
         spalte()->addWidget(b);
-    connect(CornerButtonMarkiertesKto, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonMarkiertesKtoClick);
-    connect(CornerButtonAlleKonten, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonAlleKontenClick);
-    connect(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonAbbrechenClick);
+    ui::verbinden(CornerButtonMarkiertesKto, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonMarkiertesKtoClick);
+    ui::verbinden(CornerButtonAlleKonten, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonAlleKontenClick);
+    ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Journal_Sach_Journal::CornerButtonAbbrechenClick);
     FormCreate();
 }
 

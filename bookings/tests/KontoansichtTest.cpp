@@ -141,6 +141,20 @@ TEST_F(KontoansichtTest, WithoutRowsTheLowestBookedFinancialAccountBecomesCurren
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), 3) << "nothing written";
 }
 
+// The name comes from the chart; a chart that cannot be read is a fault, not an account without a name.
+TEST_F(KontoansichtTest, AChartThatCannotBeReadForTheNameIsReported)
+{
+    zeile({.finanzkonto = 110});
+    ausfuehren(QStringLiteral("ALTER TABLE QORXQ_KONTENPLAN_LIVE DROP KONTENBEZEICHNUNG"));
+    k.IntegerAktFinKto = 0;
+    k.StringAktFinKtoBez = QStringLiteral("alt");
+    const Ergebnis e = wechseln();
+    ASSERT_FALSE(e.ok());
+    EXPECT_TRUE(e.meldung().startsWith(QStringLiteral("Der Kontenplan des Buchungsjahres konnte nicht gelesen werden."))) << e.meldung().toStdString();
+    EXPECT_EQ(k.IntegerAktFinKto, 0);
+    EXPECT_EQ(k.StringAktFinKtoBez, QStringLiteral("alt"));
+}
+
 TEST_F(KontoansichtTest, AYearWithoutBookingsOpensTheLowestFinancialAccountWithZero)
 {
     zeile({.finanzkonto = 250});         // a ledger number is no financial account

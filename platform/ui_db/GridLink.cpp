@@ -1,6 +1,7 @@
 #include "platform/ui_db/GridLink.h"
 
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -32,8 +33,9 @@ void GridLink::anbinden(QTableView* view)
     m_view = view;
     view->setModel(this);
     breitenSetzen();
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& aktuell, const QModelIndex&) { ansichtGewechselt(aktuell); });
+    // moving the query posts the row in hand, which may be refused
+    verbinden(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+              [this](const QModelIndex& aktuell, const QModelIndex&) { ansichtGewechselt(aktuell); });
     // a reset gives the view a fresh selection model only when the model changes; keep both in step
     connect(this, &QAbstractItemModel::modelReset, this, [this] {
         breitenSetzen();

@@ -1,11 +1,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Meldungen.h"
 #include "platform/ui_db/GridLink.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -174,6 +177,48 @@ TEST_F(GridLinkTest, FormatsGiveTheTextsOfGridColumnsAndOfLinkedProperties)
     const int vorher = aufrufe;
     q->setRecNo(1);
     EXPECT_EQ(aufrufe, vorher);
+}
+
+// Clicking another row posts the row in hand; a refused post must end in the message, not in
+// an exception through Qt's event handling, and the grid must go on working.
+TEST_F(GridLinkTest, ARefusedPostWhileClickingAnotherRowIsShownAndTheGridStaysUsable)
+{
+    q->defineFields({{QStringLiteral("K"), db::FieldType::Integer, 0, true},
+                     {QStringLiteral("NAME"), db::FieldType::String, 30},
+                     {QStringLiteral("GEHEIM"), db::FieldType::String, 10}});
+    ASSERT_TRUE(q->open()) << q->lastError().toStdString();
+    ui::ScriptedMessages meldungen;
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto klicken = [this](int zeile) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(link->index(zeile, 1)).center());
+    };
+
+    q->setRecNo(1);
+    q->edit();
+    q->field(QStringLiteral("K")).clear();
+    klicken(2);
+
+    ASSERT_EQ(meldungen->shown.size(), 1u);
+    const QString text = meldungen->shown.front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Bei der Verarbeitung ist ein Fehler aufgetreten, der Vorgang wurde abgebrochen.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Das Feld \"K\" muss einen Wert haben."))) << text.toStdString();
+    EXPECT_EQ(q->state(), db::DataSetState::Edit);
+    EXPECT_EQ(q->recNo(), 1);
+
+    // the event loop goes on
+    bool gelaufen = false;
+    QTimer::singleShot(0, &view, [&] { gelaufen = true; });
+    QTest::qWait(20);
+    EXPECT_TRUE(gelaufen);
+
+    // once the edit is given up, the next click moves the query
+    q->cancel();
+    klicken(1);
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_EQ(q->field(QStringLiteral("NAME")).asString(), QStringLiteral("<b>Zwei</b>"));
+    EXPECT_EQ(meldungen->shown.size(), 1u);
 }
 
 } // namespace
