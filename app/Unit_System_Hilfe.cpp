@@ -25,7 +25,7 @@ void faerben(QWidget* w, const QColor& grund, const QColor& text)
 
 } // namespace
 
-TForm_System_Hilfe::TForm_System_Hilfe(Kontext& k, QWidget* parent)
+TForm_System_Hilfe::TForm_System_Hilfe(const Kontext& k, QWidget* parent)
     : QDialog(parent)
     , m_k(k)
 {

@@ -11,7 +11,7 @@ class QPushButton;
 class TForm_System_Hilfe : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_System_Hilfe(Kontext& k, QWidget* parent = nullptr);
+    explicit TForm_System_Hilfe(const Kontext& k, QWidget* parent = nullptr);
 
     void CornerButtonVideoClick();
     void CornerButtonBuchungsverarbeitungClick();
@@ -31,7 +31,7 @@ protected:
 
 private:
     void dokument(const QString& datei);
-    Kontext& m_k;
+    const Kontext& m_k;
 };
 
 extern TForm_System_Hilfe* Form_System_Hilfe;

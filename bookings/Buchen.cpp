@@ -251,7 +251,7 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
 
 // Reads the booking and its partner for a reversal and loads both into Query_BUCHUNGEN; the
 // partner's key is 0 when there is none.
-Ergebnis stornoVorbereiten(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, int& partnerSchluessel)
+Ergebnis stornoVorbereiten(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, int& partnerSchluessel)
 {
     if (z.storniert)
         return Ergebnis::Fehler(QStringLiteral("Die Buchung ist bereits storniert."));
@@ -319,7 +319,7 @@ Ergebnis buchungAnhaengen(TForm_DataCon& dc, const Kontext& k, const Buchung& b,
 }
 
 // The hand-over values for the next booking, once the booking is written.
-void uebergeben(Kontext& k, const Buchung& b, Money saldo)
+void uebergeben(Uebergabewerte& k, const Buchung& b, Money saldo)
 {
     ++k.IntegerLetzteBelegnummer;
     k.DateLetztesBuchungsdatum = b.Datum;

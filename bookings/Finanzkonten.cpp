@@ -63,7 +63,7 @@ Ergebnis Finanzkonten_Laden(TForm_DataCon& dc, Kontext& k)
     return ergebnis;
 }
 
-Ergebnis Eroeffnung_Aendern(TForm_DataCon& dc, Kontext& k)
+Ergebnis Eroeffnung_Aendern(TForm_DataCon& dc, const Kontext& k)
 {
     db::Query& q = dc.Query_BUCHUNGEN;
     const auto fehler = [](const QString& grund) {

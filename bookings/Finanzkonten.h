@@ -16,4 +16,4 @@ Ergebnis Finanzkonten_Laden(TForm_DataCon& dc, Kontext& k);
 
 // The unlocked opening booking that is the current row of Query_BUCHUNGEN gets the amount
 // FloatEroeffnungsbetrag, rounded to cents; nothing else of it changes.
-Ergebnis Eroeffnung_Aendern(TForm_DataCon& dc, Kontext& k);
+Ergebnis Eroeffnung_Aendern(TForm_DataCon& dc, const Kontext& k);

@@ -68,7 +68,7 @@ Ergebnis AenderungPruefen(TForm_DataCon& dc, const Kontext& k, const QString& mo
     return {};
 }
 
-Ergebnis Jahr_in_Buchungshistorie_anpassen(TForm_DataCon& dc, Kontext& k)
+Ergebnis Jahr_in_Buchungshistorie_anpassen(TForm_DataCon& dc, const Kontext& k)
 {
     db::Query& q = dc.Query_BUCHUNGEN;
     const bool indexes = q.indexesActive();

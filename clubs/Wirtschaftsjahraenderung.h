@@ -17,7 +17,7 @@ Ergebnis AenderungPruefen(TForm_DataCon& dc, const Kontext& k, const QString& mo
 
 // Re-dates the bookings of the current club and year into the current fiscal year: opening
 // bookings to its first day, every other booking to its day and month inside it.
-Ergebnis Jahr_in_Buchungshistorie_anpassen(TForm_DataCon& dc, Kontext& k);
+Ergebnis Jahr_in_Buchungshistorie_anpassen(TForm_DataCon& dc, const Kontext& k);
 
 // Checks the change, then writes the month, sets the bounds and re-dates the bookings, all in
 // one transaction. On failure nothing is written and the context follows the stored month.

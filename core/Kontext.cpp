@@ -3,7 +3,7 @@
 #include "core/Ergebnis.h"
 #include "core/Unit_DataCon.h"
 
-void AktFinKtoSetzen(Kontext& k, int konto, const QString& bezeichnung)
+void AktFinKtoSetzen(AktuellerVerein& k, int konto, const QString& bezeichnung)
 {
     const bool gewaehlt = konto >= 100;
     k.IntegerAktFinKto = gewaehlt ? konto : 0;

@@ -7,11 +7,11 @@
 #include <QDate>
 #include <QString>
 
-// The working context that the windows and operations share. The program owns one instance
-// and hands it by reference to the data module, every window and every operation that needs
-// it; tests make their own. Used on the user-interface thread only.
-struct Kontext {
-    // Club, year and account being worked on
+// The parts of the working context, by what belongs together. An operation that needs only
+// one part may take just that part.
+
+// Club, year and account being worked on
+struct AktuellerVerein {
     QString StringAktVereinsNummer;
     QString StringAktVereinsname;
     int IntegerAktJahr = 0;
@@ -19,21 +19,27 @@ struct Kontext {
     QString StringAktFinKtoBez;
     QString StringAktSort; // one of the three sort clauses (see Sortierungen below)
     bool BooelanVierBereiche = false;
+};
 
-    // Fiscal year
+// Fiscal year
+struct Wirtschaftsjahresgrenzen {
     QDate WirtschaftsJahresbegin;
     QDate WirtschaftsJahresende;
     QString StringWirtschaftsJahrMonat;
+};
 
-    // Paths, versions and user; folders end with '/'
+// Paths, versions and user; folders end with '/'
+struct Pfade {
     QString StringInstallationspfad;
     QString StringDatenbank;
     QString StringBerichtsPfad;
     QString StringAktVersion = QStringLiteral("3570");
     QString StringVorgerigeVersion = QStringLiteral("0"); // or what the version file recorded
     QString StringBenutzerName;
+};
 
-    // Mode flags
+// Mode flags
+struct Modusschalter {
     bool BooleanAuditLogSchreiben = false;
     bool BooleanDatenbanktreiberNachinstallieren = false;
     bool BooleanFestschreibenProgrammEnde = false;
@@ -42,13 +48,18 @@ struct Kontext {
     QString StringAbbruchSteuerung;
     // Another instance of the program was running at start-up; decided once, then only read.
     bool BooleanAndereInstanzLaeuft = false;
+};
 
-    // Next primary keys
+// Next primary keys
+struct Schluesselzaehler {
     int IntegerSchluesselBuchungen = 0;
     int IntegerSchluesselKONTENPLAN_LIVE = 0;
     int IntegerSchluesselAUDITLOG = 0;
+};
 
-    // Hand-over values of the booking components
+// Hand-over values between a component and its caller
+struct Uebergabewerte {
+    // Of the booking components
     int IntegerLetzteBelegnummer = 0;
     QDate DateLetztesBuchungsdatum;
     Money FloatFinKoTot;
@@ -63,12 +74,22 @@ struct Kontext {
     QString String_Export_Auswahl;
 };
 
+// The working context that the windows and operations share. The program owns one instance
+// and hands it by reference to the data module, every window and every operation that needs
+// it; tests make their own. Used on the user-interface thread only.
+struct Kontext : AktuellerVerein,
+                 Wirtschaftsjahresgrenzen,
+                 Pfade,
+                 Modusschalter,
+                 Schluesselzaehler,
+                 Uebergabewerte {};
+
 class TForm_DataCon;
 
 // The current financial account: its number and its name change only together, so that the
 // band and the next booking never show one account's number with another's name. Below 100
 // no account is chosen, and there is no name.
-void AktFinKtoSetzen(Kontext& k, int konto, const QString& bezeichnung);
+void AktFinKtoSetzen(AktuellerVerein& k, int konto, const QString& bezeichnung);
 // The same with the account's name from the chart of the current club and year; an account
 // without a chart row has no name. Only a failed read is an error, and then no account is
 // chosen.

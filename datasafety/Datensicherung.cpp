@@ -289,7 +289,7 @@ QString datenordner(const Kontext& k) { return paths::withSlash(QFileInfo(k.Stri
 
 QString temporaerdatei(const Kontext& k) { return datenordner(k) + Temporaerdatei; }
 
-Ergebnis Datensichern(TForm_DataCon& dc, Kontext& k)
+Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k)
 {
     const QString& verein = k.StringAktVereinsNummer;
     sicherung::Sicherungsinhalt inhalt;
@@ -339,7 +339,7 @@ Ergebnis Datensichern(TForm_DataCon& dc, Kontext& k)
     return {};
 }
 
-Ergebnis Datenexportieren(TForm_DataCon& dc, Kontext& k)
+Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k)
 {
     namespace wt = sicherung::werttext;
     const bool vier = k.BooelanVierBereiche;
@@ -435,7 +435,7 @@ int naechsterBackupplatz(const Kontext& k)
     return FileFind(k);
 }
 
-Ergebnis Backup(TForm_DataCon& dc, Kontext& k)
+Ergebnis Backup(TForm_DataCon& dc, const Kontext& k)
 {
     if (k.StringAktVereinsNummer.isEmpty())
         return {};

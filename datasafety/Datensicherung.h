@@ -24,11 +24,11 @@ QString temporaerdatei(const Kontext& k);
 // The backup of the loaded club with every year that has bookings, newest first, into the
 // temporary file. A club number without five leading digits is refused before anything is
 // written.
-Ergebnis Datensichern(TForm_DataCon& dc, Kontext& k);
+Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k);
 
 // Every booking of the current year, reversed ones included, as tab-separated text into the
 // temporary file.
-Ergebnis Datenexportieren(TForm_DataCon& dc, Kontext& k);
+Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k);
 
 // The temporary file to StringFileUebergabe, through a file beside it that is renamed over
 // it; the temporary file goes in any case. A failed copy leaves the destination as it was.
@@ -46,6 +46,6 @@ int naechsterBackupplatz(const Kontext& k);
 
 // The rolling backup of the loaded club into its next slot; nothing at all when no club is
 // loaded. A failure of the writer is returned; a failed copy to the slot is silent.
-Ergebnis Backup(TForm_DataCon& dc, Kontext& k);
+Ergebnis Backup(TForm_DataCon& dc, const Kontext& k);
 
 } // namespace datensicherung

@@ -170,7 +170,7 @@ Ergebnis abschliessen(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, const QS
 }
 
 // A dialog's load that failed before the period text: no report runs.
-Ergebnis abbrechen(Kontext& k, Ergebnis e)
+Ergebnis abbrechen(Modusschalter& k, Ergebnis e)
 {
     k.StringAbbruchSteuerung = Token::Abbruch;
     return e;

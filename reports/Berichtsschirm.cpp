@@ -92,7 +92,7 @@ void TBerichtsknopf::paintEvent(QPaintEvent* e)
     }
 }
 
-Berichtsschirm::Berichtsschirm(TForm_DataCon& dc, Kontext& k, bool mitBuchungen, QWidget* fenster)
+Berichtsschirm::Berichtsschirm(TForm_DataCon& dc, const Kontext& k, bool mitBuchungen, QWidget* fenster)
     : DesignerOeffnen([](report::Report& r, QWidget* parent) { report::openDesigner(r, parent); })
     , m_dc(dc)
     , m_k(k)

@@ -38,7 +38,7 @@ protected:
 // the designer gesture on "drucken"). Both screens hold one each.
 class Berichtsschirm {
 public:
-    Berichtsschirm(TForm_DataCon& dc, Kontext& k, bool mitBuchungen, QWidget* fenster);
+    Berichtsschirm(TForm_DataCon& dc, const Kontext& k, bool mitBuchungen, QWidget* fenster);
     virtual ~Berichtsschirm() = default;
     Berichtsschirm(const Berichtsschirm&) = delete;
     Berichtsschirm& operator=(const Berichtsschirm&) = delete;
@@ -92,7 +92,7 @@ protected:
     TBerichtsknopf* knopf(QWidget* panel, const char* name, const QString& caption, int icon);
 
     TForm_DataCon& m_dc;
-    Kontext& m_k;
+    const Kontext& m_k;
 
 private:
     QString vorschlag(const QString& endung) const;

@@ -17,7 +17,7 @@
 
 TForm_Journal_Drucken_Frei_1* Form_Journal_Drucken_Frei_1 = nullptr;
 
-TForm_Journal_Drucken_Frei_1::TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, Kontext& k, QWidget* parent)
+TForm_Journal_Drucken_Frei_1::TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, const Kontext& k, QWidget* parent)
     : QDialog(parent)
     , Berichtsschirm(dc, k, false, this)
 {

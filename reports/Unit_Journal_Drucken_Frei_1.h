@@ -15,7 +15,7 @@ struct Kontext;
 class TForm_Journal_Drucken_Frei_1 : public QDialog, public Berichtsschirm {
     Q_OBJECT
 public:
-    TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
+    TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, const Kontext& k, QWidget* parent = nullptr);
 
     void FormShow();
     void FormClose();

@@ -10,7 +10,7 @@
 
 #include <QVBoxLayout>
 
-TForm_Journal_Frame_Haupt::TForm_Journal_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent)
+TForm_Journal_Frame_Haupt::TForm_Journal_Frame_Haupt(TForm_DataCon& dc, const Kontext& k, QWidget* parent)
     : QWidget(parent)
     , Berichtsschirm(dc, k, true, this)
 {

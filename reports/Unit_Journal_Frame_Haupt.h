@@ -17,7 +17,7 @@ struct Kontext;
 class TForm_Journal_Frame_Haupt : public QWidget, public Berichtsschirm {
     Q_OBJECT
 public:
-    TForm_Journal_Frame_Haupt(TForm_DataCon& dc, Kontext& k, QWidget* parent = nullptr);
+    TForm_Journal_Frame_Haupt(TForm_DataCon& dc, const Kontext& k, QWidget* parent = nullptr);
 
     // "Kontenplan" and "Vereinsdaten" on (offered to the designer, allowed to open their
     // queries) when the tab opens, off at every tab change; "Buchungen" stays on.
