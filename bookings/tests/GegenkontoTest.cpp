@@ -88,8 +88,9 @@ TEST(Gegenkonto, JedeRegelBeimVerlassenDesFeldes)
         EXPECT_EQ(n.gefragt.size(), c.nachgeschlagen ? 1u : 0u);
         EXPECT_EQ(u.Gefunden, c.gefunden);
         EXPECT_EQ(u.Bereich, c.bereich);
-        if (c.gefunden)
+        if (c.gefunden) {
             EXPECT_EQ(u.Bezeichnung, kPlan.at(u.Konto).Bezeichnung);
+        }
         ASSERT_EQ(u.Vorgabe.has_value(), c.vorgabe.has_value());
         if (c.vorgabe) {
             EXPECT_EQ(u.Vorgabe->I, c.vorgabe->I);
@@ -125,8 +126,9 @@ TEST(Gegenkonto, BeimSpeichernNurEinBebuchbaresUndEroeffnetesKonto)
         const gegenkonto::Urteil u = gegenkonto::Pruefen(QString::fromLatin1(c.text), 104, n.fn(), Anlass::Speichern);
         EXPECT_EQ(u.art, c.art);
         EXPECT_EQ(n.gefragt.size(), c.nachgeschlagen ? 1u : 0u);
-        if (u.ok())
+        if (u.ok()) {
             EXPECT_EQ(u.Bezeichnung, kPlan.at(u.Konto).Bezeichnung);
+        }
     }
 }
 
