@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <climits>
+#include <utility>
 
 using namespace buchungsrahmen;
 
