@@ -1,0 +1,44 @@
+// Colours, hints and small helpers shared by the source files of the booking frame.
+#pragma once
+
+#include "core/Ergebnis.h"
+#include "platform/ui/Meldungen.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+namespace buchungsrahmen {
+
+inline const QColor Braunrot(0x5E, 0x03, 0x03);
+
+inline const QString HinweisErfassen = QStringLiteral("Klicken Sie auf \"Buchung erfassen\", um neue Buchungen einzugeben.");
+inline const QString HinweisBeleg = QStringLiteral(
+    "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie die Belegnummer um eine Zahl. Mit der "
+    "\"Pfeiltaste nach unten\" verringern Sie die Belegnummer um eine Zahl.   ");
+
+inline void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, hintergrund);
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+}
+
+inline void textfarbe(QWidget* w, const QColor& farbe)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    p.setColor(QPalette::Text, farbe);
+    w->setPalette(p);
+}
+
+inline void melden(const Ergebnis& e)
+{
+    if (!e)
+        ui::message(e.meldung());
+}
+
+} // namespace buchungsrahmen
