@@ -2,21 +2,14 @@
 #pragma once
 
 #include "core/Unit_System_Geduld.h"
+#include "platform/ui/Widgets.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QWidget>
 
 namespace master_intern {
 
-inline void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, hintergrund);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
+using ui::faerben;
 
 inline void geduldZeigen()
 {

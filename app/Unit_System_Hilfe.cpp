@@ -14,14 +14,7 @@ TForm_System_Hilfe* Form_System_Hilfe = nullptr;
 
 namespace {
 
-void faerben(QWidget* w, const QColor& grund, const QColor& text)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, grund);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
+using ui::faerben;
 
 } // namespace
 

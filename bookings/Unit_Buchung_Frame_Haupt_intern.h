@@ -3,9 +3,9 @@
 
 #include "core/Ergebnis.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Widgets.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -18,14 +18,7 @@ inline const QString HinweisBeleg = QStringLiteral(
     "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie die Belegnummer um eine Zahl. Mit der "
     "\"Pfeiltaste nach unten\" verringern Sie die Belegnummer um eine Zahl.   ");
 
-inline void faerben(QWidget* w, const QColor& hintergrund, const QColor& text = Qt::black)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, hintergrund);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
+using ui::faerben;
 
 inline void textfarbe(QWidget* w, const QColor& farbe)
 {

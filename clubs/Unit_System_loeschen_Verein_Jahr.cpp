@@ -26,14 +26,7 @@ TForm_System_loeschen_Verein_Jahr* Form_System_loeschen_Verein_Jahr = nullptr;
 
 namespace {
 
-void faerben(QWidget* w, const QColor& grund, const QColor& text)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, grund);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
+using ui::faerben;
 
 QLabel* text(const QString& t, QWidget* parent, const QString& name = QString(), int groesse = 10)
 {

@@ -396,4 +396,13 @@ void zentrieren(QWidget* w, const QWidget* ueber)
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+void faerben(QWidget* w, const QColor& grund, const QColor& text)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, grund);
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+}
+
 } // namespace ui

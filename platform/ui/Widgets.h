@@ -96,6 +96,8 @@ void pfeilwahl(std::initializer_list<QRadioButton*> knoepfe);
 bool drueckt(int taste);
 // The dotted frame of the widget that has the keyboard focus.
 void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe);
+// Gives a widget its own background and text colour.
+void faerben(QWidget* w, const QColor& grund, const QColor& text = Qt::black);
 
 // The arrow keys move the focus to the next (or previous) widget of the same kind in the
 // focus chain, round past the end. false: no arrow key.
