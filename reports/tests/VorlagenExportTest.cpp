@@ -10,11 +10,11 @@
 #include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Datenquellen.h"
+#include "tests/support/XmlZellen.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -42,24 +42,9 @@ QString pdfText(const QString& tool, const QString& pdf)
 // Number cells whose style names no number format.
 int zahlenOhneFormat(const QByteArray& bytes, QString* fehler)
 {
-    std::map<QString, bool> mitFormat;
-    QString style, zelle;
     int ohne = 0;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (!xml.readNext() || !xml.isStartElement())
-            continue;
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("Style"))
-            mitFormat[style = a.value(QLatin1String("ss:ID")).toString()] = false;
-        else if (xml.name() == QLatin1String("NumberFormat") && !a.value(QLatin1String("ss:Format")).isEmpty())
-            mitFormat[style] = true;
-        else if (xml.name() == QLatin1String("Cell"))
-            zelle = a.value(QLatin1String("ss:StyleID")).toString();
-        else if (xml.name() == QLatin1String("Data") && a.value(QLatin1String("ss:Type")) == QLatin1String("Number"))
-            ohne += !mitFormat[zelle];
-    }
-    *fehler = xml.hasError() ? xml.errorString() : QString();
+    for (const XmlZelle& z : xmlZellen(bytes, fehler))
+        ohne += z.type == QLatin1String("Number") && z.format.isEmpty();
     return ohne;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/tests/Sample.h"
 #include "platform/ui/Meldungen.h"
+#include "tests/support/XmlZellen.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -687,32 +687,12 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
         QString error;
         ASSERT_TRUE(prepare(*parseTemplate(templ.split(QLatin1Char('\n'))).templ, sets, r, &error)) << error.toStdString();
 
-        // The cells (style, type, data) and the number formats of the styles, as a spreadsheet reads them.
-        struct XmlCell { QString style, type, data; };
-        std::vector<XmlCell> cells;
-        std::map<QString, QString> numberFormats;
-        QString style;
-        QXmlStreamReader xml(toXml(r));
-        while (!xml.atEnd()) {
-            if (!xml.readNext() || !xml.isStartElement())
-                continue;
-            const auto a = xml.attributes();
-            if (xml.name() == QLatin1String("Style"))
-                numberFormats[style = a.value(QLatin1String("ss:ID")).toString()];
-            else if (xml.name() == QLatin1String("NumberFormat"))
-                numberFormats[style] = a.value(QLatin1String("ss:Format")).toString();
-            else if (xml.name() == QLatin1String("Cell"))
-                cells.push_back({a.value(QLatin1String("ss:StyleID")).toString(), QString(), QString()});
-            else if (xml.name() == QLatin1String("Data")) {
-                cells.back().type = a.value(QLatin1String("ss:Type")).toString();
-                cells.back().data = xml.readElementText();
-            }
-        }
-        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        const std::vector<XmlZelle> cells = xmlZellen(toXml(r), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         ASSERT_EQ(cells.size(), 2u);
         EXPECT_EQ(cells[0].type, QLatin1String(c.type));
         EXPECT_EQ(cells[0].data, QLatin1String(c.data));
-        EXPECT_EQ(numberFormats[cells[0].style], QLatin1String(c.format));
+        EXPECT_EQ(cells[0].format, QLatin1String(c.format));
         // A text around a date stays a text.
         EXPECT_EQ(cells[1].type, QLatin1String("String"));
         EXPECT_EQ(cells[1].data, QStringLiteral("am ") + formats::formatDate(c.date));
@@ -720,33 +700,6 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
 }
 
 namespace {
-
-// The number cells of an XML spreadsheet (their data) with the number format of their style.
-std::vector<std::pair<QString, QString>> xmlNumberCells(const QByteArray& bytes, QString* error)
-{
-    std::map<QString, QString> numberFormats;
-    std::vector<std::pair<QString, QString>> cells; // style, data
-    std::vector<std::pair<QString, QString>> out;
-    QString style, cellStyle;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (!xml.readNext() || !xml.isStartElement())
-            continue;
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("Style"))
-            numberFormats[style = a.value(QLatin1String("ss:ID")).toString()];
-        else if (xml.name() == QLatin1String("NumberFormat"))
-            numberFormats[style] = a.value(QLatin1String("ss:Format")).toString();
-        else if (xml.name() == QLatin1String("Cell"))
-            cellStyle = a.value(QLatin1String("ss:StyleID")).toString();
-        else if (xml.name() == QLatin1String("Data") && a.value(QLatin1String("ss:Type")) == QLatin1String("Number"))
-            cells.push_back({cellStyle, xml.readElementText()});
-    }
-    *error = xml.hasError() ? xml.errorString() : QString();
-    for (const auto& [st, data] : cells)
-        out.push_back({data, numberFormats[st]});
-    return out;
-}
 
 // The text of an RTF group that begins with this control word ("{\header ") and the text
 // without it.
@@ -777,10 +730,12 @@ TEST(Export, XmlGivesEveryNumberCellItsFormat)
 {
     Sample s;
     QString error;
-    const auto cells = xmlNumberCells(toXml(s.report), &error);
+    const std::vector<XmlZelle> cells = xmlZellen(toXml(s.report), &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     int whole = 0, amounts = 0;
-    for (const auto& [data, format] : cells) {
+    for (const auto& [style, type, data, format] : cells) {
+        if (type != QLatin1String("Number"))
+            continue;
         // A spreadsheet without a format may show a voucher number as a date.
         if (data.contains(QLatin1Char('.'))) {
             EXPECT_EQ(format, QStringLiteral("#,##0.00")) << data.toStdString();
