@@ -1,6 +1,7 @@
 // The financial account's name after every way into a year: it belongs to the account's number.
 #include "app/tests/Drehbuch.h"
 #include "app/Unit_Master.h"
+#include "app/tests/MasterAufbau.h"
 #include "app/Unit_System_ProgrammEnde.h"
 #include "bookings/Buchen.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
@@ -30,41 +31,10 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 namespace {
 
-// The main window on a fresh copy of the empty database, as after the program's start-up,
-// with the real year dialogs and the real financial-account chooser at hand.
-class Jahreskonto : public ::testing::Test {
+// The main window as after the program's start-up, with the real year dialogs and the real
+// financial-account chooser at hand.
+class Jahreskonto : public MasterAufbau {
 protected:
-    void SetUp() override
-    {
-        k = Kontext{};
-        m_schluessel = 1;
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
-        k.StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        QFile::remove(k.StringDatenbank);
-        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
-        Form_DataCon = new TForm_DataCon(k);
-        Form_DataCon->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
-        k.StringVorgerigeVersion = QStringLiteral("3570");
-        ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
-        master = new TForm_Master(*Form_DataCon, k);
-        Form_System_Geduld = new TForm_System_Geduld(master);
-    }
-
-    void TearDown() override
-    {
-        delete master;
-        master = nullptr;
-        ::Form_System_ProgrammEnde = nullptr; // a child of the main window
-        Form_System_Geduld = nullptr;
-        delete ::Form_System_Wirtschaftsjahr;
-        ::Form_System_Wirtschaftsjahr = nullptr;
-        delete Form_DataCon;
-        Form_DataCon = nullptr;
-        qunsetenv("QOR_XQ_DATA_DIR");
-    }
-
     bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
     {
         db::Query& h = Form_DataCon->Query_Help;
@@ -99,22 +69,6 @@ protected:
         k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
     }
 
-    int aktiverReiter() const
-    {
-        int n = 0, aktiv = 0;
-        for (TTabKopf* t : {master->RectTabButtonBuchungen, master->RectTabButtonJournale, master->RectTabButtonWechseln,
-                            master->RectTabButtonDatensicherung}) {
-            ++n;
-            if (t->aktiv())
-                aktiv = aktiv ? -1 : n;
-        }
-        return aktiv;
-    }
-
-    Kontext k;
-    QTemporaryDir m_dir;
-    int m_schluessel = 1;
-    TForm_Master* master = nullptr;
 };
 
 } // namespace

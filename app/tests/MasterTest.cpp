@@ -1,5 +1,6 @@
 #include "app/tests/Drehbuch.h"
 #include "app/Unit_Master.h"
+#include "app/tests/MasterAufbau.h"
 #include "app/Unit_System_Frame_System.h"
 #include "app/Unit_System_Frame_Verwalten.h"
 #include "app/Unit_System_ProgrammEnde.h"
@@ -48,39 +49,16 @@ namespace {
 
 const QString abgebrochen = QStringLiteral("Die Funktion wurde abgebrochen. \r\rDas Programm wird daher geschlossen. ");
 
-// The main window on a fresh copy of the empty database, with the data module and the
-// fiscal-year routines, as after the program's start-up.
-class MasterTest : public ::testing::Test {
+// The main window as after the program's start-up, counting its ends.
+class MasterTest : public MasterAufbau {
 protected:
     void SetUp() override
     {
-        k = Kontext{};
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("QOR_XQ_DATA_DIR", m_dir.path().toLocal8Bit());
-        k.StringDatenbank = m_dir.filePath(QStringLiteral("QOR_XQ_X.IB"));
-        ASSERT_TRUE(testdb::copyEmptyDatabase(k.StringDatenbank));
-        Form_DataCon = new TForm_DataCon(k);
-        Form_DataCon->Datenbankeinrichten_Schluessellesen();
-        ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
-        k.StringVorgerigeVersion = QStringLiteral("3570");
-        ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
-        master = new TForm_Master(*Form_DataCon, k);
-        Form_System_Geduld = new TForm_System_Geduld(master);
+        MasterAufbau::SetUp();
+        if (HasFatalFailure())
+            return;
         beendet = 0;
         QObject::connect(master, &TForm_Master::beendet, [this] { ++beendet; });
-    }
-
-    void TearDown() override
-    {
-        delete master;
-        master = nullptr;
-        ::Form_System_ProgrammEnde = nullptr; // a child of the main window
-        Form_System_Geduld = nullptr;
-        delete ::Form_System_Wirtschaftsjahr;
-        ::Form_System_Wirtschaftsjahr = nullptr;
-        delete Form_DataCon;
-        Form_DataCon = nullptr;
-        qunsetenv("QOR_XQ_DATA_DIR");
     }
 
     bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
@@ -172,22 +150,6 @@ protected:
 
     bool zeigt(QWidget* w) const { return !w->isHidden(); }
 
-    int aktiverReiter() const
-    {
-        int n = 0, aktiv = 0;
-        for (TTabKopf* k : {master->RectTabButtonBuchungen, master->RectTabButtonJournale, master->RectTabButtonWechseln,
-                            master->RectTabButtonDatensicherung}) {
-            ++n;
-            if (k->aktiv())
-                aktiv = aktiv ? -1 : n;
-        }
-        return aktiv;
-    }
-
-    Kontext k;
-    QTemporaryDir m_dir;
-    int m_schluessel = 1;
-    TForm_Master* master = nullptr;
     int beendet = 0;
 };
 
