@@ -31,18 +31,13 @@
 #include "datasafety/Unit_System_Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui_db/Grenze.h"
-#include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Drucken_Frei_1.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using master_intern::faerben;
@@ -132,7 +127,7 @@ void TForm_Master::FormCreate()
     for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
                                                      FFrame_System_Frame_Verwalten, FFrame_Buchung_Frame_Haupt})
         f->setVisible(false);
-    FFrame_Buchung_Frame_Haupt->RectBase->installEventFilter(this);
+    connect(FFrame_Buchung_Frame_Haupt, &TForm_Buchung_Frame_Haupt::BasisGroesseGeaendert, this, &TForm_Master::FormResize);
     FFrame_Buchung_Frame_Haupt->Finanzkontoschleife = [this] {
         schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
     };
@@ -211,11 +206,7 @@ int TForm_Master::MenuControl(int StringTab)
 {
     TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
     ButtonSetzenBuchenAbschliessen();
-    buchung->DisconnectFields();
-    if (buchung->LinkGridTo1Buchungen)
-        buchung->LinkGridTo1Buchungen->setActive(false);
-    if (buchung->LinkControlToFieldFestgeschrieben)
-        buchung->LinkControlToFieldFestgeschrieben->setActive(false);
+    buchung->AnzeigeTrennen();
     FFrame_Journal_Frame_Haupt->DisconnectData();
     buchung->BindSourceDB_BuchungenAktiv(false);
     for (QWidget* f : std::initializer_list<QWidget*>{FFrame_Journal_Frame_Haupt, FFrame_System_Frame_System,
@@ -277,30 +268,14 @@ void TForm_Master::FormResize()
 {
     if (!FFrame_Buchung_Frame_Haupt)
         return;
-    const int breite = Buchungsgitterbreite(FFrame_Buchung_Frame_Haupt->RectBase->width(), m_k.BooelanVierBereiche);
-    FFrame_Buchung_Frame_Haupt->StringGridBuch->setFixedWidth(qMax(0, breite));
+    const int breite = Buchungsgitterbreite(FFrame_Buchung_Frame_Haupt->Basisbreite(), m_k.BooelanVierBereiche);
+    FFrame_Buchung_Frame_Haupt->GitterbreiteSetzen(qMax(0, breite));
 }
 
 void TForm_Master::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     FormResize();
-}
-
-bool TForm_Master::eventFilter(QObject* watched, QEvent* e)
-{
-    if (FFrame_Buchung_Frame_Haupt) {
-        if (watched == FFrame_Buchung_Frame_Haupt->RectBase && e->type() == QEvent::Resize)
-            FormResize();
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (watched == FFrame_Buchung_Frame_Haupt->EditVermoegenAnteil)
-                return Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(key);
-            if (watched == FFrame_Buchung_Frame_Haupt->EditWirtschaftlichAnteil)
-                return Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(key);
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void TForm_Master::schliessen() { close(); }
@@ -343,8 +318,7 @@ void TForm_Master::FormClose()
     if (m_k.BooleanDatenbanktreiberNachinstallieren || m_k.BooleanAndereInstanzLaeuft || m_durchSignal)
         return;
     // Entry mode or another tab: the half-entered booking is dropped without a question.
-    const ui::FeldLink* beleg = FFrame_Buchung_Frame_Haupt->LinkControlToFieldBeleg;
-    if (!beleg || !beleg->active())
+    if (FFrame_Buchung_Frame_Haupt->Eingabemodus())
         ui::ohneAusnahme([this] { ButtonSetzenBuchenAbschliessen(); });
     FFrame_Buchung_Frame_Haupt->DisconnectFields();
     // A club deleted in this run leaves nothing to save, lock or back up.

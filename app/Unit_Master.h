@@ -156,10 +156,23 @@ public:
 
     // Services of other components, set when they exist. Updatepruefen: 1 a newer version is
     // offered, 2 none, 3 the check failed, 4 it was refused and the user told why, 0 no update
-    // service is set up. Backup: the
-    // automatic rolling backup; a failure of its writer is returned and shown by the main window.
+    // service is set up. Backup: the automatic rolling backup; a failure of its writer is
+    // returned and shown by the main window.
     std::function<int()> Updatepruefen;
     std::function<Ergebnis()> Backup;
+
+signals:
+    // The window has closed: the program ends.
+    void beendet();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The table the toolbar rows are built from.
+    friend struct Leistentafel;
 
     // Frames of the client area
     TForm_Journal_Frame_Haupt* FFrame_Journal_Frame_Haupt = nullptr;
@@ -224,17 +237,6 @@ public:
     TSpeedButton* SpeedButtonFernwartung;
     TSpeedButton* SpeedButtonSystemBeenden;
 
-signals:
-    // The window has closed: the program ends.
-    void beendet();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
     void bandBauen();
     void willkommenBauen();
     void dialogeEintragen();

@@ -9,10 +9,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
-#include "platform/ui_db/GridLink.h"
 
-#include <QLabel>
-#include <QLineEdit>
 
 void TForm_Master::ButtonSetzenBuchenBeginnen()
 {
@@ -32,18 +29,18 @@ void TForm_Master::ButtonSetzenBuchenAbschliessen()
                             SpeedButtonFinanzkonto, SpeedButtonKontenplan, SpeedButtonBuchungenSortieren, SpeedButtonFestschreiben})
         b->setEnabled(true);
     if (!m_festgeschriebenHaken)
-        m_festgeschriebenHaken = connect(FFrame_Buchung_Frame_Haupt->EditFestgeschrieben, &QLineEdit::textChanged, this,
+        m_festgeschriebenHaken = connect(FFrame_Buchung_Frame_Haupt, &TForm_Buchung_Frame_Haupt::FestgeschriebenGeaendert, this,
                                          &TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange);
     Frame_Buchung_Frame_HauptEditFestgeschriebenChange();
 }
 
 void TForm_Master::Frame_Buchung_Frame_HauptEditFestgeschriebenChange()
 {
-    const bool fest = !FFrame_Buchung_Frame_Haupt->EditFestgeschrieben->text().isEmpty();
+    const bool fest = FFrame_Buchung_Frame_Haupt->BuchungFestgeschrieben();
     SpeedButtonBuchungLoeschen->setEnabled(!fest);
     SpeedButtonBuchungstornieren->setEnabled(fest);
-    FFrame_Buchung_Frame_Haupt->TextStatus1->setText(fest ? QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben")
-                                                          : QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
+    FFrame_Buchung_Frame_Haupt->StatusSetzen(fest ? QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben")
+                                                  : QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
 }
 
 namespace {
@@ -91,7 +88,7 @@ bool TForm_Master::Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(int key)
             buchungSpeichernUndWeiter();
         return true;
     }
-    if (!istModifier(key) && TForm_Buchung_Frame_Haupt::istGrau(FFrame_Buchung_Frame_Haupt->EditVermoegenAnteil)) {
+    if (!istModifier(key) && FFrame_Buchung_Frame_Haupt->VermoegenAnteilGrau()) {
         ui::message(MeldungGrau);
         return true;
     }
@@ -102,12 +99,12 @@ bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int 
 {
     if (istEnter(key)) {
         if (m_k.BooelanVierBereiche)
-            FFrame_Buchung_Frame_Haupt->EditZweckAnteil->setFocus(Qt::TabFocusReason);
+            FFrame_Buchung_Frame_Haupt->ZweckAnteilFokus();
         else if (erfassungLaeuft())
             buchungSpeichernUndWeiter();
         return true;
     }
-    if (!istModifier(key) && TForm_Buchung_Frame_Haupt::istGrau(FFrame_Buchung_Frame_Haupt->EditWirtschaftlichAnteil)) {
+    if (!istModifier(key) && FFrame_Buchung_Frame_Haupt->WirtschaftlichAnteilGrau()) {
         ui::message(MeldungGrau);
         return true;
     }
@@ -117,7 +114,7 @@ bool TForm_Master::Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(int 
 void TForm_Master::SpeedButtonBuchenClick()
 {
     TForm_Buchung_Frame_Haupt* f = FFrame_Buchung_Frame_Haupt;
-    f->EditBeleg->setFocus();
+    f->BelegFokus();
     if (erfassungLaeuft()) {
         buchungSpeichernUndWeiter();
         return;
@@ -145,9 +142,7 @@ void TForm_Master::eroeffnungsdialog(const QString& modus, bool trennen)
     if (Form_Buchung_Konto_Eroeffnen)
         Form_Buchung_Konto_Eroeffnen->AusBuchungFuellen();
     if (trennen) {
-        f->DisconnectFields();
-        f->LinkGridTo1Buchungen->setActive(false);
-        f->LinkControlToFieldFestgeschrieben->setActive(false);
+        f->AnzeigeTrennen();
     }
     dialoge::zeigeModal(m_k, Fenster::Form_Buchung_Konto_Eroeffnen);
     f->FinanzkontoWechseln();

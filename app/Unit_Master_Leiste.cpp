@@ -152,7 +152,14 @@ struct Reihe {
 using M = TForm_Master;
 constexpr bool klein = true;
 
-const std::vector<Reihe>& leisten()
+} // namespace
+
+// Names the main window's private buttons, so it is the window's friend.
+struct Leistentafel {
+    static const std::vector<Reihe>& reihen();
+};
+
+const std::vector<Reihe>& Leistentafel::reihen()
 {
     static const std::vector<Reihe> reihen = {
         {&M::RectTabBuchungen, "RectTabBuchungen", 105,
@@ -246,8 +253,6 @@ const std::vector<Reihe>& leisten()
     return reihen;
 }
 
-} // namespace
-
 void TForm_Master::bandBauen()
 {
     RectTabMain = new QWidget(this);
@@ -295,7 +300,7 @@ void TForm_Master::bandBauen()
     RectTabButtonBuchungen->setAktiv(true);
     band->addWidget(Rect_Menu);
 
-    for (const Reihe& reihe : leisten()) {
+    for (const Reihe& reihe : Leistentafel::reihen()) {
         auto* r = new QWidget(RectTabMain);
         r->setObjectName(QString::fromLatin1(reihe.name));
         r->setFixedHeight(reihe.hoehe);

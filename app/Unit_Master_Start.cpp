@@ -14,11 +14,9 @@
 #include "datasafety/Update.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui_db/Grenze.h"
-#include "platform/ui_db/GridLink.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -49,11 +47,7 @@ void TForm_Master::FormShow()
             ui::message(r.meldung());
 
         TForm_Buchung_Frame_Haupt* buchung = FFrame_Buchung_Frame_Haupt;
-        buchung->DisconnectFields();
-        if (buchung->LinkGridTo1Buchungen)
-            buchung->LinkGridTo1Buchungen->setActive(false);
-        if (buchung->LinkControlToFieldFestgeschrieben)
-            buchung->LinkControlToFieldFestgeschrieben->setActive(false);
+        buchung->AnzeigeTrennen();
         m_dc.Query_BUCHUNGEN.setIndexesActive(false);
         buchung->setVisible(false);
         RectTabMain->setVisible(false);
@@ -104,8 +98,12 @@ void TForm_Master::FormShow()
                     showMaximized();
                     RectTabMain->setFixedHeight(154);
                     setWindowTitle(QStringLiteral("QOR Kassenlotse"));
-                    buchung->EditVermoegenAnteil->installEventFilter(this);
-                    buchung->EditWirtschaftlichAnteil->installEventFilter(this);
+                    buchung->VermoegenAnteilTaste = [this](int key) {
+                        return Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(key);
+                    };
+                    buchung->WirtschaftlichAnteilTaste = [this](int key) {
+                        return Frame_Buchung_Frame_HauptEditWirtschaftlichAnteilKeyDown(key);
+                    };
                     geduldZeigen();
                     QCoreApplication::processEvents();
                     Verein_aufrufen();

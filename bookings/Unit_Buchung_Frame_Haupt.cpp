@@ -62,6 +62,7 @@ void TForm_Buchung_Frame_Haupt::bauen()
     RectBase->setObjectName(QStringLiteral("RectBase"));
     faerben(RectBase, Qt::white);
     layout->addWidget(RectBase);
+    RectBase->installEventFilter(this);
 
     auto* base = new QVBoxLayout(RectBase);
     base->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +134,7 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
     ui::vonVorneZeigen(EditKontenbezeichnung);
     EditFestgeschrieben = edit(RectBuchungen, "EditFestgeschrieben", QString(), "", 10, 250, 100, QString(), links);
     EditFestgeschrieben->setVisible(false);
+    connect(EditFestgeschrieben, &QLineEdit::textChanged, this, &TForm_Buchung_Frame_Haupt::FestgeschriebenGeaendert);
 
     // The area panels stand out of the entry block to its sides, so they belong to the band.
     struct Panel {
@@ -290,6 +292,15 @@ void TForm_Buchung_Frame_Haupt::anordnen()
 
 bool TForm_Buchung_Frame_Haupt::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (watched == EditVermoegenAnteil && VermoegenAnteilTaste && VermoegenAnteilTaste(key))
+            return true;
+        if (watched == EditWirtschaftlichAnteil && WirtschaftlichAnteilTaste && WirtschaftlichAnteilTaste(key))
+            return true;
+    }
+    if (watched == RectBase && e->type() == QEvent::Resize)
+        emit BasisGroesseGeaendert();
     auto* feld = qobject_cast<QLineEdit*>(watched);
     if (feld && feld->parentWidget() && isAncestorOf(feld)) {
         const QEvent::Type t = e->type();
@@ -359,6 +370,22 @@ void TForm_Buchung_Frame_Haupt::PrepareScreen()
 
 bool TForm_Buchung_Frame_Haupt::Eingabemodus() const { return !LinkControlToFieldBeleg->active(); }
 
+void TForm_Buchung_Frame_Haupt::AnzeigeTrennen()
+{
+    DisconnectFields();
+    LinkGridTo1Buchungen->setActive(false);
+    LinkControlToFieldFestgeschrieben->setActive(false);
+}
+
+bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return !EditFestgeschrieben->text().isEmpty(); }
+void TForm_Buchung_Frame_Haupt::StatusSetzen(const QString& text) { TextStatus1->setText(text); }
+void TForm_Buchung_Frame_Haupt::BelegFokus() { EditBeleg->setFocus(); }
+void TForm_Buchung_Frame_Haupt::ZweckAnteilFokus() { EditZweckAnteil->setFocus(Qt::TabFocusReason); }
+bool TForm_Buchung_Frame_Haupt::VermoegenAnteilGrau() const { return istGrau(EditVermoegenAnteil); }
+bool TForm_Buchung_Frame_Haupt::WirtschaftlichAnteilGrau() const { return istGrau(EditWirtschaftlichAnteil); }
+int TForm_Buchung_Frame_Haupt::Basisbreite() const { return RectBase->width(); }
+void TForm_Buchung_Frame_Haupt::GitterbreiteSetzen(int breite) { StringGridBuch->setFixedWidth(breite); }
+
 void TForm_Buchung_Frame_Haupt::DisconnectFields()
 {
     for (ui::FeldLink* l : anzeigeLinks())
@@ -425,9 +452,7 @@ void TForm_Buchung_Frame_Haupt::letzteZeileZeigen()
 void TForm_Buchung_Frame_Haupt::FinanzkontoWechseln()
 {
     BindSourceDB_BuchungenAktiv(false);
-    DisconnectFields();
-    LinkGridTo1Buchungen->setActive(false);
-    LinkControlToFieldFestgeschrieben->setActive(false);
+    AnzeigeTrennen();
     StringGridBuch->setVisible(false);
     geduldZeigen();
 

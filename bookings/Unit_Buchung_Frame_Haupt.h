@@ -108,6 +108,37 @@ public:
     // Area code of the counter account in EditGegenkonto; "A" when none is known.
     QString StringBereich = QStringLiteral("A");
 
+    // Entry mode, and neither the grid nor the lock field follows the query any more.
+    void AnzeigeTrennen();
+    // The booking the fields show is locked.
+    bool BuchungFestgeschrieben() const;
+    // The first status line of the information band.
+    void StatusSetzen(const QString& text);
+    void BelegFokus();
+    void ZweckAnteilFokus();
+    bool VermoegenAnteilGrau() const;
+    bool WirtschaftlichAnteilGrau() const;
+    // Width of RectBase, and the booking grid's width within it.
+    int Basisbreite() const;
+    void GitterbreiteSetzen(int breite);
+
+    // Key-down of the share fields V and W for the program; true when it used the key.
+    std::function<bool(int)> VermoegenAnteilTaste;
+    std::function<bool(int)> WirtschaftlichAnteilTaste;
+
+signals:
+    // The lock field shows another value.
+    void FestgeschriebenGeaendert();
+    // RectBase has a new size.
+    void BasisGroesseGeaendert();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    TForm_DataCon& m_dc;
+    Kontext& m_k;
+
+private:
     QWidget* RectBase;
     QWidget* RectTop;
     QWidget* RectBuchungen;
@@ -172,13 +203,6 @@ public:
     ui::FeldLink* LinkControlToFieldFestgeschrieben;
     ui::FeldLink* LinkPropertyToFieldSaldoZeile;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-    TForm_DataCon& m_dc;
-    Kontext& m_k;
-
-private:
     void bauen();
     void eingabeblockBauen();
     void infobandBauen();

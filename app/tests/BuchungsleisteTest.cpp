@@ -1,9 +1,11 @@
 // The booking tab of the main window on a loaded club: saving, changing, reversing, deleting and
 // locking bookings, and the way of the opening bookings to their dialog.
 #include "app/Unit_Master.h"
+#include "app/tests/Mastersicht.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "bookings/tests/Buchungsbestand.h"
+#include "bookings/tests/Rahmensicht.h"
 #include "core/Dialoge.h"
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
@@ -44,7 +46,9 @@ protected:
         k.StringVorgerigeVersion = k.StringAktVersion;
         master = new TForm_Master(*dc, k);
         QObject::connect(master, &TForm_Master::beendet, [this] { ++beendet; });
-        f = master->FFrame_Buchung_Frame_Haupt;
+        fenster = Mastersicht(master);
+        f = fenster.FFrame_Buchung_Frame_Haupt;
+        sicht = Rahmensicht(f);
         // the club choice loads the club; the start sequence does the rest
         dialoge::eintragen(Fenster::Form_System_Verein_wechseln, [this, jahr] {
             k.StringAktVereinsNummer = Verein;
@@ -89,11 +93,13 @@ protected:
         ASSERT_TRUE(dc->Query_BUCHUNGEN.locate({QStringLiteral("SCHLUESSEL")}, {db::Value(qint64(schluessel))}));
     }
 
-    bool erfassung() const { return master->SpeedButtonBuchungAbbrechen->isEnabled(); }
+    bool erfassung() const { return fenster.SpeedButtonBuchungAbbrechen->isEnabled(); }
 
     dialoge::Ersetzung ersetzung;
     TForm_Master* master = nullptr;
     TForm_Buchung_Frame_Haupt* f = nullptr;
+    Mastersicht fenster;
+    Rahmensicht sicht;
     QStringList eroeffnungsmodi;
     QStringList eroeffnungsfelder;
     int beendet = 0;
@@ -112,32 +118,32 @@ TEST_F(BuchungsleisteTest, EnterInTheLastShareSavesAndTheNextBookingIsPrefilled)
         const int jahr = vier ? 2025 : 2024;
         laden(vier, jahr);
         ASSERT_FALSE(erfassung());
-        master->SpeedButtonBuchen->click();
+        fenster.SpeedButtonBuchen->click();
         EXPECT_TRUE(erfassung());
-        EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));
-        for (QWidget* b : std::initializer_list<QWidget*>{master->SpeedButtonBuchungAendern, master->SpeedButtonBuchungLoeschen,
-                                                         master->SpeedButtonBuchungstornieren, master->SpeedButtonFinanzkonto,
-                                                         master->SpeedButtonFestschreiben})
+        EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));
+        for (QWidget* b : std::initializer_list<QWidget*>{fenster.SpeedButtonBuchungAendern, fenster.SpeedButtonBuchungLoeschen,
+                                                         fenster.SpeedButtonBuchungstornieren, fenster.SpeedButtonFinanzkonto,
+                                                         fenster.SpeedButtonFestschreiben})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        const int beleg = f->EditBeleg->text().toInt();
+        const int beleg = sicht.EditBeleg->text().toInt();
         const int zeilen = anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
 
-        tippen(f->EditBeleg, QString::number(beleg));
-        tippen(f->EditDatum, QStringLiteral("0303"));
-        tippen(f->EditBetrag, QStringLiteral("20"));
-        tippen(f->EditGegenkonto, QStringLiteral("650"));
-        tippen(f->EditBemerkung, QStringLiteral("Briefmarken"));
-        tippen(f->EditIdeellAnteil, QStringLiteral("50"));
-        ASSERT_EQ(QApplication::focusWidget(), f->EditWirtschaftlichAnteil);
+        tippen(sicht.EditBeleg, QString::number(beleg));
+        tippen(sicht.EditDatum, QStringLiteral("0303"));
+        tippen(sicht.EditBetrag, QStringLiteral("20"));
+        tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+        tippen(sicht.EditBemerkung, QStringLiteral("Briefmarken"));
+        tippen(sicht.EditIdeellAnteil, QStringLiteral("50"));
+        ASSERT_EQ(QApplication::focusWidget(), sicht.EditWirtschaftlichAnteil);
         if (vier) {
-            tippen(f->EditWirtschaftlichAnteil, QStringLiteral("25"));
-            EXPECT_EQ(QApplication::focusWidget(), f->EditZweckAnteil) << "W goes on to Z";
+            tippen(sicht.EditWirtschaftlichAnteil, QStringLiteral("25"));
+            EXPECT_EQ(QApplication::focusWidget(), sicht.EditZweckAnteil) << "W goes on to Z";
             EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
-            tippen(f->EditZweckAnteil, QStringLiteral("25"));
-            EXPECT_EQ(QApplication::focusWidget(), f->EditVermoegenAnteil);
-            tippen(f->EditVermoegenAnteil, QStringLiteral("0"));
+            tippen(sicht.EditZweckAnteil, QStringLiteral("25"));
+            EXPECT_EQ(QApplication::focusWidget(), sicht.EditVermoegenAnteil);
+            tippen(sicht.EditVermoegenAnteil, QStringLiteral("0"));
         } else {
-            tippen(f->EditWirtschaftlichAnteil, QStringLiteral("50"));
+            tippen(sicht.EditWirtschaftlichAnteil, QStringLiteral("50"));
         }
         ASSERT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
         EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen + 1);
@@ -145,40 +151,40 @@ TEST_F(BuchungsleisteTest, EnterInTheLastShareSavesAndTheNextBookingIsPrefilled)
                   vier ? QStringLiteral("5,00") : QStringLiteral("10,00"));
         // entry goes on with the next booking
         EXPECT_TRUE(erfassung());
-        EXPECT_EQ(f->EditBeleg->text(), QString::number(beleg + 1));
-        EXPECT_EQ(f->EditBetrag->text(), QStringLiteral("0"));
-        EXPECT_EQ(f->EditDatum->text(), QStringLiteral("03.03.%1").arg(jahr));
-        EXPECT_EQ(QApplication::focusWidget(), f->EditBeleg);
+        EXPECT_EQ(sicht.EditBeleg->text(), QString::number(beleg + 1));
+        EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("0"));
+        EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("03.03.%1").arg(jahr));
+        EXPECT_EQ(QApplication::focusWidget(), sicht.EditBeleg);
     }
 
     // "Erfassung beenden": display mode on the full view
-    master->SpeedButtonBuchungAbbrechen->click();
+    fenster.SpeedButtonBuchungAbbrechen->click();
     EXPECT_FALSE(erfassung());
     EXPECT_FALSE(f->Eingabemodus());
-    EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
-    EXPECT_TRUE(f->StringGridBuch->isEnabled());
-    EXPECT_EQ(f->LinkGridTo1Buchungen->rowCount(), 3);
+    EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
+    EXPECT_TRUE(sicht.StringGridBuch->isEnabled());
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 3);
 
     // in display mode Enter in the last share saves nothing
     const int zeilen = anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
-    QTest::keyClick(f->EditVermoegenAnteil, Qt::Key_Return);
+    QTest::keyClick(sicht.EditVermoegenAnteil, Qt::Key_Return);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
 }
 
 TEST_F(BuchungsleisteTest, GreyShareFieldsAnswerEveryKeyButEnterWithTheMessage)
 {
     laden(false);
-    master->SpeedButtonBuchen->click();
-    tippen(f->EditBetrag, QStringLiteral("-40"));
-    tippen(f->EditGegenkonto, QStringLiteral("110"));
-    ASSERT_TRUE(TForm_Buchung_Frame_Haupt::istGrau(f->EditWirtschaftlichAnteil));
+    fenster.SpeedButtonBuchen->click();
+    tippen(sicht.EditBetrag, QStringLiteral("-40"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("110"));
+    ASSERT_TRUE(TForm_Buchung_Frame_Haupt::istGrau(sicht.EditWirtschaftlichAnteil));
     for (int taste : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_A})
-        QTest::keyClick(f->EditWirtschaftlichAnteil, Qt::Key(taste));
+        QTest::keyClick(sicht.EditWirtschaftlichAnteil, Qt::Key(taste));
     EXPECT_EQ(meldungen->texts(),
               QStringList(3, QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden.")));
-    EXPECT_EQ(f->EditWirtschaftlichAnteil->text(), QStringLiteral("0"));
+    EXPECT_EQ(sicht.EditWirtschaftlichAnteil->text(), QStringLiteral("0"));
     meldungen->clear();
-    QTest::keyClick(f->EditWirtschaftlichAnteil, Qt::Key_Return);
+    QTest::keyClick(sicht.EditWirtschaftlichAnteil, Qt::Key_Return);
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE BETRAG = 40 AND FINANZKONTONUMMER = 110")), 1)
         << "Enter saved the transfer";
@@ -189,47 +195,47 @@ TEST_F(BuchungsleisteTest, AChangeIsAskedLoadedAndEndsEntryWhenSaved)
     laden(false);
     zeileWaehlen(gebucht);
     meldungen->answerQuestion(false);
-    master->SpeedButtonBuchungAendern->click();
+    fenster.SpeedButtonBuchungAendern->click();
     EXPECT_EQ(meldungen->lastText(), QStringLiteral("Wollen Sie die gewählte Buchung ändern?"));
     EXPECT_FALSE(erfassung()) << "No changes nothing";
 
     meldungen->answerQuestion(true);
-    master->SpeedButtonBuchungAendern->click();
+    fenster.SpeedButtonBuchungAendern->click();
     EXPECT_TRUE(erfassung());
-    EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Änderung speichern"));
-    EXPECT_EQ(master->SpeedButtonBuchungAbbrechen->text(), QStringLiteral("Änderung verwerfen"));
+    EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Änderung speichern"));
+    EXPECT_EQ(fenster.SpeedButtonBuchungAbbrechen->text(), QStringLiteral("Änderung verwerfen"));
     EXPECT_EQ(k.StringVerarbeitungsStatus, QStringLiteral("ändern"));
     EXPECT_EQ(k.IntegerAenderungsschluesselMerker, gebucht);
     EXPECT_FALSE(k.BooelanDatenFestgeschrieben);
-    EXPECT_EQ(f->EditBetrag->text(), QStringLiteral("1234,50")) << "no thousands point";
-    EXPECT_EQ(f->EditIdeellAnteil->text(), QStringLiteral("100"));
-    EXPECT_EQ(f->TextIdeellBetrag2->text(), QStringLiteral("1.234,50"));
-    EXPECT_EQ(f->TextStatus1->text(), QStringLiteral("Buchung ändern"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,50")) << "no thousands point";
+    EXPECT_EQ(sicht.EditIdeellAnteil->text(), QStringLiteral("100"));
+    EXPECT_EQ(sicht.TextIdeellBetrag2->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(sicht.TextStatus1->text(), QStringLiteral("Buchung ändern"));
 
-    tippen(f->EditBetrag, QStringLiteral("99"));
-    master->SpeedButtonBuchen->click();
+    tippen(sicht.EditBetrag, QStringLiteral("99"));
+    fenster.SpeedButtonBuchen->click();
     ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
     EXPECT_FALSE(erfassung()) << "a saved change ends entry";
     EXPECT_FALSE(f->Eingabemodus());
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(gebucht)), 0);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE BETRAG = 99 AND BELEGNUMMER = 100002")), 1);
-    EXPECT_EQ(f->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 599,00"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 599,00"));
 
     // a locked booking: the long question, then reversal and a new row when saved
     ausfuehren(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = 'Anna' WHERE BETRAG = 99"));
     f->FinanzkontoWechseln();
     meldungen->clear();
     meldungen->answerQuestion(true);
-    master->SpeedButtonBuchungAendern->click();
+    fenster.SpeedButtonBuchungAendern->click();
     EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Hinweis:\r\rDie Buchung ist bereits festgeschrieben.")));
     EXPECT_TRUE(meldungen->lastText().endsWith(QStringLiteral("Möchten Sie diese Buchung ändern?\r")));
     EXPECT_TRUE(k.BooelanDatenFestgeschrieben);
-    tippen(f->EditBetrag, QStringLiteral("98"));
-    master->SpeedButtonBuchen->click();
+    tippen(sicht.EditBetrag, QStringLiteral("98"));
+    fenster.SpeedButtonBuchen->click();
     ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE BETRAG = 99 AND STORNOSCHLUESSEL IS NOT NULL")), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE BETRAG = -99 AND FESTGESCHRIEBEN_VON <> ''")), 1);
-    EXPECT_EQ(f->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 598,00"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 598,00"));
 }
 
 TEST_F(BuchungsleisteTest, LockedRowsAreReversedUnlockedRowsDeleted)
@@ -238,20 +244,20 @@ TEST_F(BuchungsleisteTest, LockedRowsAreReversedUnlockedRowsDeleted)
     ausfuehren(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = 'Anna' WHERE SCHLUESSEL = %1").arg(gebucht));
     f->FinanzkontoWechseln();
     zeileWaehlen(gebucht);
-    EXPECT_FALSE(master->SpeedButtonBuchungLoeschen->isEnabled());
-    EXPECT_TRUE(master->SpeedButtonBuchungstornieren->isEnabled());
-    EXPECT_EQ(f->TextStatus1->text(), QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben"));
+    EXPECT_FALSE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_TRUE(fenster.SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_EQ(sicht.TextStatus1->text(), QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben"));
     zeileWaehlen(oeffnung);
-    EXPECT_TRUE(master->SpeedButtonBuchungLoeschen->isEnabled());
-    EXPECT_FALSE(master->SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_TRUE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_FALSE(fenster.SpeedButtonBuchungstornieren->isEnabled());
 
     zeileWaehlen(gebucht);
     meldungen->answerQuestion(true);
-    master->SpeedButtonBuchungstornieren->click();
+    fenster.SpeedButtonBuchungstornieren->click();
     EXPECT_TRUE(meldungen->lastText().endsWith(QStringLiteral("Möchten Sie diese Buchung stornieren?\r")));
-    EXPECT_EQ(f->LinkGridTo1Buchungen->rowCount(), 1) << "the reversed booking and its copy leave the view";
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 1) << "the reversed booking and its copy leave the view";
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE STORNOSCHLUESSEL = %1").arg(gebucht)), 2);
-    EXPECT_EQ(f->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 500,00"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 500,00"));
 
     // the opening booking of an account with other rows is refused, the view stays
     meldungen->clear();
@@ -260,7 +266,7 @@ TEST_F(BuchungsleisteTest, LockedRowsAreReversedUnlockedRowsDeleted)
     master->SpeedButtonBuchungLoeschenClick();
     EXPECT_EQ(meldungen->texts().first(), QStringLiteral("Wollen Sie die gewählte Buchung löschen?"));
     EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Diese Buchung kann nicht gelöscht werden.")));
-    EXPECT_EQ(f->LinkGridTo1Buchungen->rowCount(), 1);
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 1);
     EXPECT_FALSE(f->Eingabemodus());
     EXPECT_EQ(beendet, 0);
 }
@@ -321,14 +327,14 @@ TEST_F(BuchungsleisteTest, LockingReportsSuccessOnlyWhenItWasWritten)
 {
     laden(false);
     meldungen->answerQuestion(false);
-    master->SpeedButtonFestschreiben->click();
+    fenster.SpeedButtonFestschreiben->click();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON IS NOT NULL")), 0);
 
     ausfuehren(QStringLiteral("CREATE EXCEPTION GESPERRT 'Datei gesperrt'"));
     ausfuehren(QStringLiteral("CREATE TRIGGER SPERRE FOR QORXQ_BUCHUNGEN BEFORE UPDATE AS BEGIN EXCEPTION GESPERRT; END"));
     meldungen->clear();
     meldungen->answerQuestion(true);
-    master->SpeedButtonFestschreiben->click();
+    fenster.SpeedButtonFestschreiben->click();
     EXPECT_FALSE(meldungen->texts().contains(QStringLiteral("Die Daten wurden erfolgreich festgeschrieben.")));
     EXPECT_TRUE(meldungen->lastText().contains(QStringLiteral("Datei gesperrt"))) << meldungen->lastText().toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON IS NOT NULL")), 0);
@@ -336,11 +342,11 @@ TEST_F(BuchungsleisteTest, LockingReportsSuccessOnlyWhenItWasWritten)
     ausfuehren(QStringLiteral("DROP TRIGGER SPERRE"));
     meldungen->clear();
     meldungen->answerQuestion(true);
-    master->SpeedButtonFestschreiben->click();
+    fenster.SpeedButtonFestschreiben->click();
     EXPECT_EQ(meldungen->lastText(), QStringLiteral("Die Daten wurden erfolgreich festgeschrieben."));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON = 'Erika'")), 3);
-    EXPECT_EQ(f->EditFestgeschrieben->text(), QStringLiteral("Erika"));
-    EXPECT_FALSE(master->SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_EQ(sicht.EditFestgeschrieben->text(), QStringLiteral("Erika"));
+    EXPECT_FALSE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
 }
 
 } // namespace
@@ -374,19 +380,19 @@ TEST_F(BuchungsleisteTest, TabUndPfeileErreichenReiterkoepfeUndKnoepfe)
         Qt::KeyboardModifiers mod;
         QWidget* nach;
     } faelle[] = {
-        {"right to the next header", m->RectTabButtonBuchungen, Qt::Key_Right, Qt::NoModifier, m->RectTabButtonJournale},
-        {"down as right", m->RectTabButtonWechseln, Qt::Key_Down, Qt::NoModifier, m->RectTabButtonDatensicherung},
-        {"right past the last header", m->RectTabButtonDatensicherung, Qt::Key_Right, Qt::NoModifier, m->RectTabButtonBuchungen},
-        {"left past the first header", m->RectTabButtonBuchungen, Qt::Key_Left, Qt::NoModifier, m->RectTabButtonDatensicherung},
-        {"Tab from the last header to the first button", m->RectTabButtonDatensicherung, Qt::Key_Tab, Qt::NoModifier,
-         m->SpeedButtonBuchen},
-        {"Backtab back to the header", m->SpeedButtonBuchen, Qt::Key_Backtab, Qt::ShiftModifier, m->RectTabButtonDatensicherung},
-        {"down the stack of small buttons", m->SpeedButtonKontenplan, Qt::Key_Down, Qt::NoModifier, m->SpeedButtonBuchungenSortieren},
-        {"right to the next button", m->SpeedButtonHelp, Qt::Key_Right, Qt::NoModifier, m->SpeedButtonBuchungenBeenden},
-        {"right past the last button of the row", m->SpeedButtonBuchungenBeenden, Qt::Key_Right, Qt::NoModifier, m->SpeedButtonBuchen},
-        {"left skips the disabled button", m->SpeedButtonBuchungAendern, Qt::Key_Left, Qt::NoModifier, m->SpeedButtonBuchen},
+        {"right to the next header", fenster.RectTabButtonBuchungen, Qt::Key_Right, Qt::NoModifier, fenster.RectTabButtonJournale},
+        {"down as right", fenster.RectTabButtonWechseln, Qt::Key_Down, Qt::NoModifier, fenster.RectTabButtonDatensicherung},
+        {"right past the last header", fenster.RectTabButtonDatensicherung, Qt::Key_Right, Qt::NoModifier, fenster.RectTabButtonBuchungen},
+        {"left past the first header", fenster.RectTabButtonBuchungen, Qt::Key_Left, Qt::NoModifier, fenster.RectTabButtonDatensicherung},
+        {"Tab from the last header to the first button", fenster.RectTabButtonDatensicherung, Qt::Key_Tab, Qt::NoModifier,
+         fenster.SpeedButtonBuchen},
+        {"Backtab back to the header", fenster.SpeedButtonBuchen, Qt::Key_Backtab, Qt::ShiftModifier, fenster.RectTabButtonDatensicherung},
+        {"down the stack of small buttons", fenster.SpeedButtonKontenplan, Qt::Key_Down, Qt::NoModifier, fenster.SpeedButtonBuchungenSortieren},
+        {"right to the next button", fenster.SpeedButtonHelp, Qt::Key_Right, Qt::NoModifier, fenster.SpeedButtonBuchungenBeenden},
+        {"right past the last button of the row", fenster.SpeedButtonBuchungenBeenden, Qt::Key_Right, Qt::NoModifier, fenster.SpeedButtonBuchen},
+        {"left skips the disabled button", fenster.SpeedButtonBuchungAendern, Qt::Key_Left, Qt::NoModifier, fenster.SpeedButtonBuchen},
     };
-    ASSERT_FALSE(m->SpeedButtonBuchungAbbrechen->isEnabled());
+    ASSERT_FALSE(fenster.SpeedButtonBuchungAbbrechen->isEnabled());
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         f.von->setFocus(Qt::TabFocusReason);
@@ -397,12 +403,12 @@ TEST_F(BuchungsleisteTest, TabUndPfeileErreichenReiterkoepfeUndKnoepfe)
 
     // Tab alone goes round the window past every header and every button of the row shown.
     QSet<QWidget*> erreicht;
-    m->RectTabButtonBuchungen->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 200 && (i == 0 || fokus() != m->RectTabButtonBuchungen); ++i) {
+    fenster.RectTabButtonBuchungen->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 200 && (i == 0 || fokus() != fenster.RectTabButtonBuchungen); ++i) {
         erreicht << fokus();
         QTest::keyClick(fokus(), Qt::Key_Tab);
     }
-    EXPECT_EQ(fokus(), m->RectTabButtonBuchungen);
+    EXPECT_EQ(fokus(), fenster.RectTabButtonBuchungen);
     for (TTabKopf* kopf : m->findChildren<TTabKopf*>())
         EXPECT_TRUE(erreicht.contains(kopf)) << kopf->objectName().toStdString();
     int knoepfe = 0;
@@ -427,16 +433,16 @@ TEST_F(BuchungsleisteTest, LeertasteUndEnterDrueckenDenFokusUndErZeigtSichAlsRah
     for (Qt::Key taste : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(taste);
         master->MenuControl(1);
-        master->RectTabButtonWechseln->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(master->RectTabButtonWechseln, taste);
-        EXPECT_TRUE(master->RectTabButtonWechseln->aktiv());
-        EXPECT_FALSE(master->RectTabButtonBuchungen->aktiv());
-        EXPECT_TRUE(master->RectTabWechseln->isVisible());
+        fenster.RectTabButtonWechseln->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fenster.RectTabButtonWechseln, taste);
+        EXPECT_TRUE(fenster.RectTabButtonWechseln->aktiv());
+        EXPECT_FALSE(fenster.RectTabButtonBuchungen->aktiv());
+        EXPECT_TRUE(fenster.RectTabWechseln->isVisible());
 
         master->MenuControl(1);
         const int vorher = hilfe;
-        master->SpeedButtonHelp->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(master->SpeedButtonHelp, taste);
+        fenster.SpeedButtonHelp->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fenster.SpeedButtonHelp, taste);
         EXPECT_EQ(hilfe, vorher + 1);
     }
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
@@ -446,21 +452,21 @@ TEST_F(BuchungsleisteTest, LeertasteUndEnterDrueckenDenFokusUndErZeigtSichAlsRah
         QWidget* w;
         QColor rahmen;
     } rahmen[] = {
-        {master->RectTabButtonJournale, Qt::white},
-        {master->RectTabButtonBuchungen, Qt::black},
-        {master->SpeedButtonHelp, QColor(0x8B, 0x00, 0x00)},
+        {fenster.RectTabButtonJournale, Qt::white},
+        {fenster.RectTabButtonBuchungen, Qt::black},
+        {fenster.SpeedButtonHelp, QColor(0x8B, 0x00, 0x00)},
     };
     for (const auto& r : rahmen) {
         SCOPED_TRACE(r.w->objectName().toStdString());
-        f->EditBemerkung->setFocus();
+        sicht.EditBemerkung->setFocus();
         EXPECT_FALSE(randfarben(r.w).contains(r.rahmen.rgb()));
         r.w->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(randfarben(r.w).contains(r.rahmen.rgb()));
     }
 
-    f->EditBemerkung->setFocus();
+    sicht.EditBemerkung->setFocus();
     const int vorher = hilfe;
-    QTest::mouseClick(master->SpeedButtonHelp, Qt::LeftButton);
+    QTest::mouseClick(fenster.SpeedButtonHelp, Qt::LeftButton);
     EXPECT_EQ(hilfe, vorher + 1);
-    EXPECT_EQ(fokus(), f->EditBemerkung);
+    EXPECT_EQ(fokus(), sicht.EditBemerkung);
 }

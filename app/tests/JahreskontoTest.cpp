@@ -160,7 +160,7 @@ TEST_F(Jahreskonto, InEveryWayIntoAYearTheAccountsNameBelongsToItsNumber)
                 neuesJahr.CornerButton1Click();
             });
             buch.beimZeigen(Fenster::Form_System_Jahr_wechseln, [&] { jahrOeffnen(2025); });
-            master->SpeedButtonBuchungsjahrNeu->click();
+            fenster.SpeedButtonBuchungsjahrNeu->click();
             EXPECT_TRUE(buch.alleVerbraucht());
             break;
         }
@@ -177,7 +177,7 @@ TEST_F(Jahreskonto, InEveryWayIntoAYearTheAccountsNameBelongsToItsNumber)
                     ASSERT_TRUE(Form_DataCon->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(f.konto))}));
                     kontowahl.CornerButtonBebuchenClick();
                 });
-            master->SpeedButtonBuchungsjahrWechseln->click();
+            fenster.SpeedButtonBuchungsjahrWechseln->click();
             EXPECT_TRUE(buch.alleVerbraucht());
             break;
         }
@@ -188,21 +188,21 @@ TEST_F(Jahreskonto, InEveryWayIntoAYearTheAccountsNameBelongsToItsNumber)
                 jahrWechseln.FormShow();
                 jahrWechseln.CornerButtonAbbrechenClick();
             });
-            master->SpeedButtonBuchungsjahrWechseln->click();
+            fenster.SpeedButtonBuchungsjahrWechseln->click();
             EXPECT_EQ(aktiverReiter(), 3);
             master->MenuControl(1);
             break;
         }
         case Weg::EroeffnungGeloescht:
             meldungen->answerQuestion(true);
-            EXPECT_FALSE(master->FFrame_Buchung_Frame_Haupt->Buchung_Loeschen());
+            EXPECT_FALSE(fenster.FFrame_Buchung_Frame_Haupt->Buchung_Loeschen());
             break;
         }
 
         EXPECT_EQ(aktiverReiter(), 1);
         ASSERT_EQ(k.IntegerAktJahr, f.jahr);
         ASSERT_EQ(k.IntegerAktFinKto, f.konto);
-        EXPECT_EQ(master->FFrame_Buchung_Frame_Haupt->TextFinKto->text(),
+        EXPECT_EQ(sicht.TextFinKto->text(),
                   QStringLiteral("Finanzkonto: %1 %2").arg(f.konto).arg(name(f.jahr, f.konto)));
 
         // the next booking, a transfer, stores the shown account's name on both of its rows

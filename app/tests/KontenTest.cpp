@@ -1,6 +1,7 @@
 // The main window's ways to the account dialogs: opening an account, the chooser, the chart
 // dialog and the sort order.
 #include "app/tests/Drehbuch.h"
+#include "app/tests/Mastersicht.h"
 #include "app/tests/Regie.h"
 #include "app/Unit_Master.h"
 #include "bookings/Unit_Buchung_FinKto_Wechsel.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_FALSE(k.BooleanDatenbanktreiberNachinstallieren);
         ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
         master = new TForm_Master(*Form_DataCon, k);
+        fenster = Mastersicht(master);
         Form_System_Geduld = new TForm_System_Geduld(master);
         Form_Buchung_Konto_Eroeffnen = new TForm_Buchung_Konto_Eroeffnen(*Form_DataCon, k, master);
         Form_Buchung_FinKto_Wechsel = new TForm_Buchung_FinKto_Wechsel(*Form_DataCon, k, master);
@@ -64,7 +66,7 @@ protected:
         k.StringAktSort = Sortierungen::Standard;
         k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
         master->Verein_aufrufen();
-        ASSERT_FALSE(master->Rect_Start->isHidden());
+        ASSERT_FALSE(fenster.Rect_Start->isHidden());
     }
 
     void TearDown() override
@@ -105,6 +107,7 @@ protected:
     QTemporaryDir m_dir;
     ui::ScriptedMessages meldungen;
     TForm_Master* master = nullptr;
+    Mastersicht fenster;
 };
 
 TEST_F(KontenTest, TheWelcomePanelOpensAnAccountAndBooksOnIt)
@@ -122,7 +125,7 @@ TEST_F(KontenTest, TheWelcomePanelOpensAnAccountAndBooksOnIt)
         klick(w, "CornerButtonOK");
     });
     regie.dann(QStringLiteral("Form_Buchung_FinKto_Wechsel"), [&](QWidget* w) { klick(w, "CornerButtonBebuchen"); });
-    master->CornerButton_StartFiKo->click();
+    fenster.CornerButton_StartFiKo->click();
 
     EXPECT_TRUE(regie.fertig());
     EXPECT_EQ(titel, QStringLiteral("Finanzkonto auswählen"));
@@ -133,14 +136,14 @@ TEST_F(KontenTest, TheWelcomePanelOpensAnAccountAndBooksOnIt)
               QStringLiteral("101001|250.5000|2026-01-01"));
     EXPECT_EQ(k.IntegerAktFinKto, 101);
     EXPECT_EQ(k.StringAktFinKtoBez, QStringLiteral("Girokonto"));
-    EXPECT_FALSE(master->RectTabMain->isHidden());
-    EXPECT_FALSE(master->FFrame_Buchung_Frame_Haupt->isHidden());
+    EXPECT_FALSE(fenster.RectTabMain->isHidden());
+    EXPECT_FALSE(fenster.FFrame_Buchung_Frame_Haupt->isHidden());
 }
 
 TEST_F(KontenTest, TheBookingTabChangesTheAccountThroughTheChooser)
 {
     Drehbuch buch(k, Antworten{{Fenster::Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
-    master->SpeedButtonFinanzkonto->click();
+    fenster.SpeedButtonFinanzkonto->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_Buchung_FinKto_Wechsel});
 }
 
@@ -155,7 +158,7 @@ TEST_F(KontenTest, TheChartButtonRunsTheChartDialogUntilItIsLeft)
         klick(w, "CornerButtonKontenplandrucken"); // the preview, then the dialog again
     });
     regie.dann(QStringLiteral("Form_Buchung_Konto_Anpassen"), [&](QWidget* w) { klick(w, "CornerButtonAbbrechen"); });
-    master->SpeedButtonKontenplan->click();
+    fenster.SpeedButtonKontenplan->click();
     EXPECT_TRUE(regie.fertig());
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Kontenplan_verwalten_beenden);
     EXPECT_EQ(wert(QStringLiteral("SELECT KONTENBEZEICHNUNG || '|' || VEREINSBEREICH_KURZ FROM QORXQ_KONTENPLAN_LIVE WHERE "
@@ -172,7 +175,7 @@ TEST_F(KontenTest, TheSortButtonSetsTheOrderOfTheBookingLists)
         w->findChild<QRadioButton*>(QStringLiteral("RadioButtonBelegnummer"))->setChecked(true);
         klick(w, "CornerButtonOK");
     });
-    master->SpeedButtonBuchungenSortieren->click();
+    fenster.SpeedButtonBuchungenSortieren->click();
     EXPECT_TRUE(regie.fertig());
     EXPECT_EQ(k.StringAktSort, Sortierungen::Beleg);
 }

@@ -4,6 +4,8 @@
 
 #include "app/Unit_Master.h"
 #include "app/Unit_System_ProgrammEnde.h"
+#include "app/tests/Mastersicht.h"
+#include "bookings/tests/Rahmensicht.h"
 #include "clubs/Unit_System_Wirtschaftsjahr.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
@@ -29,6 +31,8 @@ protected:
         k.StringVorgerigeVersion = QStringLiteral("3570");
         ::Form_System_Wirtschaftsjahr = new TForm_System_Wirtschaftsjahr(*Form_DataCon, k);
         master = new TForm_Master(*Form_DataCon, k);
+        fenster = Mastersicht(master);
+        sicht = Rahmensicht(fenster.FFrame_Buchung_Frame_Haupt);
         Form_System_Geduld = new TForm_System_Geduld(master);
     }
 
@@ -49,8 +53,8 @@ protected:
     int aktiverReiter() const
     {
         int n = 0, aktiv = 0;
-        for (TTabKopf* t : {master->RectTabButtonBuchungen, master->RectTabButtonJournale, master->RectTabButtonWechseln,
-                            master->RectTabButtonDatensicherung}) {
+        for (TTabKopf* t : {fenster.RectTabButtonBuchungen, fenster.RectTabButtonJournale, fenster.RectTabButtonWechseln,
+                            fenster.RectTabButtonDatensicherung}) {
             ++n;
             if (t->aktiv())
                 aktiv = aktiv ? -1 : n;
@@ -62,4 +66,6 @@ protected:
     QTemporaryDir m_dir;
     int m_schluessel = 1;
     TForm_Master* master = nullptr;
+    Mastersicht fenster;
+    Rahmensicht sicht;
 };

@@ -251,11 +251,11 @@ TEST_F(MasterTest, StartsequenzJeNachUpdateUndVereinswahl)
         EXPECT_EQ(k.BooleanFestschreibenProgrammEnde, !f.endet);
         if (!f.endet) {
             EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
-            EXPECT_EQ(master->RectTabMain->height(), 154);
-            EXPECT_TRUE(zeigt(master->RectTabMain));
+            EXPECT_EQ(fenster.RectTabMain->height(), 154);
+            EXPECT_TRUE(zeigt(fenster.RectTabMain));
             EXPECT_EQ(aktiverReiter(), 1);
-            EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
-            EXPECT_TRUE(master->Rect_Start->isHidden());
+            EXPECT_TRUE(zeigt(fenster.FFrame_Buchung_Frame_Haupt));
+            EXPECT_TRUE(fenster.Rect_Start->isHidden());
         }
     }
 }
@@ -331,7 +331,7 @@ TEST_F(MasterTest, KontorueckfallNimmtDasNiedrigsteBebuchteKontoOhneKontowahl)
         EXPECT_EQ(k.IntegerAktFinKto, f.erwartet);
         EXPECT_EQ(k.StringAktFinKtoBez, QString::fromUtf8(f.bezeichnung));
         EXPECT_EQ(aktiverReiter(), 1);
-        EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+        EXPECT_TRUE(zeigt(fenster.FFrame_Buchung_Frame_Haupt));
         EXPECT_FALSE(Form_System_Geduld->isVisible());
     }
 }
@@ -347,32 +347,32 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
 
     EXPECT_EQ(k.IntegerAktJahr, QDate::currentDate().year());
     EXPECT_TRUE(k.BooelanVierBereiche);
-    EXPECT_TRUE(zeigt(master->Rect_Start));
-    EXPECT_TRUE(master->RectTabMain->isHidden());
-    for (QWidget* f : std::initializer_list<QWidget*>{master->FFrame_Buchung_Frame_Haupt, master->FFrame_Journal_Frame_Haupt,
-                                                     master->FFrame_System_Frame_Verwalten, master->FFrame_System_Frame_System})
+    EXPECT_TRUE(zeigt(fenster.Rect_Start));
+    EXPECT_TRUE(fenster.RectTabMain->isHidden());
+    for (QWidget* f : std::initializer_list<QWidget*>{fenster.FFrame_Buchung_Frame_Haupt, fenster.FFrame_Journal_Frame_Haupt,
+                                                     fenster.FFrame_System_Frame_Verwalten, fenster.FFrame_System_Frame_System})
         EXPECT_TRUE(f->isHidden()) << f->objectName().toStdString();
 
     {
         SCOPED_TRACE("chooser cancelled: the panel stays");
         Drehbuch buch(k, Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
-        master->CornerButton_StartFiKo->click();
+        fenster.CornerButton_StartFiKo->click();
         EXPECT_EQ(buch.gezeigt.size(), 1u);
-        EXPECT_TRUE(master->RectTabMain->isHidden());
-        EXPECT_TRUE(master->FFrame_Buchung_Frame_Haupt->isHidden());
+        EXPECT_TRUE(fenster.RectTabMain->isHidden());
+        EXPECT_TRUE(fenster.FFrame_Buchung_Frame_Haupt->isHidden());
     }
     {
         SCOPED_TRACE("account opened and taken: tab 1 over the panel");
         Drehbuch buch(k, Antworten{{Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Eroeffnen, Token::FinKto_Wechsel_Kto_Bebuchen}},
                        {Form_Buchung_Konto_Eroeffnen, {Token::Konto_Eroeffnen_Abbrechen}}});
-        master->CornerButton_StartFiKo->click();
+        fenster.CornerButton_StartFiKo->click();
         EXPECT_EQ(buch.gezeigt.size(), 3u);
-        EXPECT_TRUE(zeigt(master->RectTabMain));
-        EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+        EXPECT_TRUE(zeigt(fenster.RectTabMain));
+        EXPECT_TRUE(zeigt(fenster.FFrame_Buchung_Frame_Haupt));
         EXPECT_EQ(aktiverReiter(), 1);
     }
     EXPECT_EQ(beendet, 0);
-    master->CornerButton_Abbrech_Start->click();
+    fenster.CornerButton_Abbrech_Start->click();
     EXPECT_EQ(beendet, 1);
 }
 
@@ -385,7 +385,7 @@ TEST_F(MasterTest, FehlgeschlagenesLesenImKnopfWirdGemeldetUndDasProgrammLaeuftW
         ASSERT_TRUE(sql(QString::fromLatin1(statement))) << Form_DataCon->Query_Help.lastError().toStdString();
     ui::ScriptedMessages meldungen;
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}}});
-    master->SpeedButtonVereinWechseln->click();
+    fenster.SpeedButtonVereinWechseln->click();
 
     ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
     const QString text = meldungen->lastText();
@@ -411,7 +411,7 @@ TEST_F(MasterTest, VereinswechselAbgebrochenLaedtDenVorigenVereinNachDerSicherun
     };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { ablauf.push_back(Form_System_Verein_wechseln); });
-    master->SpeedButtonVereinWechseln->click();
+    fenster.SpeedButtonVereinWechseln->click();
 
     EXPECT_EQ(ablauf, (std::vector<QString>{QStringLiteral("Backup"), Form_System_Verein_wechseln}));
     EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("10001"));
@@ -428,7 +428,7 @@ TEST_F(MasterTest, EinFehlerDerAutomatischenSicherungVorDemVereinswechselWirdGem
     ui::ScriptedMessages meldungen;
     master->Backup = [] { return Ergebnis::Fehler(QStringLiteral("Die Sicherung kann nicht geschrieben werden.")); };
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Abbrechen}}});
-    master->SpeedButtonVereinWechseln->click();
+    fenster.SpeedButtonVereinWechseln->click();
     EXPECT_EQ(meldungen->texts(), QStringList{QStringLiteral("Die Sicherung kann nicht geschrieben werden.")});
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Verein_wechseln});
 }
@@ -437,7 +437,7 @@ TEST_F(MasterTest, SichernUndExportierenSchlagenDenNamenVorUndSchreibenErstNachD
 {
     struct Fall {
         const char* name;
-        TSpeedButton* TForm_Master::*knopf;
+        TSpeedButton* Mastersicht::*knopf;
         QString hinweis;
         QString vorschlag;
         QString ersteZeile;
@@ -449,12 +449,12 @@ TEST_F(MasterTest, SichernUndExportierenSchlagenDenNamenVorUndSchreibenErstNachD
                                                  "Exportdatei fest.");
     const QString kopf = QStringLiteral("Sicherungsdatei QOR Software / Kassenlotse");
     const Fall faelle[] = {
-        {"sichern", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern, QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, true},
-        {"sichern abgebrochen", &TForm_Master::SpeedButtonDatenSichern, hinweisSichern,
+        {"sichern", &Mastersicht::SpeedButtonDatenSichern, hinweisSichern, QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, true},
+        {"sichern abgebrochen", &Mastersicht::SpeedButtonDatenSichern, hinweisSichern,
          QStringLiteral("XQ Sicherungsdatei AB eV.XQS"), kopf, false},
-        {"exportieren", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+        {"exportieren", &Mastersicht::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
          QStringLiteral("Belenummer\tDatum\tBetrag"), true},
-        {"exportieren abgebrochen", &TForm_Master::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
+        {"exportieren abgebrochen", &Mastersicht::SpeedButtonExport, hinweisExport, QStringLiteral("XQ_Datenexport_AB eV.TXT"),
          QString(), false},
     };
     for (const Fall& f : faelle) {
@@ -472,7 +472,7 @@ TEST_F(MasterTest, SichernUndExportierenSchlagenDenNamenVorUndSchreibenErstNachD
         else
             meldungen->cancelNext();
         master->RectTabButtonDatensicherungClick();
-        (master->*f.knopf)->click();
+        (fenster.*f.knopf)->click();
 
         ASSERT_GE(meldungen->shown.size(), 2u);
         EXPECT_EQ(meldungen->shown[0].text, f.hinweis);
@@ -501,7 +501,7 @@ TEST_F(MasterTest, NachDemWiederherstellenGeltenDieGrenzenDesWirtschaftsjahres)
     buch.beimZeigen(Fenster::Form_System_Datensicherung,
                     [&] { ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET GEAENDERT_VON = 'April'"))); });
     master->RectTabButtonDatensicherungClick();
-    master->SpeedButtonWiederherstellen->click();
+    fenster.SpeedButtonWiederherstellen->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Datensicherung});
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 4, 1));
     EXPECT_EQ(k.WirtschaftsJahresende, QDate(2024, 3, 31));
@@ -517,7 +517,7 @@ TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVe
     Drehbuch buch(k, Antworten{{Form_System_Verein_wechseln, {Token::System_Verein_wechslen_Verein_laden}},
                    {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Abbrechen}}});
     buch.beimZeigen(Form_System_Verein_wechseln, [&] { waehlen(b, QStringLiteral("Schützenverein"), 2021, 0); });
-    master->SpeedButtonVereinWechseln->click();
+    fenster.SpeedButtonVereinWechseln->click();
 
     EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Verein_wechseln, Form_Buchung_FinKto_Wechsel}));
     EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("10001"));
@@ -527,8 +527,8 @@ TEST_F(MasterTest, KontowahlNachVereinswechselAbgebrochenZeigtWiederDenVorigenVe
     EXPECT_FALSE(k.BooelanVierBereiche);
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2023, 1, 1));
     EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Turnverein"));
-    EXPECT_TRUE(zeigt(master->RectTabMain));
-    EXPECT_TRUE(zeigt(master->FFrame_Buchung_Frame_Haupt));
+    EXPECT_TRUE(zeigt(fenster.RectTabMain));
+    EXPECT_TRUE(zeigt(fenster.FFrame_Buchung_Frame_Haupt));
     EXPECT_EQ(aktiverReiter(), 1);
     EXPECT_EQ(beendet, 0);
 }
@@ -545,9 +545,9 @@ TEST_F(MasterTest, NeuerVereinOhneBuchungenNenntSichImFenstertitel)
         kontenplan(b, 2025, QStringLiteral("2"));
         waehlen(b, QStringLiteral("Schützenverein"), 2025, 0);
     });
-    master->SpeedButtonNeuerVerein->click();
+    fenster.SpeedButtonNeuerVerein->click();
     EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Registrier, Form_System_Verein_wechseln}));
-    EXPECT_TRUE(zeigt(master->Rect_Start));
+    EXPECT_TRUE(zeigt(fenster.Rect_Start));
     EXPECT_EQ(master->windowTitle(), QStringLiteral("QOR - Kassenlotse 3.57 / Geladener Verein: Schützenverein"));
 }
 
@@ -559,7 +559,7 @@ TEST_F(MasterTest, JahresschleifeLaedtNurBeiJahrAufrufen)
         SCOPED_TRACE("year switch left: tab 3 stays");
         master->MenuControl(3);
         Drehbuch buch(k, Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Abbrechen}}, {Form_Buchung_FinKto_Wechsel, {}}});
-        master->SpeedButtonBuchungsjahrWechseln->click();
+        fenster.SpeedButtonBuchungsjahrWechseln->click();
         EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Jahr_wechseln});
         EXPECT_EQ(aktiverReiter(), 3);
         EXPECT_EQ(k.IntegerAktJahr, 2023);
@@ -570,48 +570,34 @@ TEST_F(MasterTest, JahresschleifeLaedtNurBeiJahrAufrufen)
                        {Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
                        {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
         buch.beimZeigen(Form_System_Jahr_wechseln, [this] { k.IntegerAktJahr = 2024; });
-        master->SpeedButtonBuchungsjahrNeu->click();
+        fenster.SpeedButtonBuchungsjahrNeu->click();
         EXPECT_EQ(buch.gezeigt, (std::vector<QString>{Form_System_Neues_Jahr, Form_System_Jahr_wechseln, Form_Buchung_FinKto_Wechsel}));
         EXPECT_EQ(aktiverReiter(), 1);
         EXPECT_TRUE(k.BooelanVierBereiche);
     }
 }
 
-namespace {
-
-// Counts the reloads of the booking view.
-class ZaehlRahmen : public TForm_Buchung_Frame_Haupt {
-public:
-    using TForm_Buchung_Frame_Haupt::TForm_Buchung_Frame_Haupt;
-    void FinanzkontoWechseln() override
-    {
-        ++neuGeladen;
-        TForm_Buchung_Frame_Haupt::FinanzkontoWechseln();
-    }
-    int neuGeladen = 0;
-};
-
-} // namespace
-
+// Every reload of the booking view writes the account band anew, so a mark in it shows
+// whether the view was loaded since.
 TEST_F(MasterTest, NachJahrAufrufenLaedtNurDieKontowahlDieBuchungsansichtNeu)
 {
     vereinGeladen();
-    auto* rahmen = new ZaehlRahmen(*Form_DataCon, k, master->Rect_Klient);
-    rahmen->Finanzkontoschleife = master->FFrame_Buchung_Frame_Haupt->Finanzkontoschleife;
-    master->FFrame_Buchung_Frame_Haupt = rahmen;
+    const QString marke = QStringLiteral("nicht neu geladen");
+    sicht.TextFinKto->setText(marke);
 
     k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;
     master->MenuControl(1);
-    EXPECT_EQ(rahmen->neuGeladen, 0);
+    EXPECT_EQ(sicht.TextFinKto->text(), marke);
     EXPECT_TRUE(k.StringAbbruchSteuerung.isEmpty());
     master->MenuControl(1);
-    EXPECT_EQ(rahmen->neuGeladen, 1);
+    EXPECT_NE(sicht.TextFinKto->text(), marke);
 
+    sicht.TextFinKto->setText(marke);
     master->MenuControl(3);
     Drehbuch buch(k, Antworten{{Form_System_Jahr_wechseln, {Token::Jahr_Aufrufen}},
                             {Form_Buchung_FinKto_Wechsel, {Token::FinKto_Wechsel_Kto_Bebuchen}}});
-    master->SpeedButtonBuchungsjahrWechseln->click();
-    EXPECT_EQ(rahmen->neuGeladen, 2);
+    fenster.SpeedButtonBuchungsjahrWechseln->click();
+    EXPECT_NE(sicht.TextFinKto->text(), marke);
     EXPECT_EQ(aktiverReiter(), 1);
 }
 
@@ -664,7 +650,7 @@ TEST_F(MasterTest, LoeschenEndetNurNachEinemGeloeschtenVereinUndSichertNurDenGel
             EXPECT_TRUE(e) << e.meldung().toStdString();
             k.BooleanLoeschungDurchgefuehrt = geloescht;
         });
-        (f.modus == Token::Jahr_loeschen ? master->SpeedButtonJahrLoeschen : master->SpeedButtonVereinLoeschen)->click();
+        (f.modus == Token::Jahr_loeschen ? fenster.SpeedButtonJahrLoeschen : fenster.SpeedButtonVereinLoeschen)->click();
         EXPECT_EQ(modus, f.modus);
         EXPECT_EQ(beendet, f.endet ? 1 : 0);
         EXPECT_EQ(gesichert, f.gesichert);
@@ -684,11 +670,11 @@ TEST_F(MasterTest, WirtschaftsjahrUndEroeffnungKnopfZeigenIhrenDialog)
 {
     {
         Drehbuch buch(k, Antworten{{Fenster::Form_System_Eroefnung_Aktualisieren, {QString()}}});
-        master->SpeedButtonEroeffnungAktualisieren->click();
+        fenster.SpeedButtonEroeffnungAktualisieren->click();
         EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Eroefnung_Aktualisieren});
     }
     Drehbuch buch(k, Antworten{{Fenster::Form_System_Wirtschaftsjahr, {QString()}}});
-    master->SpeedButton_Wirtschaftsjahr->click();
+    fenster.SpeedButton_Wirtschaftsjahr->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Fenster::Form_System_Wirtschaftsjahr});
 }
 
@@ -736,7 +722,7 @@ TEST_F(MasterTest, UpdateKnopfJeNachErgebnisDerPruefung)
         Form_System_Geduld->zeigen();
         ui::ScriptedMessages meldungen;
         Drehbuch buch(k, f.antworten);
-        master->SpeedButtonUpdate->click();
+        fenster.SpeedButtonUpdate->click();
         EXPECT_EQ(meldungen->texts(), f.meldungen);
         EXPECT_EQ(buch.gezeigt.size(), f.antworten.size());
         EXPECT_EQ(beendet, f.endet ? 1 : 0);
@@ -752,10 +738,10 @@ TEST_F(MasterTest, UpdateKnopfJeNachErgebnisDerPruefung)
 TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
 {
     vereinGeladen();
-    const std::vector<QWidget*> leisten = {master->RectTabBuchungen, master->RectTabJournale, master->RectTabWechseln,
-                                           master->RectTabDatensicherung};
-    const std::vector<QWidget*> rahmen = {master->FFrame_Buchung_Frame_Haupt, master->FFrame_Journal_Frame_Haupt,
-                                          master->FFrame_System_Frame_Verwalten, master->FFrame_System_Frame_System};
+    const std::vector<QWidget*> leisten = {fenster.RectTabBuchungen, fenster.RectTabJournale, fenster.RectTabWechseln,
+                                           fenster.RectTabDatensicherung};
+    const std::vector<QWidget*> rahmen = {fenster.FFrame_Buchung_Frame_Haupt, fenster.FFrame_Journal_Frame_Haupt,
+                                          fenster.FFrame_System_Frame_Verwalten, fenster.FFrame_System_Frame_System};
     for (int tab : {2, 3, 4, 1}) {
         SCOPED_TRACE(tab);
         k.StringAbbruchSteuerung = Token::Jahr_Aufrufen;
@@ -768,16 +754,16 @@ TEST_F(MasterTest, ReiterwechselZeigtKopfLeisteUndRahmenDesReiters)
             EXPECT_EQ(rahmen[i]->isEnabled(), i + 1 == tab) << i;
         }
         // Leaving or entering a tab puts tab 1's toolbar back to display mode.
-        EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
-        EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
+        EXPECT_FALSE(fenster.SpeedButtonBuchungAbbrechen->isEnabled());
+        EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Buchungen erfassen"));
         EXPECT_EQ(k.StringAbbruchSteuerung.isEmpty(), tab == 1);
     }
-    const QPalette aktiv = master->RectTabButtonBuchungen->palette();
-    const QPalette inaktiv = master->RectTabButtonJournale->palette();
+    const QPalette aktiv = fenster.RectTabButtonBuchungen->palette();
+    const QPalette inaktiv = fenster.RectTabButtonJournale->palette();
     EXPECT_EQ(aktiv.color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(master->RectTabButtonBuchungen->text()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(fenster.RectTabButtonBuchungen->text()->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(inaktiv.color(QPalette::Window), QColor(0x8B, 0x00, 0x00));
-    EXPECT_EQ(master->RectTabButtonJournale->text()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(fenster.RectTabButtonJournale->text()->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST_F(MasterTest, GitterbreiteAnDenGrenzen)
@@ -791,35 +777,35 @@ TEST_F(MasterTest, GitterbreiteAnDenGrenzen)
                           Fall{true, 1500, 1180}, Fall{false, 900, 895}}) {
         SCOPED_TRACE(f.rahmen);
         k.BooelanVierBereiche = f.vier;
-        master->FFrame_Buchung_Frame_Haupt->RectBase->resize(f.rahmen, 400);
+        sicht.RectBase->resize(f.rahmen, 400);
         master->FormResize();
-        EXPECT_EQ(master->FFrame_Buchung_Frame_Haupt->StringGridBuch->width(), f.gitter);
+        EXPECT_EQ(sicht.StringGridBuch->width(), f.gitter);
     }
 }
 
 TEST_F(MasterTest, FestgeschriebeneBuchungErlaubtNurStornieren)
 {
     master->ButtonSetzenBuchenAbschliessen();
-    QLineEdit* fest = master->FFrame_Buchung_Frame_Haupt->EditFestgeschrieben;
-    QLabel* status = master->FFrame_Buchung_Frame_Haupt->TextStatus1;
+    QLineEdit* fest = sicht.EditFestgeschrieben;
+    QLabel* status = sicht.TextStatus1;
     fest->setText(QStringLiteral("Erika Kassenwart"));
-    EXPECT_FALSE(master->SpeedButtonBuchungLoeschen->isEnabled());
-    EXPECT_TRUE(master->SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_FALSE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_TRUE(fenster.SpeedButtonBuchungstornieren->isEnabled());
     EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung festgeschrieben"));
     fest->clear();
-    EXPECT_TRUE(master->SpeedButtonBuchungLoeschen->isEnabled());
-    EXPECT_FALSE(master->SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_TRUE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_FALSE(fenster.SpeedButtonBuchungstornieren->isEnabled());
     EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
 
     master->ButtonSetzenBuchenBeginnen();
-    EXPECT_EQ(master->SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));
-    EXPECT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
-    for (QWidget* b : std::initializer_list<QWidget*>{master->SpeedButtonBuchungAendern, master->SpeedButtonBuchungLoeschen,
-                                                     master->SpeedButtonBuchungstornieren, master->SpeedButtonFinanzkonto,
-                                                     master->SpeedButtonKontenplan, master->SpeedButtonBuchungenSortieren,
-                                                     master->SpeedButtonFestschreiben})
+    EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));
+    EXPECT_TRUE(fenster.SpeedButtonBuchungAbbrechen->isEnabled());
+    for (QWidget* b : std::initializer_list<QWidget*>{fenster.SpeedButtonBuchungAendern, fenster.SpeedButtonBuchungLoeschen,
+                                                     fenster.SpeedButtonBuchungstornieren, fenster.SpeedButtonFinanzkonto,
+                                                     fenster.SpeedButtonKontenplan, fenster.SpeedButtonBuchungenSortieren,
+                                                     fenster.SpeedButtonFestschreiben})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(master->SpeedButtonHelp->isEnabled());
+    EXPECT_TRUE(fenster.SpeedButtonHelp->isEnabled());
 }
 
 TEST_F(MasterTest, JederProgrammBeendenKnopfSchliesstUndSichertDenArbeitskontext)
@@ -850,7 +836,7 @@ TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbr
     ui::ScriptedMessages meldungen;
     vereinGeladen();
     master->MenuControl(2);
-    TForm_Journal_Frame_Haupt* rahmen = master->FFrame_Journal_Frame_Haupt;
+    TForm_Journal_Frame_Haupt* rahmen = fenster.FFrame_Journal_Frame_Haupt;
     const auto vorlage = [rahmen] { return QFileInfo(rahmen->FrxReportMain().path()).fileName(); };
     EXPECT_EQ(vorlage(), QStringLiteral("leer.fr3"));
     EXPECT_TRUE(rahmen->datenquellen().Vereinsdaten.enabled());
@@ -859,10 +845,10 @@ TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbr
         TSpeedButton* knopf;
         const char* vorlage;
     };
-    for (const Direkt& d : {Direkt {master->SpeedButtonVermoegen, "Abschluss_Vermoegen.fr3"},
-                            Direkt {master->SpeedButtonGuV, "Abschluss_GuV_2.fr3"},
-                            Direkt {master->SpeedButtonKontenplanDrucken, "Kontenplan.fr3"},
-                            Direkt {master->SpeedButtonHauptbuch, "Hauptbuch.fr3"}}) {
+    for (const Direkt& d : {Direkt {fenster.SpeedButtonVermoegen, "Abschluss_Vermoegen.fr3"},
+                            Direkt {fenster.SpeedButtonGuV, "Abschluss_GuV_2.fr3"},
+                            Direkt {fenster.SpeedButtonKontenplanDrucken, "Kontenplan.fr3"},
+                            Direkt {fenster.SpeedButtonHauptbuch, "Hauptbuch.fr3"}}) {
         d.knopf->click();
         EXPECT_EQ(vorlage(), QLatin1String(d.vorlage));
     }
@@ -881,13 +867,13 @@ TEST_F(MasterTest, BerichtsknoepfeZeigenIhrenBerichtUndNachDerAuswahlNurOhneAbbr
         const char* vorlage;
     };
     const Auswahl auswahl[] = {
-        {master->SpeedButtonFinSalden, Form_Journal_Finanz_Salden->CornerButtonAbbrechen, Form_Journal_Finanz_Salden->CornerButtonSaldenliste,
+        {fenster.SpeedButtonFinSalden, Form_Journal_Finanz_Salden->CornerButtonAbbrechen, Form_Journal_Finanz_Salden->CornerButtonSaldenliste,
          "Salden_Finanz_2_Gesamt.fr3"},
-        {master->SpeedButtonFinJournale, Form_Journal_Finanz_Journal->CornerButtonAbbrechen, Form_Journal_Finanz_Journal->CornerButtonAlleKonten,
+        {fenster.SpeedButtonFinJournale, Form_Journal_Finanz_Journal->CornerButtonAbbrechen, Form_Journal_Finanz_Journal->CornerButtonAlleKonten,
          "Journal_Finanz_2_Gesamt.fr3"},
-        {master->SpeedButtonSaldenSalden, Form_Journal_Sach_Salden->CornerButtonAbbrechen, Form_Journal_Sach_Salden->CornerButtonSaldenliste,
+        {fenster.SpeedButtonSaldenSalden, Form_Journal_Sach_Salden->CornerButtonAbbrechen, Form_Journal_Sach_Salden->CornerButtonSaldenliste,
          "Salden_Sach_2_Gesamt.fr3"},
-        {master->SpeedButtonJSachJournale, Form_Journal_Sach_Journal->CornerButtonAbbrechen, Form_Journal_Sach_Journal->CornerButtonAlleKonten,
+        {fenster.SpeedButtonJSachJournale, Form_Journal_Sach_Journal->CornerButtonAbbrechen, Form_Journal_Sach_Journal->CornerButtonAlleKonten,
          "Journal_Sach_2_Gesamt.fr3"},
     };
     for (const Auswahl& a : auswahl) {
@@ -1155,8 +1141,8 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
         QFile::remove(ziel);
         const int vorher = rollendeSicherungen();
         // The end comes in the middle of an entry: dropped without a question.
-        master->SpeedButtonBuchen->click();
-        ASSERT_TRUE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        fenster.SpeedButtonBuchen->click();
+        ASSERT_TRUE(fenster.SpeedButtonBuchungAbbrechen->isEnabled());
         ui::ScriptedMessages meldungen;
         mitschreiben(meldungen);
         if (f.sichern) {
@@ -1176,13 +1162,13 @@ TEST_F(ProgrammEndeTest, JeNachAntwortFestschreibenDannSichernDannRollierendeSic
             else
                 d->CornerButtonAbbrechen->click();
         });
-        master->SpeedButtonBuchungenBeenden->click();
+        fenster.SpeedButtonBuchungenBeenden->click();
 
         EXPECT_EQ(beendet, 1);
         EXPECT_EQ(ablauf, f.ablauf);
         EXPECT_TRUE(meldungen->allAnswersUsed());
         EXPECT_EQ(geladenMarke(QStringLiteral("10001")), QStringLiteral("X"));
-        EXPECT_FALSE(master->SpeedButtonBuchungAbbrechen->isEnabled());
+        EXPECT_FALSE(fenster.SpeedButtonBuchungAbbrechen->isEnabled());
         EXPECT_EQ(rollendeSicherungen(), vorher + 1);
         // Every unlocked booking of the club and year, and nothing else.
         EXPECT_EQ(offen(QStringLiteral("10001"), 2023), f.festschreiben ? 0 : 2);
@@ -1269,7 +1255,7 @@ TEST_F(ProgrammEndeTest, NachDemLoeschenDesGeladenenVereinsWederDialogNochSicher
         mitschreiben(meldungen);
         Drehbuch buch(k, Antworten{{Fenster::Form_System_ProgrammEnde, {QString()}}});
         const int vorher = rollendeSicherungen();
-        master->SpeedButtonVerwaltenBeenden->click();
+        fenster.SpeedButtonVerwaltenBeenden->click();
         EXPECT_EQ(beendet, 1);
         EXPECT_EQ(rollendeSicherungen(), vorher + (f.wieImmer ? 1 : 0));
         EXPECT_EQ(buch.gezeigt.size(), f.wieImmer ? 1u : 0u);
@@ -1283,7 +1269,7 @@ TEST_F(ProgrammEndeTest, NachDemLoeschenDesGeladenenVereinsWederDialogNochSicher
 TEST_F(MasterTest, HilfeKnopfZeigtDasHilfefenster)
 {
     Drehbuch buch(k, Antworten{{Form_System_Hilfe, {QString()}}});
-    master->SpeedButtonHelp->click();
+    fenster.SpeedButtonHelp->click();
     EXPECT_EQ(buch.gezeigt, std::vector<QString>{Form_System_Hilfe});
 }
 
@@ -1317,7 +1303,7 @@ TEST_F(MasterTest, FernwartungStartetErstNachJaDasProgrammDesHilfeordners)
         ui::ScriptedMessages meldungen;
         meldungen->answerQuestion(f.ja);
         ui::RecordedStarts starts;
-        master->SpeedButtonFernwartung->click();
+        fenster.SpeedButtonFernwartung->click();
         ASSERT_EQ(meldungen->shown.size(), size_t(1 + f.meldungen));
         EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::Question);
         EXPECT_EQ(meldungen->shown[0].text, frage);
@@ -1417,7 +1403,7 @@ TEST_F(MasterTest, BeschaedigteSeiteWirdEinmalGemeldet)
             master->FormShow();
         } else {
             ASSERT_TRUE(Form_DataCon->FDConnection_QORXQ.open({k.StringDatenbank}));
-            master->SpeedButtonVereinWechseln->click();
+            fenster.SpeedButtonVereinWechseln->click();
         }
         ASSERT_EQ(meldungen->shown.size(), 1u) << meldungen->texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(meldungen->lastText().contains(QLatin1String("wrong page type"))) << meldungen->lastText().toStdString();

@@ -4,6 +4,7 @@
 // A club whose financial account 100 holds 20,000 bookings of one year with current running
 // balances, and the booking frame showing them, for the booking benchmarks.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
+#include "bookings/tests/Rahmensicht.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui_db/GridLink.h"
@@ -19,6 +20,7 @@ struct Bestand {
     QTemporaryDir dir;
     std::unique_ptr<TForm_DataCon> dc;
     std::unique_ptr<TForm_Buchung_Frame_Haupt> rahmen;
+    Rahmensicht sicht;
     QString fehler;
 
     Bestand()
@@ -87,10 +89,11 @@ struct Bestand {
             }
         }
         rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+        sicht = Rahmensicht(rahmen.get());
         rahmen->resize(1280, 700);
         rahmen->PrepareScreen();
         rahmen->FinanzkontoWechseln();
-        if (rahmen->LinkGridTo1Buchungen->rowCount() != kZeilen)
+        if (sicht.LinkGridTo1Buchungen->rowCount() != kZeilen)
             fehler = QStringLiteral("the grid does not show every row");
     }
 

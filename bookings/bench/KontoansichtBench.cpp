@@ -21,7 +21,7 @@ void programm(benchmark::State& state)
     }
     for (auto _ : state)
         b.rahmen->FinanzkontoWechseln();
-    if (b.rahmen->LinkGridTo1Buchungen->rowCount() != kZeilen || !meldungen->shown.empty())
+    if (b.sicht.LinkGridTo1Buchungen->rowCount() != kZeilen || !meldungen->shown.empty())
         state.SkipWithError("the view is not complete");
     state.SetItemsProcessed(state.iterations() * kZeilen);
 }

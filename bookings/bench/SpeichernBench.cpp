@@ -30,21 +30,22 @@ void programm(benchmark::State& state)
         return true;
     });
     TForm_Buchung_Frame_Haupt& f = *b.rahmen;
+    const Rahmensicht& sicht = b.sicht;
     k.StringVerarbeitungsStatus = QStringLiteral("neu");
     f.VerbuchungVorbereiten();
     f.NeueBuchung();
-    const int vorher = f.LinkGridTo1Buchungen->rowCount();
+    const int vorher = sicht.LinkGridTo1Buchungen->rowCount();
     for (auto _ : state) {
         state.PauseTiming();
-        f.EditDatum->setText(QStringLiteral("15.06.2024"));
-        f.EditBetrag->setText(QStringLiteral("-10,25"));
-        f.EditGegenkonto->setText(QStringLiteral("650"));
-        f.EditKontenbezeichnung->setText(QStringLiteral("Bürobedarf"));
-        f.EditBemerkung->setText(QStringLiteral("Porto"));
-        f.EditIdeellAnteil->setText(QStringLiteral("50"));
-        f.EditWirtschaftlichAnteil->setText(QStringLiteral("25"));
-        f.EditZweckAnteil->setText(QStringLiteral("25"));
-        f.EditVermoegenAnteil->setText(QStringLiteral("0"));
+        sicht.EditDatum->setText(QStringLiteral("15.06.2024"));
+        sicht.EditBetrag->setText(QStringLiteral("-10,25"));
+        sicht.EditGegenkonto->setText(QStringLiteral("650"));
+        sicht.EditKontenbezeichnung->setText(QStringLiteral("Bürobedarf"));
+        sicht.EditBemerkung->setText(QStringLiteral("Porto"));
+        sicht.EditIdeellAnteil->setText(QStringLiteral("50"));
+        sicht.EditWirtschaftlichAnteil->setText(QStringLiteral("25"));
+        sicht.EditZweckAnteil->setText(QStringLiteral("25"));
+        sicht.EditVermoegenAnteil->setText(QStringLiteral("0"));
         state.ResumeTiming();
         f.BuchungSpeichern(nullptr);
         if (k.StringAbbruchSteuerung != Token::Buchungsbestaetigung_Buchen) {
@@ -55,7 +56,7 @@ void programm(benchmark::State& state)
         f.NeueBuchung();
         state.ResumeTiming();
     }
-    if (f.LinkGridTo1Buchungen->rowCount() != vorher + int(state.iterations()))
+    if (sicht.LinkGridTo1Buchungen->rowCount() != vorher + int(state.iterations()))
         state.SkipWithError("the grid does not show every saved booking");
 }
 

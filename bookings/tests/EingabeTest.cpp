@@ -3,6 +3,7 @@
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/tests/Buchungsbestand.h"
+#include "bookings/tests/Rahmensicht.h"
 #include "core/Dialoge.h"
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
@@ -49,6 +50,7 @@ protected:
         zeile({.beleg = 110001, .datum = k.WirtschaftsJahresbegin, .betrag = QStringLiteral("50"), .finanzkonto = 110,
                .gegenkonto = 999});
         rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+        sicht = Rahmensicht(rahmen.get());
         rahmen->resize(1280, 700);
         rahmen->show();
         QApplication::setActiveWindow(rahmen.get());
@@ -78,20 +80,21 @@ protected:
 
     QStringList panels()
     {
-        return {rahmen->TextIdeellBetrag2->text(), rahmen->TextWirtschaftlichBetrag2->text(), rahmen->TextZweckBetrag2->text(),
-                rahmen->TextVermogenBetrag2->text()};
+        return {sicht.TextIdeellBetrag2->text(), sicht.TextWirtschaftlichBetrag2->text(), sicht.TextZweckBetrag2->text(),
+                sicht.TextVermogenBetrag2->text()};
     }
 
     void anteile(int i, int w, int z = 0, int v = 0)
     {
-        rahmen->EditIdeellAnteil->setText(QString::number(i));
-        rahmen->EditWirtschaftlichAnteil->setText(QString::number(w));
-        rahmen->EditZweckAnteil->setText(QString::number(z));
-        rahmen->EditVermoegenAnteil->setText(QString::number(v));
+        sicht.EditIdeellAnteil->setText(QString::number(i));
+        sicht.EditWirtschaftlichAnteil->setText(QString::number(w));
+        sicht.EditZweckAnteil->setText(QString::number(z));
+        sicht.EditVermoegenAnteil->setText(QString::number(v));
     }
 
     dialoge::Ersetzung ersetzung;
     std::unique_ptr<TForm_Buchung_Frame_Haupt> rahmen;
+    Rahmensicht sicht;
     bool bestaetigen = true;
     int bestaetigungen = 0;
 };
@@ -99,31 +102,31 @@ protected:
 TEST_F(EingabeTest, EnterWalksThroughTheFieldsAndEachFieldIsNormalisedWhenLeft)
 {
     erfassen(true);
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBeleg);
-    tippen(rahmen->EditBeleg, QStringLiteral("0007"));
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("7"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditDatum);
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("0101")) << "entered: day and month only";
-    EXPECT_TRUE(rahmen->TextStatus->text().startsWith(QStringLiteral("Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie das Datum")));
-    tippen(rahmen->EditDatum, QStringLiteral("0504"));
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("05.04.2024"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBetrag);
-    tippen(rahmen->EditBetrag, QStringLiteral("12,5-"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("-12,50"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto);
-    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
-    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBemerkung);
-    tippen(rahmen->EditBemerkung, QStringLiteral("Papier"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditIdeellAnteil);
-    tippen(rahmen->EditIdeellAnteil, QStringLiteral("50"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditWirtschaftlichAnteil) << "W's Enter belongs to the main window";
-    rahmen->EditZweckAnteil->setFocus();
-    tippen(rahmen->EditZweckAnteil, QStringLiteral("50"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditVermoegenAnteil);
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditBeleg);
+    tippen(sicht.EditBeleg, QStringLiteral("0007"));
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditDatum);
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("0101")) << "entered: day and month only";
+    EXPECT_TRUE(sicht.TextStatus->text().startsWith(QStringLiteral("Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie das Datum")));
+    tippen(sicht.EditDatum, QStringLiteral("0504"));
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("05.04.2024"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditBetrag);
+    tippen(sicht.EditBetrag, QStringLiteral("12,5-"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("-12,50"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditGegenkonto);
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditBemerkung);
+    tippen(sicht.EditBemerkung, QStringLiteral("Papier"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditIdeellAnteil);
+    tippen(sicht.EditIdeellAnteil, QStringLiteral("50"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditWirtschaftlichAnteil) << "W's Enter belongs to the main window";
+    sicht.EditZweckAnteil->setFocus();
+    tippen(sicht.EditZweckAnteil, QStringLiteral("50"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditVermoegenAnteil);
     EXPECT_EQ(panels(), (QStringList{QStringLiteral("-6,25"), QStringLiteral("0,00"), QStringLiteral("-6,25"), QStringLiteral("0,00")}));
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
-    EXPECT_TRUE(rahmen->TextStatus->text().startsWith(QStringLiteral("Hinweis: Zwischen den Eingabefeldern")));
+    EXPECT_TRUE(sicht.TextStatus->text().startsWith(QStringLiteral("Hinweis: Zwischen den Eingabefeldern")));
 
     struct Fall {
         QString eingabe;
@@ -138,13 +141,13 @@ TEST_F(EingabeTest, EnterWalksThroughTheFieldsAndEachFieldIsNormalisedWhenLeft)
                           Fall{QStringLiteral("5"), QStringLiteral("5,00"), QString()},
                           Fall{QStringLiteral("1,2,3"), QStringLiteral("0"), keineZahl}}) {
         meldungen->clear();
-        tippen(rahmen->EditBetrag, f.eingabe);
-        EXPECT_EQ(rahmen->EditBetrag->text(), f.ergebnis) << f.eingabe.toStdString();
+        tippen(sicht.EditBetrag, f.eingabe);
+        EXPECT_EQ(sicht.EditBetrag->text(), f.ergebnis) << f.eingabe.toStdString();
         EXPECT_EQ(meldungen->lastText(), f.meldung) << f.eingabe.toStdString();
     }
     meldungen->clear();
-    tippen(rahmen->EditBeleg, QStringLiteral("99999999999"));
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("0"));
+    tippen(sicht.EditBeleg, QStringLiteral("99999999999"));
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("0"));
     EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben, die zwischen")));
 }
 
@@ -169,31 +172,31 @@ TEST_F(EingabeTest, DatesAreCompletedIntoTheFiscalYearAndCountedWithTheArrowKeys
     };
     for (const Fall& f : faelle) {
         meldungen->clear();
-        rahmen->EditDatum->setFocus();
-        rahmen->EditDatum->selectAll();
-        QTest::keyClicks(rahmen->EditDatum, f.tippen);
+        sicht.EditDatum->setFocus();
+        sicht.EditDatum->selectAll();
+        QTest::keyClicks(sicht.EditDatum, f.tippen);
         for (int p : f.pfeile)
-            QTest::keyClick(rahmen->EditDatum, Qt::Key(p));
-        EXPECT_EQ(rahmen->EditDatum->text(), f.feld) << f.tippen.toStdString();
-        QTest::keyClick(rahmen->EditDatum, Qt::Key_Return);
-        EXPECT_EQ(rahmen->EditDatum->text(), f.datum) << f.tippen.toStdString();
+            QTest::keyClick(sicht.EditDatum, Qt::Key(p));
+        EXPECT_EQ(sicht.EditDatum->text(), f.feld) << f.tippen.toStdString();
+        QTest::keyClick(sicht.EditDatum, Qt::Key_Return);
+        EXPECT_EQ(sicht.EditDatum->text(), f.datum) << f.tippen.toStdString();
         EXPECT_EQ(meldungen->lastText().startsWith(Datumsmeldung), f.meldung) << f.tippen.toStdString();
     }
 
     // a leap year: 28 February up is the 29th (the year of the day and month is the booking year)
     verein(2024, false);
-    rahmen->EditDatum->setFocus();
-    rahmen->EditDatum->setText(QStringLiteral("2802"));
-    QTest::keyClick(rahmen->EditDatum, Qt::Key_Up);
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("2902"));
+    sicht.EditDatum->setFocus();
+    sicht.EditDatum->setText(QStringLiteral("2802"));
+    QTest::keyClick(sicht.EditDatum, Qt::Key_Up);
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("2902"));
 
     // the voucher number counts up and down
-    rahmen->EditBeleg->setFocus();
-    rahmen->EditBeleg->setText(QStringLiteral("41"));
-    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Up);
-    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Up);
-    QTest::keyClick(rahmen->EditBeleg, Qt::Key_Down);
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("42"));
+    sicht.EditBeleg->setFocus();
+    sicht.EditBeleg->setText(QStringLiteral("41"));
+    QTest::keyClick(sicht.EditBeleg, Qt::Key_Up);
+    QTest::keyClick(sicht.EditBeleg, Qt::Key_Up);
+    QTest::keyClick(sicht.EditBeleg, Qt::Key_Down);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("42"));
 }
 
 TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
@@ -225,29 +228,29 @@ TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
         meldungen->clear();
         schleifen = 0;
         meldungen->answerQuestion(f.ja);
-        tippen(rahmen->EditGegenkonto, f.tippen);
+        tippen(sicht.EditGegenkonto, f.tippen);
         ASSERT_EQ(meldungen->shown.size(), 1u) << f.tippen.toStdString() << ": one question only";
         EXPECT_EQ(meldungen->lastText(), f.frage);
-        EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("0")) << f.tippen.toStdString();
-        EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QString());
+        EXPECT_EQ(sicht.EditGegenkonto->text(), QStringLiteral("0")) << f.tippen.toStdString();
+        EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QString());
         EXPECT_EQ(schleifen, f.ja ? 1 : 0) << "Yes opens the list";
         // No: the field is entered again, its "0" ready to be typed over; Yes: the list leads on to the text
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), f.ja ? rahmen->EditBemerkung : rahmen->EditGegenkonto) << f.tippen.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), f.ja ? sicht.EditBemerkung : sicht.EditGegenkonto) << f.tippen.toStdString();
         if (!f.ja) {
-            EXPECT_EQ(rahmen->EditGegenkonto->selectedText(), QStringLiteral("0")) << f.tippen.toStdString();
+            EXPECT_EQ(sicht.EditGegenkonto->selectedText(), QStringLiteral("0")) << f.tippen.toStdString();
         }
     }
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto) << "after the unopened account the field is entered again";
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditGegenkonto) << "after the unopened account the field is entered again";
     meldungen->clear();
-    QTest::keyClicks(rahmen->EditGegenkonto, QStringLiteral("650"));
-    QTest::keyClick(rahmen->EditGegenkonto, Qt::Key_Return);
-    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
-    EXPECT_EQ(QApplication::focusWidget(), rahmen->EditBemerkung);
+    QTest::keyClicks(sicht.EditGegenkonto, QStringLiteral("650"));
+    QTest::keyClick(sicht.EditGegenkonto, Qt::Key_Return);
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QStringLiteral("Bürobedarf"));
+    EXPECT_EQ(QApplication::focusWidget(), sicht.EditBemerkung);
     EXPECT_TRUE(meldungen->shown.empty());
 
     // presets by the area code of the counter account
-    rahmen->EditBetrag->setText(QStringLiteral("100,00"));
+    sicht.EditBetrag->setText(QStringLiteral("100,00"));
     meldungen->clear();
     struct Vorgabe {
         QString konto;
@@ -258,9 +261,9 @@ TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
                              Vorgabe{QStringLiteral("500"), {QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0")}, QStringLiteral("W")},
                              Vorgabe{QStringLiteral("280"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0")}, QStringLiteral("Z")},
                              Vorgabe{QStringLiteral("260"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100")}, QStringLiteral("V")}}) {
-        tippen(rahmen->EditGegenkonto, v.konto);
-        EXPECT_EQ((QStringList{rahmen->EditIdeellAnteil->text(), rahmen->EditWirtschaftlichAnteil->text(),
-                               rahmen->EditZweckAnteil->text(), rahmen->EditVermoegenAnteil->text()}),
+        tippen(sicht.EditGegenkonto, v.konto);
+        EXPECT_EQ((QStringList{sicht.EditIdeellAnteil->text(), sicht.EditWirtschaftlichAnteil->text(),
+                               sicht.EditZweckAnteil->text(), sicht.EditVermoegenAnteil->text()}),
                   v.anteile)
             << v.konto.toStdString();
         EXPECT_EQ(rahmen->StringBereich, v.bereich);
@@ -269,26 +272,26 @@ TEST_F(EingabeTest, CounterAccountChecksAskAndPresetTheAreas)
 
     // a distributable expense keeps the shares as they are
     anteile(30, 70);
-    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
-    EXPECT_EQ(rahmen->EditWirtschaftlichAnteil->text(), QStringLiteral("70"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+    EXPECT_EQ(sicht.EditWirtschaftlichAnteil->text(), QStringLiteral("70"));
 
     // a transfer: every share grey, 0 and fixed, no rest shown
     anteile(30, 20);
-    tippen(rahmen->EditGegenkonto, QStringLiteral("110"));
-    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Sparbuch"));
-    for (QLineEdit* e : {rahmen->EditIdeellAnteil, rahmen->EditWirtschaftlichAnteil, rahmen->EditZweckAnteil, rahmen->EditVermoegenAnteil}) {
+    tippen(sicht.EditGegenkonto, QStringLiteral("110"));
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QStringLiteral("Sparbuch"));
+    for (QLineEdit* e : {sicht.EditIdeellAnteil, sicht.EditWirtschaftlichAnteil, sicht.EditZweckAnteil, sicht.EditVermoegenAnteil}) {
         EXPECT_TRUE(TForm_Buchung_Frame_Haupt::istGrau(e)) << e->objectName().toStdString();
         EXPECT_TRUE(e->isReadOnly());
         EXPECT_EQ(e->text(), QStringLiteral("0"));
     }
-    EXPECT_FALSE(rahmen->TextVerteilung->isVisible());
+    EXPECT_FALSE(sicht.TextVerteilung->isVisible());
     EXPECT_TRUE(meldungen->shown.empty());
-    QTest::keyClick(rahmen->EditIdeellAnteil, Qt::Key_5);
+    QTest::keyClick(sicht.EditIdeellAnteil, Qt::Key_5);
     EXPECT_EQ(meldungen->lastText(), QStringLiteral("Bei dem gewählten Gegenkonto kann keine manuelle Verteilung hinterlegt werden."));
-    EXPECT_EQ(rahmen->EditIdeellAnteil->text(), QStringLiteral("0"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
-    EXPECT_FALSE(TForm_Buchung_Frame_Haupt::istGrau(rahmen->EditIdeellAnteil));
-    EXPECT_FALSE(rahmen->EditIdeellAnteil->isReadOnly());
+    EXPECT_EQ(sicht.EditIdeellAnteil->text(), QStringLiteral("0"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("200"));
+    EXPECT_FALSE(TForm_Buchung_Frame_Haupt::istGrau(sicht.EditIdeellAnteil));
+    EXPECT_FALSE(sicht.EditIdeellAnteil->isReadOnly());
 }
 
 TEST_F(EingabeTest, TheLiveSplitShowsTheAreaAmountsAndWhatIsLeftToDistribute)
@@ -310,28 +313,28 @@ TEST_F(EingabeTest, TheLiveSplitShowsTheAreaAmountsAndWhatIsLeftToDistribute)
         {QString(), {100, 0, 0, 0}, {QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QString()},
     };
     for (const Fall& f : faelle) {
-        rahmen->EditBetrag->setText(f.betrag);
+        sicht.EditBetrag->setText(f.betrag);
         anteile(f.anteile[0], f.anteile[1], f.anteile[2], f.anteile[3]);
         rahmen->AnteilAktualisieren();
         EXPECT_EQ(panels(), f.panels) << f.betrag.toStdString();
-        EXPECT_EQ(rahmen->TextVerteilung->isVisible(), !f.rest.isEmpty()) << f.betrag.toStdString();
+        EXPECT_EQ(sicht.TextVerteilung->isVisible(), !f.rest.isEmpty()) << f.betrag.toStdString();
         if (!f.rest.isEmpty()) {
-            EXPECT_EQ(rahmen->TextVerteilung->text(), f.rest);
+            EXPECT_EQ(sicht.TextVerteilung->text(), f.rest);
         }
     }
 
     // the share check: each wrong field gets its message and becomes 0
-    rahmen->EditIdeellAnteil->setFocus();
+    sicht.EditIdeellAnteil->setFocus();
     anteile(0, 0);
-    rahmen->EditWirtschaftlichAnteil->clear();
+    sicht.EditWirtschaftlichAnteil->clear();
     meldungen->clear();
-    tippen(rahmen->EditIdeellAnteil, QStringLiteral("101"));
+    tippen(sicht.EditIdeellAnteil, QStringLiteral("101"));
     EXPECT_EQ(meldungen->texts(),
               (QStringList{QStringLiteral("Sie haben einen falschen Betrag eingegeben. Der Betrag muss zwischen 0 und 100 liegen."),
                            QStringLiteral("Sie haben einen falschen Betrag eingegeben. Es können nur ganze Zahlen (ohne Komma) mit "
                                           "einem Wert zwischen 0 und 100 eingetragen werden.")}));
-    EXPECT_EQ(rahmen->EditIdeellAnteil->text(), QStringLiteral("0"));
-    EXPECT_EQ(rahmen->EditWirtschaftlichAnteil->text(), QStringLiteral("0"));
+    EXPECT_EQ(sicht.EditIdeellAnteil->text(), QStringLiteral("0"));
+    EXPECT_EQ(sicht.EditWirtschaftlichAnteil->text(), QStringLiteral("0"));
 }
 
 TEST_F(EingabeTest, ATransferIsSavedAsAPairWithoutSplitAndTheKeysCountOn)
@@ -342,27 +345,27 @@ TEST_F(EingabeTest, ATransferIsSavedAsAPairWithoutSplitAndTheKeysCountOn)
     EXPECT_EQ(beleg, 100002);
 
     // an ordinary booking first
-    tippen(rahmen->EditDatum, QStringLiteral("0302"));
-    tippen(rahmen->EditBetrag, QStringLiteral("10,25"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
-    tippen(rahmen->EditBemerkung, QStringLiteral("Porto"));
+    tippen(sicht.EditDatum, QStringLiteral("0302"));
+    tippen(sicht.EditBetrag, QStringLiteral("10,25"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+    tippen(sicht.EditBemerkung, QStringLiteral("Porto"));
     anteile(50, 50);
-    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    rahmen->BuchungSpeichern(sicht.EditWirtschaftlichAnteil);
     ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
     EXPECT_EQ(k.IntegerSchluesselBuchungen, schluessel + 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT I_BETRAG FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(schluessel)), QStringLiteral("5,13"));
-    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 510,25"));
-    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 2) << "the new booking is in the grid";
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 510,25"));
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 2) << "the new booking is in the grid";
     EXPECT_TRUE(rahmen->Eingabemodus());
 
     // then the transfer of -50,00 to account 110, the date typed as day and month
     rahmen->NeueBuchung();
-    EXPECT_EQ(rahmen->EditBeleg->text(), QString::number(beleg + 1));
-    rahmen->EditDatum->setText(QStringLiteral("1503"));
-    rahmen->EditBetrag->setText(QStringLiteral("-50,00"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("110"));
-    rahmen->EditBemerkung->setText(QStringLiteral("Umbuchung"));
-    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    EXPECT_EQ(sicht.EditBeleg->text(), QString::number(beleg + 1));
+    sicht.EditDatum->setText(QStringLiteral("1503"));
+    sicht.EditBetrag->setText(QStringLiteral("-50,00"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("110"));
+    sicht.EditBemerkung->setText(QStringLiteral("Umbuchung"));
+    rahmen->BuchungSpeichern(sicht.EditWirtschaftlichAnteil);
     ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
     EXPECT_EQ(k.IntegerSchluesselBuchungen, schluessel + 3);
     db::Query& h = dc->Query_Help;
@@ -384,9 +387,9 @@ TEST_F(EingabeTest, ATransferIsSavedAsAPairWithoutSplitAndTheKeysCountOn)
                                    QString::number(schluessel + 2) + QStringLiteral("|110|100|50,00|") + erste
                                        + QStringLiteral("|15.03.2024|0|0|0,00|0,00|") + b}));
     h.close();
-    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 460,25"));
-    for (int r = 0; r < rahmen->LinkGridTo1Buchungen->rowCount(); ++r)
-        EXPECT_NE(rahmen->LinkGridTo1Buchungen->index(r, 3).data().toString(), QStringLiteral("100")) << "no mirror row in the grid";
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 460,25"));
+    for (int r = 0; r < sicht.LinkGridTo1Buchungen->rowCount(); ++r)
+        EXPECT_NE(sicht.LinkGridTo1Buchungen->index(r, 3).data().toString(), QStringLiteral("100")) << "no mirror row in the grid";
     EXPECT_EQ(k.IntegerLetzteBelegnummer, beleg + 2);
 }
 
@@ -394,8 +397,8 @@ TEST_F(EingabeTest, ARefusedOrDeclinedSaveLeavesTheEntryAndWritesNothing)
 {
     erfassen(false);
     const int zeilen = anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN"));
-    tippen(rahmen->EditBetrag, QStringLiteral("12"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
+    tippen(sicht.EditBetrag, QStringLiteral("12"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
     anteile(50, 49);
     rahmen->BuchungSpeichern(nullptr);
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen_Abbrechen);
@@ -408,8 +411,8 @@ TEST_F(EingabeTest, ARefusedOrDeclinedSaveLeavesTheEntryAndWritesNothing)
     EXPECT_EQ(bestaetigungen, 1);
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Abgebrochen);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("12,00"));
-    EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("650"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("12,00"));
+    EXPECT_EQ(sicht.EditGegenkonto->text(), QStringLiteral("650"));
 
     // a failed write: a message, no success token, the grid as stored
     ausfuehren(QStringLiteral("CREATE EXCEPTION KEIN_PLATZ 'Datenträger voll'"));
@@ -421,8 +424,8 @@ TEST_F(EingabeTest, ARefusedOrDeclinedSaveLeavesTheEntryAndWritesNothing)
     ASSERT_FALSE(meldungen->shown.empty());
     EXPECT_TRUE(meldungen->lastText().contains(QStringLiteral("Datenträger voll"))) << meldungen->lastText().toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN")), zeilen);
-    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 1);
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("12,00"));
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 1);
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("12,00"));
 }
 
 TEST_F(EingabeTest, TheConfirmationBooksOnEnterButNotOnAHeldEnter)
@@ -482,21 +485,21 @@ TEST_F(EingabeTest, AnAmountIsTypedAsTheProgramShowsItWithThousandsPoints)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.getippt.toStdString());
         meldungen->clear();
-        tippen(rahmen->EditBetrag, f.getippt);
-        EXPECT_EQ(rahmen->EditBetrag->text(), f.danach);
+        tippen(sicht.EditBetrag, f.getippt);
+        EXPECT_EQ(sicht.EditBetrag->text(), f.danach);
         EXPECT_EQ(meldungen->lastText(), f.meldung);
-        EXPECT_EQ(QApplication::focusWidget(), rahmen->EditGegenkonto);
+        EXPECT_EQ(QApplication::focusWidget(), sicht.EditGegenkonto);
     }
 
     // typed points stay until the field is left; a text the program writes never holds one
-    rahmen->EditBetrag->setFocus();
-    rahmen->EditBetrag->selectAll();
-    QTest::keyClicks(rahmen->EditBetrag, QStringLiteral("1.234x,5"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1.234,5"));
-    QTest::keyClick(rahmen->EditBetrag, Qt::Key_Return);
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1234,50"));
-    rahmen->EditBetrag->setText(QStringLiteral("1.234,56"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1234,56"));
+    sicht.EditBetrag->setFocus();
+    sicht.EditBetrag->selectAll();
+    QTest::keyClicks(sicht.EditBetrag, QStringLiteral("1.234x,5"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1.234,5"));
+    QTest::keyClick(sicht.EditBetrag, Qt::Key_Return);
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,50"));
+    sicht.EditBetrag->setText(QStringLiteral("1.234,56"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,56"));
 }
 
 TEST_F(EingabeTest, ASavedChangeLeavesTheFocusOnTheLastRowOfTheGrid)
@@ -505,28 +508,28 @@ TEST_F(EingabeTest, ASavedChangeLeavesTheFocusOnTheLastRowOfTheGrid)
     zeile({.beleg = 100002, .datum = QDate(2024, 2, 1), .betrag = QStringLiteral("20")});
     zeile({.beleg = 100003, .datum = QDate(2024, 2, 2), .betrag = QStringLiteral("30")});
     rahmen->FinanzkontoWechseln();
-    ASSERT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 3);
-    rahmen->StringGridBuch->setCurrentIndex(rahmen->LinkGridTo1Buchungen->index(1, 0));
+    ASSERT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 3);
+    sicht.StringGridBuch->setCurrentIndex(sicht.LinkGridTo1Buchungen->index(1, 0));
     k.StringVerarbeitungsStatus = QStringLiteral("ändern");
     k.BooelanDatenFestgeschrieben = false;
     rahmen->Buchung_Aendern();
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100002"));
-    tippen(rahmen->EditBetrag, QStringLiteral("25"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
-    rahmen->EditWirtschaftlichAnteil->setFocus();
-    rahmen->BuchungSpeichern(rahmen->EditWirtschaftlichAnteil);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("100002"));
+    tippen(sicht.EditBetrag, QStringLiteral("25"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("200"));
+    sicht.EditWirtschaftlichAnteil->setFocus();
+    rahmen->BuchungSpeichern(sicht.EditWirtschaftlichAnteil);
     ASSERT_EQ(k.StringAbbruchSteuerung, Token::Buchungsbestaetigung_Buchen) << meldungen->lastText().toStdString();
 
     EXPECT_FALSE(rahmen->Eingabemodus());
-    EXPECT_TRUE(rahmen->StringGridBuch->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(rahmen->StringGridBuch));
-    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 2);
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100003"));
+    EXPECT_TRUE(sicht.StringGridBuch->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(sicht.StringGridBuch));
+    EXPECT_EQ(sicht.StringGridBuch->currentIndex().row(), 2);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("100003"));
     // the keys move through the rows at once
-    QTest::keyClick(rahmen->StringGridBuch, Qt::Key_Up);
-    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 1);
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100002"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("+25,00"));
+    QTest::keyClick(sicht.StringGridBuch, Qt::Key_Up);
+    EXPECT_EQ(sicht.StringGridBuch->currentIndex().row(), 1);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("100002"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("+25,00"));
 }
 
 TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
@@ -540,13 +543,14 @@ TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
     ausfuehren(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET GEGENKONTOBEZEICHNUNG = :N WHERE SCHLUESSEL = :S"),
                {{QStringLiteral("N"), lang}, {QStringLiteral("S"), qint64(spende)}});
     rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+    sicht = Rahmensicht(rahmen.get());
     rahmen->resize(1024, 700);
     rahmen->show();
     QApplication::setActiveWindow(rahmen.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(rahmen.get()));
     rahmen->PrepareScreen();
     rahmen->FinanzkontoWechseln();
-    QLineEdit* name = rahmen->EditKontenbezeichnung;
+    QLineEdit* name = sicht.EditKontenbezeichnung;
     ASSERT_GT(name->fontMetrics().horizontalAdvance(lang), name->contentsRect().width()) << "the name must not fit";
 
     // the start of the name is what a field scrolled to its start shows in its left part
@@ -563,8 +567,8 @@ TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
     k.StringVerarbeitungsStatus = QStringLiteral("neu");
     rahmen->VerbuchungVorbereiten();
     rahmen->NeueBuchung();
-    tippen(rahmen->EditGegenkonto, QStringLiteral("650"));
-    tippen(rahmen->EditGegenkonto, QStringLiteral("200"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("200"));
     EXPECT_EQ(name->text(), lang);
     EXPECT_TRUE(zeigtAnfang());
     rahmen->VerbuchungAbschliessen();

@@ -2,6 +2,7 @@
 // mode, the switch of accounts and the counter-account loop.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/tests/Buchungsbestand.h"
+#include "bookings/tests/Rahmensicht.h"
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
 
@@ -35,18 +36,21 @@ protected:
     void zeigen(bool vier, int breite = 1280)
     {
         k.BooelanVierBereiche = vier;
-        if (!rahmen)
+        if (!rahmen) {
             rahmen = std::make_unique<TForm_Buchung_Frame_Haupt>(*dc, k);
+            sicht = Rahmensicht(rahmen.get());
+        }
         rahmen->resize(breite, 700);
         rahmen->show();
         rahmen->PrepareScreen();
         rahmen->FinanzkontoWechseln();
     }
 
-    QString zelle(int zeile, int spalte) { return rahmen->LinkGridTo1Buchungen->index(zeile, spalte).data().toString(); }
-    int relativX(QWidget* w) { return w->mapTo(rahmen->RectTop, QPoint(0, 0)).x() - rahmen->RectBuchungen->x(); }
+    QString zelle(int zeile, int spalte) { return sicht.LinkGridTo1Buchungen->index(zeile, spalte).data().toString(); }
+    int relativX(QWidget* w) { return w->mapTo(sicht.RectTop, QPoint(0, 0)).x() - sicht.RectBuchungen->x(); }
 
     std::unique_ptr<TForm_Buchung_Frame_Haupt> rahmen;
+    Rahmensicht sicht;
 };
 
 TEST_F(RahmenTest, GridColumnsHeadersAndCellsForTwoAndFourAreas)
@@ -65,7 +69,7 @@ TEST_F(RahmenTest, GridColumnsHeadersAndCellsForTwoAndFourAreas)
     for (const Fall& f : {Fall{false, gemeinsam + QStringList{QStringLiteral("    Bemerkung")}, 7},
                           Fall{true, gemeinsam + QStringList{QStringLiteral("Z (Betrag)"), QStringLiteral("V (Betrag)"), QStringLiteral("    Bemerkung")}, 9}}) {
         zeigen(f.vier);
-        ASSERT_EQ(rahmen->LinkGridTo1Buchungen->columnCount(), f.koepfe.size());
+        ASSERT_EQ(sicht.LinkGridTo1Buchungen->columnCount(), f.koepfe.size());
         QStringList koepfe;
         for (int c = 0; c < f.koepfe.size(); ++c)
             koepfe << rahmen->Spaltenkopf(c).text;
@@ -76,7 +80,7 @@ TEST_F(RahmenTest, GridColumnsHeadersAndCellsForTwoAndFourAreas)
         const std::vector<int> breiten = f.vier ? std::vector<int>{100, 80, 90, 80, 200, 90, 90, 90, 90, 240}
                                                 : std::vector<int>{100, 80, 90, 80, 200, 90, 90, 240};
         for (int c = 0; c < int(breiten.size()); ++c)
-            EXPECT_EQ(rahmen->StringGridBuch->columnWidth(c), breiten[std::size_t(c)]) << c;
+            EXPECT_EQ(sicht.StringGridBuch->columnWidth(c), breiten[std::size_t(c)]) << c;
 
         EXPECT_EQ(zelle(0, 2), QStringLiteral("+1.000,00"));
         EXPECT_EQ(zelle(1, 2), QStringLiteral("-12,50"));
@@ -101,7 +105,7 @@ TEST_F(RahmenTest, HeaderIsPaintedDarkRedWithWhiteText)
 {
     zeile({});
     zeigen(false);
-    QHeaderView* kopf = rahmen->StringGridBuch->horizontalHeader();
+    QHeaderView* kopf = sicht.StringGridBuch->horizontalHeader();
     const QImage bild = kopf->grab().toImage();
     ASSERT_FALSE(bild.isNull());
     const QRect r(kopf->sectionViewportPosition(4), 0, kopf->sectionSize(4), kopf->height());
@@ -116,21 +120,21 @@ TEST_F(RahmenTest, HeaderIsPaintedDarkRedWithWhiteText)
 TEST_F(RahmenTest, PanelsAndGridWidthFollowTheNumberOfAreas)
 {
     zeigen(true);
-    EXPECT_EQ(relativX(rahmen->RectIdeell), -67);
-    EXPECT_EQ(relativX(rahmen->RectWirtschaftlich), 136);
-    EXPECT_EQ(relativX(rahmen->EditIdeellAnteil), -58);
-    EXPECT_EQ(relativX(rahmen->EditWirtschaftlichAnteil), 145);
-    for (QWidget* w : std::initializer_list<QWidget*>{rahmen->RectZweck, rahmen->RectVermoegen, rahmen->EditZweckAnteil,
-                                                     rahmen->EditVermoegenAnteil})
+    EXPECT_EQ(relativX(sicht.RectIdeell), -67);
+    EXPECT_EQ(relativX(sicht.RectWirtschaftlich), 136);
+    EXPECT_EQ(relativX(sicht.EditIdeellAnteil), -58);
+    EXPECT_EQ(relativX(sicht.EditWirtschaftlichAnteil), 145);
+    for (QWidget* w : std::initializer_list<QWidget*>{sicht.RectZweck, sicht.RectVermoegen, sicht.EditZweckAnteil,
+                                                     sicht.EditVermoegenAnteil})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
 
     zeigen(false);
-    EXPECT_EQ(relativX(rahmen->RectIdeell), 138);
-    EXPECT_EQ(relativX(rahmen->RectWirtschaftlich), 341);
-    EXPECT_EQ(relativX(rahmen->EditIdeellAnteil), 147);
-    EXPECT_EQ(relativX(rahmen->EditWirtschaftlichAnteil), 350);
-    for (QWidget* w : std::initializer_list<QWidget*>{rahmen->RectZweck, rahmen->RectVermoegen, rahmen->EditZweckAnteil,
-                                                     rahmen->EditVermoegenAnteil})
+    EXPECT_EQ(relativX(sicht.RectIdeell), 138);
+    EXPECT_EQ(relativX(sicht.RectWirtschaftlich), 341);
+    EXPECT_EQ(relativX(sicht.EditIdeellAnteil), 147);
+    EXPECT_EQ(relativX(sicht.EditWirtschaftlichAnteil), 350);
+    for (QWidget* w : std::initializer_list<QWidget*>{sicht.RectZweck, sicht.RectVermoegen, sicht.EditZweckAnteil,
+                                                     sicht.EditVermoegenAnteil})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 
     struct Fall {
@@ -143,13 +147,13 @@ TEST_F(RahmenTest, PanelsAndGridWidthFollowTheNumberOfAreas)
         k.BooelanVierBereiche = f.vier;
         rahmen->resize(f.basis, 700);
         QCoreApplication::processEvents();
-        ASSERT_EQ(rahmen->RectBase->width(), f.basis);
+        ASSERT_EQ(sicht.RectBase->width(), f.basis);
         rahmen->PrepareScreen();
         QCoreApplication::processEvents();
-        EXPECT_EQ(rahmen->StringGridBuch->width(), f.gitter) << f.basis;
+        EXPECT_EQ(sicht.StringGridBuch->width(), f.gitter) << f.basis;
         // the whole grid inside the frame: the margins give way to the width
-        EXPECT_TRUE(rahmen->RectBase->rect().contains(
-            QRect(rahmen->StringGridBuch->mapTo(rahmen->RectBase, QPoint(0, 0)), rahmen->StringGridBuch->size())))
+        EXPECT_TRUE(sicht.RectBase->rect().contains(
+            QRect(sicht.StringGridBuch->mapTo(sicht.RectBase, QPoint(0, 0)), sicht.StringGridBuch->size())))
             << f.basis;
     }
 }
@@ -164,58 +168,58 @@ TEST_F(RahmenTest, DisplayModeFollowsTheRowEntryModeIsFree)
 
     // display mode, on the last row
     EXPECT_FALSE(rahmen->Eingabemodus());
-    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 1);
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("2"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("-234,56"));
-    EXPECT_EQ(rahmen->TextSaldoZeileBetrag->text(), QStringLiteral("1.000,00"));
-    EXPECT_EQ(rahmen->EditFestgeschrieben->text(), QString());
-    EXPECT_FALSE(rahmen->Button1Gegenkonto->isEnabled());
-    rahmen->EditBemerkung->setFocus();
-    QTest::keyClicks(rahmen->EditBemerkung, QStringLiteral("abc"));
-    EXPECT_EQ(rahmen->EditBemerkung->text(), QStringLiteral("Text")) << "typing is impossible";
+    EXPECT_EQ(sicht.StringGridBuch->currentIndex().row(), 1);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("2"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("-234,56"));
+    EXPECT_EQ(sicht.TextSaldoZeileBetrag->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(sicht.EditFestgeschrieben->text(), QString());
+    EXPECT_FALSE(sicht.Button1Gegenkonto->isEnabled());
+    sicht.EditBemerkung->setFocus();
+    QTest::keyClicks(sicht.EditBemerkung, QStringLiteral("abc"));
+    EXPECT_EQ(sicht.EditBemerkung->text(), QStringLiteral("Text")) << "typing is impossible";
 
     // another row: every field, the area amounts and the balance at once
-    rahmen->StringGridBuch->setCurrentIndex(rahmen->LinkGridTo1Buchungen->index(0, 0));
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("1"));
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("01.03.2024"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("+1234,56")) << "the filter drops the thousands point";
-    EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("200"));
-    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QStringLiteral("Gegenkonto"));
-    EXPECT_EQ(rahmen->EditIdeellAnteil->text(), QStringLiteral("50"));
-    EXPECT_EQ(rahmen->EditWirtschaftlichAnteil->text(), QStringLiteral("50"));
-    EXPECT_EQ(rahmen->TextIdeellBetrag2->text(), QStringLiteral("+617,28"));
-    EXPECT_EQ(rahmen->TextWirtschaftlichBetrag2->text(), QStringLiteral("+617,28"));
-    EXPECT_EQ(rahmen->TextSaldoZeileBetrag->text(), QStringLiteral("1.234,56"));
-    EXPECT_EQ(rahmen->EditFestgeschrieben->text(), QStringLiteral("Erika"));
+    sicht.StringGridBuch->setCurrentIndex(sicht.LinkGridTo1Buchungen->index(0, 0));
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("1"));
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("01.03.2024"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("+1234,56")) << "the filter drops the thousands point";
+    EXPECT_EQ(sicht.EditGegenkonto->text(), QStringLiteral("200"));
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QStringLiteral("Gegenkonto"));
+    EXPECT_EQ(sicht.EditIdeellAnteil->text(), QStringLiteral("50"));
+    EXPECT_EQ(sicht.EditWirtschaftlichAnteil->text(), QStringLiteral("50"));
+    EXPECT_EQ(sicht.TextIdeellBetrag2->text(), QStringLiteral("+617,28"));
+    EXPECT_EQ(sicht.TextWirtschaftlichBetrag2->text(), QStringLiteral("+617,28"));
+    EXPECT_EQ(sicht.TextSaldoZeileBetrag->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(sicht.EditFestgeschrieben->text(), QStringLiteral("Erika"));
 
     // entry mode: writable, shares and amount at 0, nothing reaches the loaded rows
     rahmen->DisconnectFields();
     EXPECT_TRUE(rahmen->Eingabemodus());
-    EXPECT_TRUE(rahmen->Button1Gegenkonto->isEnabled());
-    for (QLineEdit* e : {rahmen->EditBetrag, rahmen->EditIdeellAnteil, rahmen->EditWirtschaftlichAnteil, rahmen->EditZweckAnteil,
-                         rahmen->EditVermoegenAnteil})
+    EXPECT_TRUE(sicht.Button1Gegenkonto->isEnabled());
+    for (QLineEdit* e : {sicht.EditBetrag, sicht.EditIdeellAnteil, sicht.EditWirtschaftlichAnteil, sicht.EditZweckAnteil,
+                         sicht.EditVermoegenAnteil})
         EXPECT_EQ(e->text(), QStringLiteral("0")) << e->objectName().toStdString();
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("1")) << "the voucher keeps what it shows";
-    rahmen->EditBemerkung->setFocus();
-    QTest::keyClicks(rahmen->EditBemerkung, QStringLiteral("X"));
-    EXPECT_EQ(rahmen->EditBemerkung->text(), QStringLiteral("TextX"));
-    rahmen->StringGridBuch->setCurrentIndex(rahmen->LinkGridTo1Buchungen->index(1, 0));
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("1"));
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("1")) << "the voucher keeps what it shows";
+    sicht.EditBemerkung->setFocus();
+    QTest::keyClicks(sicht.EditBemerkung, QStringLiteral("X"));
+    EXPECT_EQ(sicht.EditBemerkung->text(), QStringLiteral("TextX"));
+    sicht.StringGridBuch->setCurrentIndex(sicht.LinkGridTo1Buchungen->index(1, 0));
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("1"));
     EXPECT_EQ(dc->Query_BUCHUNGENBEMERKUNG->asString(), QStringLiteral("Text"));
     EXPECT_FALSE(dc->Query_BUCHUNGEN.updatesPending());
 
     // the character filters also hold for text the program writes
-    rahmen->EditBetrag->setText(QStringLiteral("1.234,56 €"));
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("1234,56"));
-    rahmen->EditGegenkonto->setText(QStringLiteral("2-0.0"));
-    EXPECT_EQ(rahmen->EditGegenkonto->text(), QStringLiteral("200"));
-    rahmen->EditDatum->setText(QStringLiteral("05.04.2024x"));
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("05.04.2024"));
+    sicht.EditBetrag->setText(QStringLiteral("1.234,56 €"));
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,56"));
+    sicht.EditGegenkonto->setText(QStringLiteral("2-0.0"));
+    EXPECT_EQ(sicht.EditGegenkonto->text(), QStringLiteral("200"));
+    sicht.EditDatum->setText(QStringLiteral("05.04.2024x"));
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("05.04.2024"));
 
     rahmen->ConnectFields();
     EXPECT_FALSE(rahmen->Eingabemodus());
-    EXPECT_TRUE(rahmen->EditBemerkung->isReadOnly());
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("2"));
+    EXPECT_TRUE(sicht.EditBemerkung->isReadOnly());
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("2"));
 }
 
 TEST_F(RahmenTest, SwitchingAccountsSetsTheLabelsAndReportsAYearWithoutFinancialAccounts)
@@ -224,10 +228,10 @@ TEST_F(RahmenTest, SwitchingAccountsSetsTheLabelsAndReportsAYearWithoutFinancial
     zeile({.betrag = QStringLiteral("-12,5"), .finanzkonto = 110});
     k.StringAktSort = Sortierungen::Beleg;
     zeigen(true);
-    EXPECT_EQ(rahmen->TextFinKto->text(), QStringLiteral("Finanzkonto: 100 Girokonto"));
-    EXPECT_EQ(rahmen->TextBuchungsjahr->text(), QStringLiteral("Buchungsjahr: 2024  (01.01.2024 - 31.12.2024)"));
-    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 1.234,50"));
-    EXPECT_EQ(rahmen->TextSortierung->text(), QStringLiteral("Buchungen sortiert nach Belegnummer"));
+    EXPECT_EQ(sicht.TextFinKto->text(), QStringLiteral("Finanzkonto: 100 Girokonto"));
+    EXPECT_EQ(sicht.TextBuchungsjahr->text(), QStringLiteral("Buchungsjahr: 2024  (01.01.2024 - 31.12.2024)"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 1.234,50"));
+    EXPECT_EQ(sicht.TextSortierung->text(), QStringLiteral("Buchungen sortiert nach Belegnummer"));
 
     // the financial-account loop, then the view of the chosen account
     int schleifen = 0;
@@ -236,10 +240,10 @@ TEST_F(RahmenTest, SwitchingAccountsSetsTheLabelsAndReportsAYearWithoutFinancial
         k.IntegerAktFinKto = 110;
         k.StringAktFinKtoBez = QStringLiteral("Sparbuch");
     };
-    rahmen->Button_FinKtoWechselClick(rahmen->Button_FinKtoWechsel);
+    rahmen->Button_FinKtoWechselClick(sicht.Button_FinKtoWechsel);
     EXPECT_EQ(schleifen, 1);
-    EXPECT_EQ(rahmen->TextFinKto->text(), QStringLiteral("Finanzkonto: 110 Sparbuch"));
-    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: -12,50"));
+    EXPECT_EQ(sicht.TextFinKto->text(), QStringLiteral("Finanzkonto: 110 Sparbuch"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: -12,50"));
     EXPECT_TRUE(meldungen->shown.empty());
 
     verein(2025, true, QStringLiteral("Januar"), false);
@@ -248,7 +252,7 @@ TEST_F(RahmenTest, SwitchingAccountsSetsTheLabelsAndReportsAYearWithoutFinancial
     ASSERT_EQ(meldungen->shown.size(), 1u);
     EXPECT_TRUE(meldungen->lastText().startsWith(QStringLiteral("Im Buchungsjahr 2025 gibt es kein Finanzkonto")));
     EXPECT_FALSE(rahmen->Eingabemodus()) << "the frame is usable after the message";
-    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 0);
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 0);
 }
 
 TEST_F(RahmenTest, EntryNarrowsTheGridPrefillsTheBookingAndEndsWithFreshBalances)
@@ -257,23 +261,23 @@ TEST_F(RahmenTest, EntryNarrowsTheGridPrefillsTheBookingAndEndsWithFreshBalances
         zeile({.beleg = 100000 + b, .datum = QDate(2024, 1, 1).addDays(b), .betrag = QStringLiteral("10")});
     zeile({.beleg = 101004, .datum = QDate(2024, 3, 1), .betrag = QStringLiteral("10"), .gegenkonto = 110});
     zeigen(false);
-    ASSERT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 25);
+    ASSERT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 25);
 
     rahmen->VerbuchungVorbereiten();
     rahmen->NeueBuchung();
     EXPECT_TRUE(rahmen->Eingabemodus());
-    EXPECT_FALSE(rahmen->StringGridBuch->isEnabled());
-    EXPECT_FALSE(rahmen->BindNavigatorBuch->isEnabled());
-    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 20);
-    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 19);
-    EXPECT_EQ(rahmen->EditBeleg->text(), QStringLiteral("100025"));
-    EXPECT_EQ(rahmen->EditDatum->text(), QStringLiteral("25.01.2024"));
-    for (QLineEdit* e : {rahmen->EditBetrag, rahmen->EditGegenkonto, rahmen->EditIdeellAnteil, rahmen->EditWirtschaftlichAnteil})
+    EXPECT_FALSE(sicht.StringGridBuch->isEnabled());
+    EXPECT_FALSE(sicht.BindNavigatorBuch->isEnabled());
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 20);
+    EXPECT_EQ(sicht.StringGridBuch->currentIndex().row(), 19);
+    EXPECT_EQ(sicht.EditBeleg->text(), QStringLiteral("100025"));
+    EXPECT_EQ(sicht.EditDatum->text(), QStringLiteral("25.01.2024"));
+    for (QLineEdit* e : {sicht.EditBetrag, sicht.EditGegenkonto, sicht.EditIdeellAnteil, sicht.EditWirtschaftlichAnteil})
         EXPECT_EQ(e->text(), QStringLiteral("0")) << e->objectName().toStdString();
-    EXPECT_EQ(rahmen->EditBemerkung->text(), QString());
-    EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), QString());
-    EXPECT_EQ(rahmen->TextStatus1->text(), QStringLiteral("Neue Buchung erfassen"));
-    EXPECT_TRUE(rahmen->TextStatus->text().startsWith(QStringLiteral("Hinweis: Mit der \"Pfeiltaste nach oben\"")));
+    EXPECT_EQ(sicht.EditBemerkung->text(), QString());
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QString());
+    EXPECT_EQ(sicht.TextStatus1->text(), QStringLiteral("Neue Buchung erfassen"));
+    EXPECT_TRUE(sicht.TextStatus->text().startsWith(QStringLiteral("Hinweis: Mit der \"Pfeiltaste nach oben\"")));
     EXPECT_EQ(rahmen->StringBereich, QStringLiteral("A"));
     EXPECT_FALSE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(100))}));
     EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {db::Value(qint64(110))}));
@@ -282,13 +286,13 @@ TEST_F(RahmenTest, EntryNarrowsTheGridPrefillsTheBookingAndEndsWithFreshBalances
     zeile({.beleg = 5, .datum = QDate(2024, 1, 1), .betrag = QStringLiteral("1000")});
     rahmen->VerbuchungAbschliessen();
     EXPECT_FALSE(rahmen->Eingabemodus());
-    EXPECT_TRUE(rahmen->StringGridBuch->isEnabled());
-    EXPECT_TRUE(rahmen->BindNavigatorBuch->isEnabled());
-    EXPECT_EQ(rahmen->LinkGridTo1Buchungen->rowCount(), 26);
-    EXPECT_EQ(rahmen->StringGridBuch->currentIndex().row(), 25);
-    EXPECT_EQ(rahmen->TextSaldoZeileBetrag->text(), QStringLiteral("1.250,00"));
-    EXPECT_EQ(rahmen->TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 1.250,00"));
-    EXPECT_EQ(rahmen->TextStatus->text(), QStringLiteral("Klicken Sie auf \"Buchung erfassen\", um neue Buchungen einzugeben."));
+    EXPECT_TRUE(sicht.StringGridBuch->isEnabled());
+    EXPECT_TRUE(sicht.BindNavigatorBuch->isEnabled());
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->rowCount(), 26);
+    EXPECT_EQ(sicht.StringGridBuch->currentIndex().row(), 25);
+    EXPECT_EQ(sicht.TextSaldoZeileBetrag->text(), QStringLiteral("1.250,00"));
+    EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: 1.250,00"));
+    EXPECT_EQ(sicht.TextStatus->text(), QStringLiteral("Klicken Sie auf \"Buchung erfassen\", um neue Buchungen einzugeben."));
     EXPECT_EQ(wert(QStringLiteral("SELECT TOT_LINE FROM QORXQ_BUCHUNGEN WHERE BELEGNUMMER = 100001")), QStringLiteral("1010,00"));
 }
 
@@ -305,25 +309,25 @@ TEST_F(RahmenTest, TheCounterAccountLoopHandsThePickedAccountToTheEntry)
     };
     for (const Fall& f : {Fall{Token::Konto_Auswaelen_Kto_Uebernahme, QStringLiteral("650"), QStringLiteral("Bürobedarf")},
                           Fall{Token::Konto_Auswaelen_Abbrechen, QStringLiteral("0"), QString()}}) {
-        rahmen->EditGegenkonto->setText(QStringLiteral("0"));
-        rahmen->EditKontenbezeichnung->clear();
+        sicht.EditGegenkonto->setText(QStringLiteral("0"));
+        sicht.EditKontenbezeichnung->clear();
         rahmen->Gegenkontoschleife = [&] {
             k.IntegerUebergabeKto = 650;
             k.StringUebergabeKtoBezeichnung = QStringLiteral("Bürobedarf");
             k.StringAbbruchSteuerung = f.token;
         };
-        rahmen->Button1GegenkontoClick(rahmen->Button1Gegenkonto);
-        EXPECT_EQ(rahmen->EditGegenkonto->text(), f.konto);
-        EXPECT_EQ(rahmen->EditKontenbezeichnung->text(), f.bezeichnung);
+        rahmen->Button1GegenkontoClick(sicht.Button1Gegenkonto);
+        EXPECT_EQ(sicht.EditGegenkonto->text(), f.konto);
+        EXPECT_EQ(sicht.EditKontenbezeichnung->text(), f.bezeichnung);
     }
 
     // around the chart dialog of a new booking the narrowed list is loaded again, the amount kept
-    rahmen->EditBetrag->setText(QStringLiteral("12,50"));
+    sicht.EditBetrag->setText(QStringLiteral("12,50"));
     k.StringVerarbeitungsStatus = QStringLiteral("neu");
     rahmen->VorKontenplan();
     rahmen->NachKontenplan();
-    EXPECT_EQ(rahmen->EditBetrag->text(), QStringLiteral("12,50"));
-    EXPECT_TRUE(rahmen->LinkGridTo1Buchungen->active());
+    EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("12,50"));
+    EXPECT_TRUE(sicht.LinkGridTo1Buchungen->active());
     EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.active());
 }
 
