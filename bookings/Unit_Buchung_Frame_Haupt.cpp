@@ -378,7 +378,8 @@ void TForm_Buchung_Frame_Haupt::AnzeigeTrennen()
 }
 
 bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return !EditFestgeschrieben->text().isEmpty(); }
-void TForm_Buchung_Frame_Haupt::StatusSetzen(const QString& text) { TextStatus1->setText(text); }
+// A long status takes a smaller type before it is cut: its end tells locked from not locked.
+void TForm_Buchung_Frame_Haupt::StatusSetzen(const QString& text) { ui::gekuerzt(TextStatus1, text, 7); }
 void TForm_Buchung_Frame_Haupt::BelegFokus() { EditBeleg->setFocus(); }
 void TForm_Buchung_Frame_Haupt::ZweckAnteilFokus() { EditZweckAnteil->setFocus(Qt::TabFocusReason); }
 bool TForm_Buchung_Frame_Haupt::VermoegenAnteilGrau() const { return istGrau(EditVermoegenAnteil); }
@@ -497,7 +498,7 @@ void TForm_Buchung_Frame_Haupt::NeueBuchung()
     TextStatus->setText(HinweisBeleg);
     const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k);
     StringBereich = QStringLiteral("A");
-    TextStatus1->setText(QStringLiteral("Neue Buchung erfassen"));
+    StatusSetzen(QStringLiteral("Neue Buchung erfassen"));
     melden(e);
 }
 

@@ -83,7 +83,7 @@ void TForm_Buchung_Frame_Haupt::Buchung_Aendern()
     BindNavigatorBuch->setEnabled(false);
     const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k);
     StringBereich = QStringLiteral("A");
-    TextStatus1->setText(QStringLiteral("Buchung ändern"));
+    StatusSetzen(QStringLiteral("Buchung ändern"));
     EditBeleg->setFocus();
     db::Query& q = m_dc.Query_BUCHUNGEN;
     if (q.active() && !q.isEmpty()) {

@@ -158,6 +158,34 @@ TEST_F(RahmenTest, PanelsAndGridWidthFollowTheNumberOfAreas)
     }
 }
 
+// The end of the status tells a locked booking from one that is not, so a narrow window gives
+// it a smaller type first; only where even the smallest does not fit is it cut, with a sign.
+TEST_F(RahmenTest, TheStatusLineTakesASmallerTypeBeforeItIsCut)
+{
+    const QString lang = QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben");
+    struct Fall {
+        int breite;
+        bool ganz;
+        bool kleiner;
+    };
+    for (const Fall& f : {Fall{1280, true, false}, Fall{900, true, true}, Fall{700, false, true}}) {
+        SCOPED_TRACE(f.breite);
+        zeigen(false, f.breite);
+        rahmen->StatusSetzen(lang);
+        QCoreApplication::processEvents();
+        QLabel* status = sicht.TextStatus1;
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->contentsRect().width());
+        EXPECT_EQ(status->font().pointSize() < 10, f.kleiner) << status->font().pointSize();
+        EXPECT_GE(status->font().pointSize(), 7);
+        if (f.ganz) {
+            EXPECT_EQ(status->text(), lang);
+        } else {
+            EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+            EXPECT_EQ(status->toolTip(), lang);
+        }
+    }
+}
+
 TEST_F(RahmenTest, DisplayModeFollowsTheRowEntryModeIsFree)
 {
     zeile({.beleg = 1, .betrag = QStringLiteral("1234,56")});

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -44,9 +45,11 @@ private:
 // The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
 class Kuerzung : public QObject {
 public:
-    explicit Kuerzung(QLabel* l)
+    Kuerzung(QLabel* l, int kleinstePunkte)
         : QObject(l)
         , m_l(l)
+        , m_basis(l->font())
+        , m_kleinste(kleinstePunkte)
     {
         setObjectName(QStringLiteral("Kuerzung"));
         l->installEventFilter(this);
@@ -60,27 +63,45 @@ public:
 
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (m_setzt)
+            return false;
+        if (e->type() == QEvent::FontChange)
+            m_basis = m_l->font();
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::FontChange)
             anwenden();
         return false;
     }
 
 private:
-    // A hidden label has no width of its own yet; it is cut when it is shown.
+    // A hidden label has no width of its own yet; it is fitted when it is shown. A smaller
+    // type comes first, down to the smallest allowed; only then the text is cut.
     void anwenden()
     {
+        const QScopedValueRollback<bool> setzt(m_setzt, true);
+        QFont f = m_kleinste > 0 ? m_basis : m_l->font();
         if (!m_l->isVisible()) {
+            if (m_kleinste > 0)
+                m_l->setFont(f);
             m_l->setText(m_voll);
             m_l->setToolTip(QString());
             return;
         }
-        const QString text = QFontMetrics(m_l->font()).elidedText(m_voll, Qt::ElideRight, m_l->contentsRect().width());
+        const int breite = m_l->contentsRect().width();
+        if (m_kleinste > 0) {
+            while (f.pointSize() > m_kleinste && QFontMetrics(f).horizontalAdvance(m_voll) > breite)
+                f.setPointSize(f.pointSize() - 1);
+            m_l->setFont(f);
+        }
+        const QString text = QFontMetrics(f).elidedText(m_voll, Qt::ElideRight, breite);
         m_l->setText(text);
         m_l->setToolTip(text == m_voll ? QString() : m_voll);
     }
 
     QLabel* m_l;
+    QFont m_basis;
+    int m_kleinste;
     QString m_voll;
+    bool m_setzt = false;
 };
 
 // The keyboard of the radio buttons of one choice, as in Windows dialogs: Tab enters the choice
@@ -278,7 +299,7 @@ void anLayoutAnpassen(QWidget* w, QSize basis)
         w->setFixedSize(breite, hoehe);
 }
 
-void gekuerzt(QLabel* l, const QString& text)
+void gekuerzt(QLabel* l, const QString& text, int kleinstePunkte)
 {
     auto* k = l->findChild<QObject*>(QStringLiteral("Kuerzung"), Qt::FindDirectChildrenOnly);
     if (!k) {
@@ -286,7 +307,7 @@ void gekuerzt(QLabel* l, const QString& text)
         l->setWordWrap(false);
         l->setMinimumWidth(0);
         l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
-        k = new Kuerzung(l);
+        k = new Kuerzung(l, kleinstePunkte);
     }
     static_cast<Kuerzung*>(k)->setText(text);
 }

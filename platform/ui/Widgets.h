@@ -66,9 +66,10 @@ void zentrieren(QWidget* w, const QWidget* ueber);
 void anLayoutAnpassen(QWidget* w, QSize basis);
 
 // Shows text on one line in l, cut with "…" to the label's width whenever it does not fit; the
-// cut text carries the whole one as tooltip. The label no longer asks its layout for the width
-// of the text.
-void gekuerzt(QLabel* l, const QString& text);
+// cut text carries the whole one as tooltip. With a smallest point size the text first takes a
+// smaller type, down to that size. The label no longer asks its layout for the width of the text.
+// The first call fixes the smallest size.
+void gekuerzt(QLabel* l, const QString& text, int kleinstePunkte = 0);
 
 // Text the program writes into the field while it has no focus shows from its start, as a
 // long account name must (the cursor would stand at its end and show the tail).
