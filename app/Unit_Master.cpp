@@ -1,6 +1,5 @@
 // The main window: its construction, the dialogs it registers, the switching of tabs and the program end.
 #include "app/Unit_Master.h"
-#include "app/Unit_Master_intern.h"
 
 #include "app/Schleifen.h"
 #include "app/Unit_System_Frame_System.h"
@@ -26,10 +25,13 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "core/Wirtschaftsjahr.h"
 #include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "reports/Unit_Journal_Drucken_Frei_1.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
@@ -40,9 +42,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-using master_intern::faerben;
-using master_intern::geduldSchliessen;
-using master_intern::geduldZeigen;
+using ui::faerben;
 
 TForm_Master* Form_Master = nullptr;
 
@@ -85,7 +85,7 @@ TForm_Master::TForm_Master(TForm_DataCon& dc, Kontext& k, QWidget* parent)
     , m_k(k)
 {
     setObjectName(QStringLiteral("Form_Master"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    setWindowTitle(programm::kName);
     if (!Form_Master)
         Form_Master = this;
     faerben(this, Qt::white);

@@ -93,10 +93,6 @@ public:
     void DurchSignalBeenden() { m_durchSignal = true; }
 
     void Verein_aufrufen();
-    // false: the failure has been shown.
-    bool JahrundFinanzkontoPruefen();
-    // true when the club has bookings; a failed look-up is shown and gives false.
-    bool Pruef_Verein_Eroeffnet();
     void JahreAnlagenWechselnAufruf();
 
     void RectTabButtonBuchungenClick();

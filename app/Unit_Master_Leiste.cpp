@@ -1,6 +1,5 @@
 // The main window's toolbar: the tab headers, the buttons and their keyboard, the rows of each tab and the welcome page.
 #include "app/Unit_Master.h"
-#include "app/Unit_Master_intern.h"
 
 #include "core/Kontext.h"
 #include "platform/ui/Widgets.h"
@@ -15,7 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-using master_intern::faerben;
+using ui::faerben;
 
 TTabKopf::TTabKopf(const QString& name, const QString& textName, const QString& text, QWidget* parent)
     : QFrame(parent)

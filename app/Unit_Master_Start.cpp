@@ -1,6 +1,5 @@
 // The start of the main window: the checks on show, the club loop and the first choice of a financial account.
 #include "app/Unit_Master.h"
-#include "app/Unit_Master_intern.h"
 
 #include "app/Schleifen.h"
 #include "app/Unit_System_Frame_System.h"
@@ -10,8 +9,10 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "core/Vereinsaufruf.h"
 #include "datasafety/Update.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui_db/Grenze.h"
 #include "reports/Unit_Journal_Frame_Haupt.h"
@@ -20,8 +21,6 @@
 #include <QScreen>
 #include <QTimer>
 
-using master_intern::geduldSchliessen;
-using master_intern::geduldZeigen;
 
 void TForm_Master::showEvent(QShowEvent* e)
 {
@@ -97,7 +96,7 @@ void TForm_Master::FormShow()
                         move(sc->availableGeometry().center() - QPoint(450, 350));
                     showMaximized();
                     RectTabMain->setFixedHeight(154);
-                    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+                    setWindowTitle(programm::kName);
                     buchung->VermoegenAnteilTaste = [this](int key) {
                         return Frame_Buchung_Frame_HauptEditVermoegenAnteilKeyDown(key);
                     };
@@ -183,22 +182,6 @@ void TForm_Master::Verein_aufrufen()
     if (const Ergebnis namen = m_dc.KontenbezeichnungenNachtragen(); !namen)
         ui::message(namen.meldung());
     FFrame_Buchung_Frame_Haupt->setVisible(true);
-}
-
-bool TForm_Master::JahrundFinanzkontoPruefen()
-{
-    const Ergebnis r = vereinsaufruf::JahrundFinanzkontoPruefen(m_dc, m_k);
-    if (!r)
-        ui::message(r.meldung());
-    return r.ok();
-}
-
-bool TForm_Master::Pruef_Verein_Eroeffnet()
-{
-    bool eroeffnet = false;
-    if (const Ergebnis r = vereinsaufruf::Pruef_Verein_Eroeffnet(m_dc, m_k, eroeffnet); !r)
-        ui::message(r.meldung());
-    return eroeffnet;
 }
 
 

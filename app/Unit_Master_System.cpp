@@ -1,6 +1,5 @@
 // The handlers of the reports, years and clubs, and backup and system tabs.
 #include "app/Unit_Master.h"
-#include "app/Unit_Master_intern.h"
 
 #include "app/Hilfe.h"
 #include "app/Schleifen.h"
@@ -10,10 +9,12 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "core/Vereinsaufruf.h"
 #include "core/Wirtschaftsjahr.h"
 #include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Update.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Unit_Journal_Finanz_Journal.h"
 #include "reports/Unit_Journal_Finanz_Salden.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QDate>
 
-using master_intern::geduldSchliessen;
 
 namespace {
 
@@ -227,7 +227,7 @@ namespace {
 void sichernNach(const QString& hinweis, const QString& vorschlag, bool (TForm_System_Datensicherung::*schreiben)())
 {
     ui::message(hinweis);
-    const QString ziel = ui::saveFile(QStringLiteral("QOR Kassenlotse"), QDir::home().filePath(vorschlag));
+    const QString ziel = ui::saveFile(programm::kName, QDir::home().filePath(vorschlag));
     if (ziel.isEmpty() || !Form_System_Datensicherung)
         return;
     if ((Form_System_Datensicherung->*schreiben)())
@@ -252,8 +252,7 @@ void TForm_Master::SpeedButtonWiederherstellenClick()
 {
     dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
     // A restored year may bring another fiscal-year start.
-    if (const Ergebnis r = wirtschaftsjahr::JahresAnfang_JahresEnde_Setzen(m_dc, m_k); !r)
-        ui::message(r.meldung());
+    jahresgrenzen();
 }
 
 void TForm_Master::SpeedButtonHelpClick() { dialoge::zeigeModal(m_k, Fenster::Form_System_Hilfe); }

@@ -1,6 +1,7 @@
 #include "app/Unit_System_Hilfe.h"
 
 #include "app/Hilfe.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
@@ -12,18 +13,14 @@
 
 TForm_System_Hilfe* Form_System_Hilfe = nullptr;
 
-namespace {
-
 using ui::faerben;
-
-} // namespace
 
 TForm_System_Hilfe::TForm_System_Hilfe(const Kontext& k, QWidget* parent)
     : QDialog(parent)
     , m_k(k)
 {
     setObjectName(QStringLiteral("Form_System_Hilfe"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    setWindowTitle(programm::kName);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(799, 650);

@@ -2,6 +2,7 @@
 
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -21,7 +22,7 @@ TForm_Buchung_Buchungsbestaetigung::TForm_Buchung_Buchungsbestaetigung(TForm_Dat
     , m_k(k)
 {
     setObjectName(QStringLiteral("Form_Buchung_Buchungsbestaetigung"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    setWindowTitle(programm::kName);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setFixedSize(549, 480);

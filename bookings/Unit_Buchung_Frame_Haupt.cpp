@@ -372,9 +372,9 @@ bool TForm_Buchung_Frame_Haupt::Eingabemodus() const { return !LinkControlToFiel
 
 void TForm_Buchung_Frame_Haupt::AnzeigeTrennen()
 {
+    // the lock field's link is one of the display links
     DisconnectFields();
     LinkGridTo1Buchungen->setActive(false);
-    LinkControlToFieldFestgeschrieben->setActive(false);
 }
 
 bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return !EditFestgeschrieben->text().isEmpty(); }
@@ -419,24 +419,6 @@ void TForm_Buchung_Frame_Haupt::BindSourceDB_BuchungenAktiv(bool an)
             l->setActive(false);
     }
 }
-
-namespace {
-
-void geduldZeigen()
-{
-    if (Form_System_Geduld) {
-        Form_System_Geduld->zeigen();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
-void geduldSchliessen()
-{
-    if (Form_System_Geduld)
-        Form_System_Geduld->close();
-}
-
-} // namespace
 
 void TForm_Buchung_Frame_Haupt::letzteZeileZeigen()
 {

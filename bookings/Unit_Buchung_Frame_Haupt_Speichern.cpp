@@ -128,9 +128,7 @@ bool TForm_Buchung_Frame_Haupt::Buchung_Loeschen()
     const int schluessel = m_dc.Query_BUCHUNGENSCHLUESSEL->asInteger();
     if (!ui::question(buchen::FrageLoeschen))
         return false;
-    DisconnectFields();
-    LinkGridTo1Buchungen->setActive(false);
-    LinkControlToFieldFestgeschrieben->setActive(false);
+    AnzeigeTrennen();
     const buchen::Loeschung l = buchen::Buchung_Loeschen(m_dc, m_k, schluessel);
     if (l.ProgrammSchliessen) {
         // no reload: it would open an account by itself
@@ -144,9 +142,7 @@ bool TForm_Buchung_Frame_Haupt::Buchung_Loeschen()
 
 bool TForm_Buchung_Frame_Haupt::Daten_Festschreiben()
 {
-    DisconnectFields();
-    LinkGridTo1Buchungen->setActive(false);
-    LinkControlToFieldFestgeschrieben->setActive(false);
+    AnzeigeTrennen();
     m_dc.Query_BUCHUNGEN.setIndexesActive(false);
     const Ergebnis e = buchen::Daten_Festschreiben(m_dc, m_k);
     melden(e);

@@ -19,14 +19,7 @@ inline const QString HinweisBeleg = QStringLiteral(
     "\"Pfeiltaste nach unten\" verringern Sie die Belegnummer um eine Zahl.   ");
 
 using ui::faerben;
-
-inline void textfarbe(QWidget* w, const QColor& farbe)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    p.setColor(QPalette::Text, farbe);
-    w->setPalette(p);
-}
+using ui::textfarbe;
 
 inline void melden(const Ergebnis& e)
 {

@@ -28,9 +28,7 @@ TForm_System_Eroefnung_Aktualisieren::TForm_System_Eroefnung_Aktualisieren(TForm
         return l;
     };
     TextVerein = text(QString(), QStringLiteral("TextVerein"), 14);
-    QPalette p = TextVerein->palette();
-    p.setColor(QPalette::WindowText, ui::DarkRed);
-    TextVerein->setPalette(p);
+    ui::textfarbe(TextVerein, ui::DarkRed);
     TextJahrAktuel = text(QString(), QStringLiteral("TextJahrAktuel"), 14);
     TextErkleuterungAktuell = text(QStringLiteral("(in diesem Jahr werden die Eröffnungsbestände korrigiert)"),
                                    QStringLiteral("TextErkleuterungAktuell"), 10);

@@ -26,9 +26,7 @@ TForm_System_Jahr_wechseln::TForm_System_Jahr_wechseln(TForm_DataCon& dc, Kontex
 
     TextVerein = ui::plainLabel(QString(), links, QStringLiteral("TextVerein"));
     TextVerein->setFont(ui::arial(14));
-    QPalette p = TextVerein->palette();
-    p.setColor(QPalette::WindowText, ui::DarkRed);
-    TextVerein->setPalette(p);
+    ui::textfarbe(TextVerein, ui::DarkRed);
     spalte->addWidget(TextVerein);
     TextGridTopic = ui::plainLabel(QStringLiteral("Vorhandene Buchungsjahre"), links, QStringLiteral("TextGridTopic"));
     TextGridTopic->setFont(ui::arial(10));

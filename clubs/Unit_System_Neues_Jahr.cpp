@@ -1,6 +1,5 @@
 #include "clubs/Unit_System_Neues_Jahr.h"
 
-#include "clubs/Bestandsuebernahme.h"
 #include "clubs/Buchungsjahre.h"
 #include "clubs/Unit_System_Registrier.h"
 #include "core/Kontext.h"
@@ -42,16 +41,8 @@ QLabel* text(const QString& t, QWidget* parent, const QString& name = QString(),
 QLabel* ueberschrift(QWidget* parent, const QString& name)
 {
     QLabel* l = text(QString(), parent, name, 14);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, ui::DarkRed);
-    l->setPalette(p);
+    ui::textfarbe(l, ui::DarkRed);
     return l;
-}
-
-void geduldSchliessen()
-{
-    if (Form_System_Geduld)
-        Form_System_Geduld->close();
 }
 
 } // namespace
@@ -332,8 +323,7 @@ void TForm_System_Neues_Jahr::CornerButton1Click()
         ui::message(QStringLiteral("Bitte wählen Sie das Jahr aus, dessen Kontenplan übernommen werden soll."));
         return;
     }
-    if (Form_System_Geduld)
-        Form_System_Geduld->zeigen();
+    geduldZeigen();
     // The chart and the carry-over are written together: a failure leaves no half year; a
     // refused carry-over keeps the year with its chart.
     QString ablehnung;
@@ -350,13 +340,4 @@ void TForm_System_Neues_Jahr::CornerButton1Click()
     geduldSchliessen();
     ui::message(QStringLiteral("Das neue Buchungsjahr wurde angelegt."));
     accept();
-}
-
-void TForm_System_Neues_Jahr::Bestanduebernahme(int IntegerNeuesJahr, bool BooelanAktualisierung)
-{
-    const Ergebnis e = bestand::Bestanduebernahme(m_dc, m_k, IntegerNeuesJahr);
-    if (!e)
-        ui::message(e.meldung());
-    else if (BooelanAktualisierung)
-        ui::message(QStringLiteral("Die Eröffnungswerte wurden erfolgreich aktualisiert."));
 }

@@ -35,11 +35,6 @@ public:
     void CornerButton1Click();
     void CornerButton2Click();
 
-    // Carries the closing balances of IntegerNeuesJahr - 1 over into IntegerNeuesJahr, which
-    // becomes the current year; refusals and failures are shown, and with
-    // BooelanAktualisierung also the success.
-    void Bestanduebernahme(int IntegerNeuesJahr, bool BooelanAktualisierung);
-
     QWidget* RectangleNeuesjahr1;
     QLabel* TextVerein2;
     QLineEdit* EditNeuesJahr;

@@ -5,6 +5,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
@@ -115,7 +116,7 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     band->setPalette(bp);
     auto* bandSpalte = new QVBoxLayout(band);
     bandSpalte->setContentsMargins(12, 10, 12, 10);
-    QLabel* titel = ui::plainLabel(QStringLiteral("QOR Kassenlotse"), band, QStringLiteral("TextTitel"));
+    QLabel* titel = ui::plainLabel(programm::kName, band, QStringLiteral("TextTitel"));
     titel->setFont(ui::arial(18));
     QLabel* untertitel = ui::plainLabel(QStringLiteral("Buchhaltungsprogramm für nicht\numsatzsteuerpflichtige Vereine"), band,
                                         QStringLiteral("TextUntertitel"));

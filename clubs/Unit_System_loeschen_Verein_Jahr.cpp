@@ -40,9 +40,7 @@ QLabel* warnung(QWidget* parent, const QString& name)
 {
     QLabel* l = text(QString(), parent, name, 14);
     l->setWordWrap(false);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, ui::DarkRed);
-    l->setPalette(p);
+    ui::textfarbe(l, ui::DarkRed);
     return l;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Kontext.h"
 #include "core/Start.h"
 #include "core/Unit_DataCon.h"
+#include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ QString datenordner(const Kontext& k) { return paths::withSlash(QFileInfo(k.Stri
 
 void TForm_DataCon::FormCreate()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("QOR Kassenlotse"));
+    QCoreApplication::setApplicationName(programm::kName);
     m_k.BooleanAndereInstanzLaeuft = ProcessExistsBoth();
     if (m_k.BooleanAndereInstanzLaeuft)
         return;

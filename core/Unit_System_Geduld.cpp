@@ -21,3 +21,15 @@ void TForm_System_Geduld::zeigen()
     raise();
     QApplication::processEvents();
 }
+
+void geduldZeigen()
+{
+    if (Form_System_Geduld)
+        Form_System_Geduld->zeigen();
+}
+
+void geduldSchliessen()
+{
+    if (Form_System_Geduld)
+        Form_System_Geduld->close();
+}

@@ -14,3 +14,7 @@ public:
 };
 
 extern TForm_System_Geduld* Form_System_Geduld;
+
+// Show and close the global window, where there is one (tests and the converter run without).
+void geduldZeigen();
+void geduldSchliessen();

@@ -188,15 +188,13 @@ void TForm_System_Datensicherung::Konvertieren(const QString& sicherungsordner)
     if (Konvertierungstarten)
         Konvertierungstarten(m_k);
     // The please-wait window stays while the converter shows progress, however long that is.
-    if (Form_System_Geduld)
-        Form_System_Geduld->zeigen();
+    geduldZeigen();
     bool geschlossen = false;
     const uebergabe::Antwort antwort = uebergabe::aufAntwortWarten(m_k, [&] {
         geschlossen = !abwarten();
         return !geschlossen;
     });
-    if (Form_System_Geduld)
-        Form_System_Geduld->close();
+    geduldSchliessen();
     if (geschlossen)
         return;
     switch (antwort) {
@@ -280,15 +278,13 @@ Ergebnis TForm_System_Datensicherung::Backup()
 {
     if (m_k.StringAktVereinsNummer.isEmpty())
         return {};
-    if (Form_System_Geduld)
-        Form_System_Geduld->zeigen();
+    geduldZeigen();
     Ergebnis e;
     try {
         e = datensicherung::Backup(m_dc, m_k);
     } catch (const db::Error& fehler) {
         e = Ergebnis::Fehler(QStringLiteral("Die automatische Sicherung kann nicht geschrieben werden.\r\r") + fehler.message());
     }
-    if (Form_System_Geduld)
-        Form_System_Geduld->close();
+    geduldSchliessen();
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
+#include "platform/base/Programmname.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
@@ -22,7 +23,7 @@ TForm_Journal_Drucken_Frei_1::TForm_Journal_Drucken_Frei_1(TForm_DataCon& dc, co
     , Berichtsschirm(dc, k, false, this)
 {
     setObjectName(QStringLiteral("Form_Journal_Drucken_Frei_1"));
-    setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    setWindowTitle(programm::kName);
     // no border icons: it closes through its two buttons
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);

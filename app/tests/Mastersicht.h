@@ -21,8 +21,6 @@ struct Mastersicht {
         FFrame_System_Frame_Verwalten = kind<TForm_System_Frame_Verwalten>(master, "FFrame_System_Frame_Verwalten");
         FFrame_Buchung_Frame_Haupt = kind<TForm_Buchung_Frame_Haupt>(master, "FFrame_Buchung_Frame_Haupt");
         RectTabMain = kind<QWidget>(master, "RectTabMain");
-        Rect_Top = kind<QWidget>(master, "Rect_Top");
-        Rect_Menu = kind<QWidget>(master, "Rect_Menu");
         RectTabButtonBuchungen = kind<TTabKopf>(master, "RectTabButtonBuchungen");
         RectTabButtonJournale = kind<TTabKopf>(master, "RectTabButtonJournale");
         RectTabButtonWechseln = kind<TTabKopf>(master, "RectTabButtonWechseln");
@@ -31,9 +29,7 @@ struct Mastersicht {
         RectTabJournale = kind<QWidget>(master, "RectTabJournale");
         RectTabWechseln = kind<QWidget>(master, "RectTabWechseln");
         RectTabDatensicherung = kind<QWidget>(master, "RectTabDatensicherung");
-        Rect_Klient = kind<QWidget>(master, "Rect_Klient");
         Rect_Start = kind<QWidget>(master, "Rect_Start");
-        Rect_Move = kind<QWidget>(master, "Rect_Move");
         CornerButton_StartFiKo = kind<QPushButton>(master, "CornerButton_StartFiKo");
         CornerButton_Abbrech_Start = kind<QPushButton>(master, "CornerButton_Abbrech_Start");
         SpeedButtonBuchen = kind<TSpeedButton>(master, "SpeedButtonBuchen");
@@ -78,8 +74,6 @@ struct Mastersicht {
     TForm_System_Frame_Verwalten* FFrame_System_Frame_Verwalten = nullptr;
     TForm_Buchung_Frame_Haupt* FFrame_Buchung_Frame_Haupt = nullptr;
     QWidget* RectTabMain = nullptr;
-    QWidget* Rect_Top = nullptr;
-    QWidget* Rect_Menu = nullptr;
     TTabKopf* RectTabButtonBuchungen = nullptr;
     TTabKopf* RectTabButtonJournale = nullptr;
     TTabKopf* RectTabButtonWechseln = nullptr;
@@ -88,9 +82,7 @@ struct Mastersicht {
     QWidget* RectTabJournale = nullptr;
     QWidget* RectTabWechseln = nullptr;
     QWidget* RectTabDatensicherung = nullptr;
-    QWidget* Rect_Klient = nullptr;
     QWidget* Rect_Start = nullptr;
-    QWidget* Rect_Move = nullptr;
     QPushButton* CornerButton_StartFiKo = nullptr;
     QPushButton* CornerButton_Abbrech_Start = nullptr;
     TSpeedButton* SpeedButtonBuchen = nullptr;

@@ -1,4 +1,5 @@
 #include "platform/ui/Widgets.h"
+#include "platform/base/Programmname.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -222,10 +223,7 @@ HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int 
 {
     setObjectName(QStringLiteral("HelpPanel"));
     setFixedWidth(width);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Linen);
-    setPalette(pal);
+    faerben(this, Linen);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -240,11 +238,7 @@ HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int 
         if (fm.boundingRect(QRect(0, 0, width - 16, 100000), Qt::TextWordWrap, heading).height() <= 2 * fm.lineSpacing())
             break;
     }
-    m_heading->setAutoFillBackground(true);
-    QPalette hp = m_heading->palette();
-    hp.setColor(QPalette::Window, DarkRed);
-    hp.setColor(QPalette::WindowText, Qt::white);
-    m_heading->setPalette(hp);
+    faerben(m_heading, DarkRed, Qt::white);
     m_heading->setContentsMargins(8, 6, 8, 6);
     layout->addWidget(m_heading);
 
@@ -264,7 +258,7 @@ HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int 
 DialogFrame dialogFrame(QDialog* dialog, const QString& objectName, QSize size, QMargins margins, int spacing)
 {
     dialog->setObjectName(objectName);
-    dialog->setWindowTitle(QStringLiteral("QOR Kassenlotse"));
+    dialog->setWindowTitle(programm::kName);
     dialog->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setModal(true);
     dialog->setFixedSize(size);
@@ -388,19 +382,12 @@ void hinweisfenster(QWidget* w, int width, int height, const QString& text, cons
     // wider where the text needs it, so that it is never cut at the sides
     width = std::max(width, label->sizeHint().width() + 24 + 8);
     w->setFixedSize(width, height);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
+    faerben(w, Qt::white);
 
-    QLabel* bar = ui::plainLabel(QStringLiteral("QOR Kassenlotse"), w, QStringLiteral("TextTitel"));
+    QLabel* bar = ui::plainLabel(programm::kName, w, QStringLiteral("TextTitel"));
     bar->setFont(ui::arial(16));
     bar->setAlignment(Qt::AlignCenter);
-    bar->setAutoFillBackground(true);
-    QPalette bp = bar->palette();
-    bp.setColor(QPalette::Window, ui::DarkRed);
-    bp.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(bp);
+    faerben(bar, ui::DarkRed, Qt::white);
     bar->setGeometry(width - 242, 0, 242, 34);
 
     QPalette lp = label->palette();
@@ -423,6 +410,14 @@ void faerben(QWidget* w, const QColor& grund, const QColor& text)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, grund);
     p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+}
+
+void textfarbe(QWidget* w, const QColor& farbe)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    p.setColor(QPalette::Text, farbe);
     w->setPalette(p);
 }
 

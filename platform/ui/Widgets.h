@@ -99,6 +99,8 @@ bool drueckt(int taste);
 void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe);
 // Gives a widget its own background and text colour.
 void faerben(QWidget* w, const QColor& grund, const QColor& text = Qt::black);
+// Gives a widget's text (labels and fields alike) its own colour.
+void textfarbe(QWidget* w, const QColor& farbe);
 
 // The arrow keys move the focus to the next (or previous) widget of the same kind in the
 // focus chain, round past the end. false: no arrow key.
