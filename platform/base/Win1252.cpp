@@ -243,31 +243,37 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
     }
     // The old files stay under a second name until every new one is in place.
     QStringList kept;
+    // Puts the old files back; what cannot be put back is named, so that no old content is
+    // lost unseen.
     auto undo = [&](int replaced) {
+        QString offen;
         for (int k = 0; k < replaced; ++k) {
             const QByteArray target = QFile::encodeName(paths[k]);
-            if (kept[k].isEmpty())
-                ::unlink(target.constData());
-            else
-                std::rename(QFile::encodeName(kept[k]).constData(), target.constData());
+            if (kept[k].isEmpty()) {
+                if (::unlink(target.constData()) != 0 && errno != ENOENT)
+                    offen += QStringLiteral("\r\rDie Datei %1 enthält bereits den neuen Stand.").arg(paths[k]);
+            } else if (std::rename(QFile::encodeName(kept[k]).constData(), target.constData()) != 0) {
+                offen += QStringLiteral("\r\rDer bisherige Stand von %1 liegt in %2.").arg(paths[k], kept[k]);
+            }
         }
         for (int k = replaced; k < kept.size(); ++k)
             if (!kept[k].isEmpty())
                 QFile::remove(kept[k]);
+        return offen;
     };
     for (int i = 0; i < paths.size(); ++i) {
         QTemporaryFile& tmp = *temps[static_cast<std::size_t>(i)];
         QString old;
         int why = 0;
         if (!keepOld(paths[i], old, why)) {
-            undo(i);
-            return fail(writeFailure(paths[i], fileerrors::reason(why)));
+            const QString offen = undo(i);
+            return fail(writeFailure(paths[i], fileerrors::reason(why)) + offen);
         }
         kept.append(old);
         if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(paths[i]).constData()) != 0) {
             why = errno;
-            undo(i);
-            return fail(writeFailure(paths[i], fileerrors::reason(why)));
+            const QString offen = undo(i);
+            return fail(writeFailure(paths[i], fileerrors::reason(why)) + offen);
         }
         tmp.setAutoRemove(false);
     }

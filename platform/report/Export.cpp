@@ -21,12 +21,6 @@ namespace {
 
 const QString& kCreator = programm::kName;
 
-// The name a file gives its report; a report without one is "Bericht".
-QString titleOf(const PreparedReport& report)
-{
-    return report.name.isEmpty() ? QStringLiteral("Bericht") : report.name;
-}
-
 // --- rows and columns of the pages ------------------------------------------------------------
 
 struct Cell {
@@ -480,7 +474,7 @@ QByteArray toXml(const PreparedReport& report)
                                  "  <Table>\n%3%4  </Table>\n"
                                  " </Worksheet>\n"
                                  "</Workbook>\n")
-                      .arg(xmlEscape(kCreator), styles, columns, rows, xmlEscape(titleOf(report)));
+                      .arg(xmlEscape(kCreator), styles, columns, rows, xmlEscape(report.title()));
     return xml.toUtf8();
 }
 
@@ -701,14 +695,15 @@ QByteArray toRtf(const PreparedReport& report)
         footTop = footRows.front().first->top;
         footBottom = footRows.back().first->top + footRows.back().first->height;
     }
-    // Where the body begins below the header on that page.
-    bodyTop = headBottom;
+    // Where the body begins below the header on that page: its highest row, never inside the header.
+    std::optional<double> ersteZeile;
     if (report.pageCount() > 0) {
         for (const PreparedObject& o : report.pages[static_cast<std::size_t>(ref)].objects) {
-            if (!pageBand(o.band) && o.rect.top() >= headTop - 0.01 && (bodyTop == headBottom || o.rect.top() < bodyTop))
-                bodyTop = std::max(headBottom, o.rect.top());
+            if (!pageBand(o.band) && o.rect.top() >= headTop - 0.01)
+                ersteZeile = std::min(ersteZeile.value_or(o.rect.top()), o.rect.top());
         }
     }
+    bodyTop = std::max(headBottom, ersteZeile.value_or(headBottom));
     // The top margin of the page: where the first page begins.
     double top = 10;
     if (report.pageCount() > 0 && !report.pages.front().objects.empty()) {
@@ -725,8 +720,8 @@ QByteArray toRtf(const PreparedReport& report)
     out += "}\n{\\colortbl;";
     for (const QColor& c : colours)
         out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
-    out += "}\n{\\*\\generator " + rtfEscape(kCreator) + ";}\n{\\info{\\title " + rtfEscape(titleOf(report)) + "}{\\subject "
-        + rtfEscape(titleOf(report)) + "}{\\author " + rtfEscape(kCreator) + "}{\\operator " + rtfEscape(kCreator) + "}}\n";
+    out += "}\n{\\*\\generator " + rtfEscape(kCreator) + ";}\n{\\info{\\title " + rtfEscape(report.title()) + "}{\\subject "
+        + rtfEscape(report.title()) + "}{\\author " + rtfEscape(kCreator) + "}{\\operator " + rtfEscape(kCreator) + "}}\n";
     out += "\\paperw" + twips(report.pageWidth) + "\\paperh" + twips(report.pageHeight) + (report.landscape ? "\\landscape" : "")
         + "\\margl" + twips(marginLeft) + "\\margr" + twips(marginLeft);
     if (headRows.empty())
@@ -797,7 +792,7 @@ QByteArray toHtml(const PreparedReport& report)
                                   ".page{position:relative;width:%2;height:%3;overflow:hidden;page-break-after:always;border-bottom:1px solid #C0C0C0;}\n"
                                   ".page div{position:absolute;box-sizing:border-box;overflow:hidden;display:flex;padding:0.25mm 0.5mm;}\n"
                                   ".page svg{position:absolute;left:0;top:0;}\n%4</style>\n</head>\n<body>\n")
-                       .arg(xmlEscape(kCreator), mm(report.pageWidth), mm(report.pageHeight), css, xmlEscape(titleOf(report)));
+                       .arg(xmlEscape(kCreator), mm(report.pageWidth), mm(report.pageHeight), css, xmlEscape(report.title()));
     for (const PreparedPage& page : report.pages) {
         html += QStringLiteral("<div class=\"page\">\n");
         QString lines;

@@ -192,7 +192,7 @@ public:
         begin(2);
         m_out += "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>\nendobj\n";
         begin(3);
-        const QString title = m_report.name.isEmpty() ? QStringLiteral("Bericht") : m_report.name;
+        const QString title = m_report.title();
         m_out += "<< /Title " + infoString(title) + " /Subject " + infoString(title) + " /Author " + infoString(programm::kName)
             + " /Creator " + infoString(programm::kName) + " /Producer " + infoString(programm::kName) + " /CreationDate (D:"
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>\nendobj\n";

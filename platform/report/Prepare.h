@@ -46,6 +46,8 @@ struct PreparedReport {
     std::vector<PreparedPage> pages;
     std::vector<OutlineItem> outline;
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // The title every export gives the document.
+    QString title() const { return name.isEmpty() ? QStringLiteral("Bericht") : name; }
 };
 
 struct PrepareOptions {

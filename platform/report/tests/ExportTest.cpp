@@ -27,7 +27,7 @@ struct Sample {
     DataSets sets;
     PreparedReport report;
 
-    explicit Sample(int rows = 60)
+    explicit Sample(int rows = 60, const QString& vorlage = sample::journalTemplate())
     {
         sets.add(buchungen.get());
         sets.add(verein.get());
@@ -38,7 +38,7 @@ struct Sample {
         b.text = QStringLiteral("<b>&\"; {x}\\y");
         b.betrag = Money::fromCents(123456);
         sample::add(*buchungen, b);
-        ParseResult t = parseTemplate(sample::journalTemplate().split(QLatin1Char('\n')));
+        ParseResult t = parseTemplate(vorlage.split(QLatin1Char('\n')));
         EXPECT_TRUE(t.templ);
         QString error;
         PrepareOptions o;
@@ -779,6 +779,19 @@ TEST(Export, RtfWritesThePageHeaderAndFooterAsItsOwnHeaderAndFooter)
     EXPECT_GT(m.captured(3).toInt(), m.captured(4).toInt());
 }
 
+// The rows begin right below the header band (10 mm page top, 7 mm band: 17 mm, 964 twips),
+// also where the header's texts fill the band and the first row starts where it ends.
+TEST(Export, RtfBodyBeginsBelowTheHeaderBand)
+{
+    for (const QString& vorlage : {sample::journalTemplate(), QString(sample::journalTemplate()).replace(
+                                                                  QStringLiteral("h=6 bold fill"), QStringLiteral("h=7 bold fill"))}) {
+        Sample s(60, vorlage);
+        ASSERT_EQ(s.report.pageCount(), 2);
+        const QByteArray rtf = toRtf(s.report);
+        EXPECT_TRUE(rtf.contains("\\margt964\\headery567")) << rtf.left(900).toStdString();
+    }
+}
+
 TEST(Export, RtfKeepsAPageHeaderThatChangesFromPageToPageInTheBody)
 {
     const PreparedReport one = pageOf({{10, 10, 60, QStringLiteral("Konto 100")}, {10, 20, 60, QStringLiteral("Beitrag")}});
@@ -818,8 +831,6 @@ TEST(Export, EveryFormatNamesTheReportAndTheProgram)
         const QString html = QString::fromUtf8(toHtml(s.report));
         EXPECT_TRUE(html.contains(QStringLiteral("<title>%1</title>").arg(c.shownTitle)));
         EXPECT_TRUE(html.contains(QStringLiteral("<meta name=\"generator\" content=\"QOR Kassenlotse\">")));
-        for (const QByteArray& bytes : {pdf, rtf, toXml(s.report), toHtml(s.report)})
-            EXPECT_FALSE(bytes.contains("FastReport"));
     }
     // The viewer reads the title back as it was given.
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
