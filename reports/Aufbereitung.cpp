@@ -176,6 +176,18 @@ Ergebnis abbrechen(Modusschalter& k, Ergebnis e)
     return e;
 }
 
+// The club list open with its cursor on the current club; at its end when the club is missing.
+Ergebnis aufVereinStellen(TForm_DataCon& dc, const Kontext& k, const QString& was)
+{
+    db::Query& v = dc.Query_VEREIN_STAMM;
+    if (!dc.VereinsstammOeffnen())
+        return fehler(was, v.lastError());
+    v.first();
+    while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
+        v.next();
+    return {};
+}
+
 } // namespace
 
 QString Zeitraumtext(const Zeitraum& z)
@@ -202,13 +214,7 @@ Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
 
 Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k)
 {
-    db::Query& v = dc.Query_VEREIN_STAMM;
-    if (!dc.VereinsstammOeffnen())
-        return fehler(QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."), v.lastError());
-    v.first();
-    while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
-        v.next();
-    return {};
+    return aufVereinStellen(dc, k, QStringLiteral("Die Vereinsdaten für die Berichte können nicht gelesen werden."));
 }
 
 Ergebnis KontenplanLaden(TForm_DataCon& dc, const Kontext& k)
@@ -324,12 +330,9 @@ Ergebnis SachSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool m
 Ergebnis ZeitraumtextSchreiben(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z)
 {
     const QString was = QStringLiteral("Der Zeitraum des Berichts kann nicht gespeichert werden.");
+    if (Ergebnis e = aufVereinStellen(dc, k, was); !e)
+        return e;
     db::Query& v = dc.Query_VEREIN_STAMM;
-    if (!dc.VereinsstammOeffnen())
-        return fehler(was, v.lastError());
-    v.first();
-    while (!v.eof() && dc.Query_VEREIN_STAMMVEREINSNUMMER->asString() != k.StringAktVereinsNummer)
-        v.next();
     if (v.eof())
         return {};
     v.edit();

@@ -33,43 +33,7 @@ namespace {
 
 // The main window as after the program's start-up, with the real year dialogs and the real
 // financial-account chooser at hand.
-class Jahreskonto : public MasterAufbau {
-protected:
-    bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
-    {
-        db::Query& h = Form_DataCon->Query_Help;
-        h.close();
-        h.setSQL(statement);
-        for (const auto& [name, wert] : werte)
-            h.setParam(name, wert);
-        const bool ok = h.execSQL();
-        EXPECT_TRUE(ok) << h.lastError().toStdString();
-        return ok;
-    }
-
-    void verein(const QString& nummer, const QString& name, int jahr, int finko)
-    {
-        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, VEREINSNAME, "
-                                       "AKT_JAHR, AKT_FINKO, AKT_SORT) VALUES (:N, '', '0', :NAME, :J, :F, :S)"),
-                        {{QStringLiteral("N"), nummer},
-                         {QStringLiteral("NAME"), name},
-                         {QStringLiteral("J"), qint64(jahr)},
-                         {QStringLiteral("F"), qint64(finko)},
-                         {QStringLiteral("S"), Sortierungen::Standard}}));
-    }
-
-    // What the club choice leaves in the working context when it loads a club.
-    void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
-    {
-        k.StringAktVereinsNummer = nummer;
-        k.StringAktVereinsname = name;
-        k.StringAktSort = Sortierungen::Standard;
-        k.IntegerAktJahr = jahr;
-        k.IntegerAktFinKto = finko;
-        k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
-    }
-
-};
+class Jahreskonto : public MasterAufbau {};
 
 } // namespace
 

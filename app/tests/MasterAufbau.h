@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 class MasterAufbau : public ::testing::Test {
 protected:
@@ -47,6 +49,41 @@ protected:
         delete Form_DataCon;
         Form_DataCon = nullptr;
         qunsetenv("QOR_XQ_DATA_DIR");
+    }
+
+    bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
+    {
+        db::Query& h = Form_DataCon->Query_Help;
+        h.close();
+        h.setSQL(statement);
+        for (const auto& [name, wert] : werte)
+            h.setParam(name, wert);
+        const bool ok = h.execSQL();
+        EXPECT_TRUE(ok) << h.lastError().toStdString();
+        return ok;
+    }
+
+    void verein(const QString& nummer, const QString& name, int jahr = 0, int finko = 0, const QString& geladen = QString())
+    {
+        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, VEREINSNAME, "
+                                       "AKT_JAHR, AKT_FINKO, AKT_SORT, GELADEN) VALUES (:N, '', '0', :NAME, :J, :F, :S, :G)"),
+                        {{QStringLiteral("N"), nummer},
+                         {QStringLiteral("NAME"), name},
+                         {QStringLiteral("J"), qint64(jahr)},
+                         {QStringLiteral("F"), qint64(finko)},
+                         {QStringLiteral("S"), Sortierungen::Standard},
+                         {QStringLiteral("G"), geladen}}));
+    }
+
+    // What the club choice leaves in the working context when it loads a club.
+    void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
+    {
+        k.StringAktVereinsNummer = nummer;
+        k.StringAktVereinsname = name;
+        k.StringAktSort = Sortierungen::Standard;
+        k.IntegerAktJahr = jahr;
+        k.IntegerAktFinKto = finko;
+        k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
     }
 
     // The number of the one active tab header; -1 when more than one is active.

@@ -61,28 +61,6 @@ protected:
         QObject::connect(master, &TForm_Master::beendet, [this] { ++beendet; });
     }
 
-    bool sql(const QString& statement, const std::vector<std::pair<QString, db::Value>>& werte = {})
-    {
-        db::Query& h = Form_DataCon->Query_Help;
-        h.close();
-        h.setSQL(statement);
-        for (const auto& [name, wert] : werte)
-            h.setParam(name, wert);
-        return h.execSQL();
-    }
-
-    void verein(const QString& nummer, const QString& name, int jahr = 0, int finko = 0, const QString& geladen = QString())
-    {
-        ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_VEREIN_STAMM (VEREINSNUMMER, VERSION, VERSION_RES, VEREINSNAME, "
-                                       "AKT_JAHR, AKT_FINKO, AKT_SORT, GELADEN) VALUES (:N, '', '0', :NAME, :J, :F, :S, :G)"),
-                        {{QStringLiteral("N"), nummer},
-                         {QStringLiteral("NAME"), name},
-                         {QStringLiteral("J"), qint64(jahr)},
-                         {QStringLiteral("F"), qint64(finko)},
-                         {QStringLiteral("S"), Sortierungen::Standard},
-                         {QStringLiteral("G"), geladen}}));
-    }
-
     // Financial accounts 101 and 104, an income account and 999, with the club's number of areas.
     void kontenplan(const QString& nummer, int jahr, const QString& bereiche)
     {
@@ -125,17 +103,6 @@ protected:
         const QString g = h.field(QStringLiteral("GELADEN")).asString();
         h.close();
         return g;
-    }
-
-    // What the club choice leaves in the working context when it loads a club.
-    void waehlen(const QString& nummer, const QString& name, int jahr, int finko)
-    {
-        k.StringAktVereinsNummer = nummer;
-        k.StringAktVereinsname = name;
-        k.StringAktSort = Sortierungen::Standard;
-        k.IntegerAktJahr = jahr;
-        k.IntegerAktFinKto = finko;
-        k.StringBenutzerName = QStringLiteral("Erika Kassenwart");
     }
 
     // A club with bookings in 2023 on account 101, loaded as the start does it.
