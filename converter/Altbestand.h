@@ -1,6 +1,8 @@
 // The reading side of the converter: the old version's tables.
 #pragma once
 
+#include "platform/paradox/Kindprozess.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -18,7 +20,7 @@ namespace paradox { class Tabelle; }
 namespace konvertierung {
 
 // Called once per record read, as a sign that the work goes on.
-using Voran = std::function<void()>;
+using paradox::Voran;
 
 inline const QString kKontoNichtDefiniert = QStringLiteral("Kontenname nicht definiert");
 

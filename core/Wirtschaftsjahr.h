@@ -1,10 +1,12 @@
 // The fiscal-year arithmetic and its storage, used wherever a date is typed or checked.
 #pragma once
 
+#include "core/Ergebnis.h"
+#include "core/Wirtschaftsjahresgrenzen.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include "core/Ergebnis.h"
 
 #include <optional>
 
@@ -14,18 +16,6 @@ struct Kontext;
 // The fiscal year: twelve months from the first day of a start month; the booking year J is
 // the calendar year in which it starts.
 namespace wirtschaftsjahr {
-
-// "Januar" .. "Dezember", in calendar order.
-const QStringList& monatsnamen();
-// 1..12 for a month name (exact spelling), 0 otherwise.
-int monatNummer(const QString& name);
-
-struct Grenzen {
-    QDate beginn;
-    QDate ende;
-};
-// The bounds of the fiscal year J for a start month; nullopt for a text that is no month.
-std::optional<Grenzen> grenzen(const QString& monat, int jahr);
 
 // The marker for "no valid date": 01.01.1901.
 QDate ungueltig();

@@ -7,9 +7,11 @@
 #include "platform/db/Error.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace datensicherung {
@@ -141,6 +143,59 @@ bool auditLogAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::AuditLogZ
     return dc.Query_AUDITLOG.post();
 }
 
+// The reversal keys of a year's bookings, given in the file's order (that of their old keys),
+// once the rows get the new keys ersterSchluessel, ersterSchluessel + 1, ...: a reversal pair
+// points at its original, the first row carrying the old key, which then gets the original's
+// new key. A key whose row the file cannot hold at that place (the old keys of the transfer
+// pairs bound it) stays as written.
+QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZeile>& buchungen, qint32 ersterSchluessel)
+{
+    const qsizetype n = buchungen.size();
+    const auto groesse = std::size_t(n);
+    // Old keys known for sure: the first row of a transfer pair carries its own.
+    std::vector<std::optional<qint64>> bekannt(groesse);
+    QSet<qint32> gepaart;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint32 f = buchungen[i].FINGEGENKTO;
+        if (f > 0 && !gepaart.contains(f)) {
+            gepaart.insert(f);
+            bekannt[std::size_t(i)] = f;
+        }
+    }
+    // The old keys rise with the file's order: the range each row's key can lie in.
+    std::vector<qint64> unten(groesse), oben(groesse);
+    qint64 u = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
+        unten[std::size_t(i)] = u;
+    }
+    constexpr qint64 offen = std::numeric_limits<qint64>::max();
+    qint64 o = offen;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (o != offen)
+            --o;
+        if (const auto& b = bekannt[std::size_t(i)])
+            o = std::min(o, *b);
+        oben[std::size_t(i)] = o;
+    }
+
+    QHash<qint32, qint32> neu;
+    QSet<qint32> gesehen;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& s = buchungen[i].STORNOSCHLUESSEL;
+        if (!s || gesehen.contains(*s))
+            continue;
+        gesehen.insert(*s);
+        if (*s >= unten[std::size_t(i)] && *s <= oben[std::size_t(i)])
+            neu.insert(*s, ersterSchluessel + qint32(i));
+    }
+    QList<std::optional<qint32>> out;
+    out.reserve(n);
+    for (const auto& b : buchungen)
+        out.append(b.STORNOSCHLUESSEL ? std::optional<qint32>(neu.value(*b.STORNOSCHLUESSEL, *b.STORNOSCHLUESSEL)) : std::nullopt);
+    return out;
+}
+
 // The year's rows in the database are replaced; false with the reason in grund.
 bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j, const db::Transaction& tx, QString& grund)
 {
@@ -197,54 +252,6 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
 }
 
 } // namespace
-
-QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZeile>& buchungen, qint32 ersterSchluessel)
-{
-    const qsizetype n = buchungen.size();
-    const auto groesse = std::size_t(n);
-    // Old keys known for sure: the first row of a transfer pair carries its own.
-    std::vector<std::optional<qint64>> bekannt(groesse);
-    QSet<qint32> gepaart;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qint32 f = buchungen[i].FINGEGENKTO;
-        if (f > 0 && !gepaart.contains(f)) {
-            gepaart.insert(f);
-            bekannt[std::size_t(i)] = f;
-        }
-    }
-    // The old keys rise with the file's order: the range each row's key can lie in.
-    std::vector<qint64> unten(groesse), oben(groesse);
-    qint64 u = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
-        unten[std::size_t(i)] = u;
-    }
-    constexpr qint64 offen = std::numeric_limits<qint64>::max();
-    qint64 o = offen;
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        if (o != offen)
-            --o;
-        if (const auto& b = bekannt[std::size_t(i)])
-            o = std::min(o, *b);
-        oben[std::size_t(i)] = o;
-    }
-
-    QHash<qint32, qint32> neu;
-    QSet<qint32> gesehen;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto& s = buchungen[i].STORNOSCHLUESSEL;
-        if (!s || gesehen.contains(*s))
-            continue;
-        gesehen.insert(*s);
-        if (*s >= unten[std::size_t(i)] && *s <= oben[std::size_t(i)])
-            neu.insert(*s, ersterSchluessel + qint32(i));
-    }
-    QList<std::optional<qint32>> out;
-    out.reserve(n);
-    for (const auto& b : buchungen)
-        out.append(b.STORNOSCHLUESSEL ? std::optional<qint32>(neu.value(*b.STORNOSCHLUESSEL, *b.STORNOSCHLUESSEL)) : std::nullopt);
-    return out;
-}
 
 QString erfolgsmeldung(int jahr)
 {

@@ -1,27 +1,12 @@
 #include "core/format/Jahrespruefung.h"
 
 #include "core/Kontenregeln.h"
+#include "core/Wirtschaftsjahresgrenzen.h"
 #include "platform/base/Formate.h"
 
 #include <QSet>
 
 namespace sicherung {
-
-namespace {
-
-constexpr int kGezeigteFehler = 10;
-
-// 1..12 for a month name as the chart rows keep it; an empty text is January.
-int startmonat(const QString& name)
-{
-    static const QStringList monate = {
-        QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"), QStringLiteral("April"),
-        QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"), QStringLiteral("August"),
-        QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
-    return name.isEmpty() ? 1 : int(monate.indexOf(name)) + 1;
-}
-
-} // namespace
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
 {
@@ -48,13 +33,16 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                           .arg(j.kontenplan[i].ANZAHL_BEREICHE)});
 
     // The year's fiscal year as its chart keeps it.
+    // an empty text is January, as the chart rows have it
     const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[0].GEAENDERT_VON;
-    const int m = startmonat(monat);
-    if (m == 0)
+    std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, j.jahr);
+    if (!g) {
         f.append({daten.kontenplanAb, 10, QStringLiteral("GEAENDERT_VON"),
                   QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(monat)});
-    const QDate beginn(j.jahr, m == 0 ? 1 : m, 1);
-    const QDate ende = beginn.addYears(1).addDays(-1);
+        g = wirtschaftsjahr::grenzen(QStringLiteral("Januar"), j.jahr);
+    }
+    const QDate beginn = g->beginn;
+    const QDate ende = g->ende;
 
     for (qsizetype i = 0; i < j.buchungen.size(); ++i) {
         const BuchungZeile& b = j.buchungen[i];
@@ -102,13 +90,8 @@ QString pruefmeldung(const QList<Feldfehler>& fehler)
 {
     if (fehler.isEmpty())
         return QString();
-    QStringList texte;
-    for (qsizetype k = 0; k < fehler.size() && k < kGezeigteFehler; ++k)
-        texte << feldfehlerText(fehler[k]);
-    if (fehler.size() > kGezeigteFehler)
-        texte << QStringLiteral("… und %1 weitere Fehler.").arg(fehler.size() - kGezeigteFehler);
     return QStringLiteral("Die Sicherungsdatei kann nicht geladen werden.\r\rDiese Werte der Datei sind nicht möglich:\r")
-        + texte.join(QLatin1Char('\r'));
+        + feldfehlerListe(fehler);
 }
 
 } // namespace sicherung

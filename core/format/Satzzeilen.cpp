@@ -29,6 +29,17 @@ QString feldfehlerText(const Feldfehler& f)
     return QStringLiteral("Zeile %1, Feld %2 (%3): %4").arg(f.zeile).arg(f.feld).arg(f.spalte, f.grund);
 }
 
+QString feldfehlerListe(const QList<Feldfehler>& fehler)
+{
+    constexpr int gezeigt = 10;
+    QStringList texte;
+    for (qsizetype k = 0; k < fehler.size() && k < gezeigt; ++k)
+        texte << feldfehlerText(fehler[k]);
+    if (fehler.size() > gezeigt)
+        texte << QStringLiteral("… und %1 weitere Fehler.").arg(fehler.size() - gezeigt);
+    return texte.join(QLatin1Char('\r'));
+}
+
 namespace {
 
 const QDate kTagNull(1899, 12, 30);

@@ -23,6 +23,8 @@ struct Feldfehler {
 };
 // "Zeile 12, Feld 3 (BETRAG): ..."
 QString feldfehlerText(const Feldfehler& f);
+// The first ten faults, one a line, and how many more there are.
+QString feldfehlerListe(const QList<Feldfehler>& fehler);
 
 // A record line back into its row, every value checked against its column. Each problem is
 // appended to fehler; a row comes back only when the line has none.

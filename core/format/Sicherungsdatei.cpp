@@ -399,12 +399,7 @@ GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, 
             daten.jahr.auditlog.append(std::move(*r));
 
     if (!fehler.isEmpty()) {
-        QStringList texte;
-        for (qsizetype k = 0; k < fehler.size() && k < kGezeigteFehler; ++k)
-            texte << feldfehlerText(fehler[k]);
-        if (fehler.size() > kGezeigteFehler)
-            texte << QStringLiteral("… und %1 weitere Fehler.").arg(fehler.size() - kGezeigteFehler);
-        return fehlerhaft(QStringLiteral("Diese Angaben der Datei sind fehlerhaft:\r") + texte.join(QLatin1Char('\r')));
+        return fehlerhaft(QStringLiteral("Diese Angaben der Datei sind fehlerhaft:\r") + feldfehlerListe(fehler));
     }
     return {Lesestatus::Ok, QString(), std::move(daten)};
 }
