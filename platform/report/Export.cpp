@@ -596,7 +596,8 @@ QByteArray toRtf(const PreparedReport& report)
     const Grid g = gridOf(report);
 
     // The page header and footer go into the RTF's own header and footer, taken from a page
-    // where the header stands at the top (the first page has the title above it).
+    // where the header stands at the top. The first page has the title above its header: both
+    // go into the header of the first page.
     const int ref = report.pageCount() > 1 ? 1 : 0;
     std::optional<std::map<const PreparedObject*, QByteArray>> head, foot;
     if (report.pageCount() > 0) {
@@ -608,8 +609,11 @@ QByteArray toRtf(const PreparedReport& report)
             foot.reset();
     }
     auto rowBand = [](const Row& r) { return r.cells.front().object->band; };
+    auto inFirstHead = [&](const Row& r) {
+        return head && r.page == 0 && (rowBand(r) == BandKind::Title || rowBand(r) == BandKind::PageHeader);
+    };
     auto inHeadOrFoot = [&](const Row& r) {
-        return (rowBand(r) == BandKind::PageHeader && head) || (rowBand(r) == BandKind::PageFooter && foot);
+        return (rowBand(r) == BandKind::PageHeader && head) || (rowBand(r) == BandKind::PageFooter && foot) || inFirstHead(r);
     };
 
     // Rows as table rows; a row reaches down to the next one, so that the page keeps its
@@ -661,7 +665,7 @@ QByteArray toRtf(const PreparedReport& report)
     QByteArray body;
     std::vector<Placed> pageRows;
     double bodyTop = 0, headTop = 0, headBottom = 0, footTop = 0, footBottom = 0;
-    std::vector<Placed> headRows, footRows;
+    std::vector<Placed> headRows, footRows, firstHeadRows;
     int page = 0;
     for (std::size_t ri = 0; ri < g.rows.size(); ++ri) {
         const Row& r = g.rows[ri];
@@ -669,13 +673,15 @@ QByteArray toRtf(const PreparedReport& report)
         // as high as itself, so that nothing pushes it over the end of its part.
         double height = r.height;
         const Row* next = ri + 1 < g.rows.size() && g.rows[ri + 1].page == r.page ? &g.rows[ri + 1] : nullptr;
-        auto part = [&](const Row& x) { return inHeadOrFoot(x) ? static_cast<int>(rowBand(x)) : -1; };
+        auto part = [&](const Row& x) { return inFirstHead(x) ? -2 : inHeadOrFoot(x) ? static_cast<int>(rowBand(x)) : -1; };
         if (next && part(*next) == part(r))
             height = std::max(height, next->top - r.top);
         if (r.page == ref && rowBand(r) == BandKind::PageHeader && head)
             headRows.push_back({&r, height});
         if (r.page == ref && rowBand(r) == BandKind::PageFooter && foot)
             footRows.push_back({&r, height});
+        if (inFirstHead(r))
+            firstHeadRows.push_back({&r, height});
         if (inHeadOrFoot(r))
             continue;
         if (r.page != page) {
@@ -737,10 +743,15 @@ QByteArray toRtf(const PreparedReport& report)
     else
         out += "\\margb567";
     out += '\n';
-    if (head)
-        out += "{\\header " + headRtf + thin + "\\par}\n";
-    if (foot)
+    if (head) {
+        out += "\\titlepg{\\header " + headRtf + thin + "\\par}\n";
+        out += "{\\headerf " + rows(firstHeadRows, nullptr) + thin + "\\par}\n";
+    }
+    if (foot) {
         out += "{\\footer " + footRtf + thin + "\\par}\n";
+        if (head)
+            out += "{\\footerf " + footRtf + thin + "\\par}\n";
+    }
     out += body;
     out += thin + "\\par\n}\n";
     return out;

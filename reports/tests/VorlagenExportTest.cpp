@@ -114,7 +114,8 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
                 EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst PAGE}")) << wo;
                 EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst NUMPAGES}")) << wo;
             }
-            EXPECT_EQ(rtf.count("Erstellt am"), 1) << wo;
+            // the first page has a header and footer of its own, with the title above the header
+            EXPECT_EQ(rtf.count("Erstellt am"), rtf.contains("\\titlepg") ? 2 : 1) << wo;
             EXPECT_EQ(rtf.count("\\page\\par"), r.pageCount() - 1) << wo;
         }
     }

@@ -755,20 +755,29 @@ TEST(Export, RtfWritesThePageHeaderAndFooterAsItsOwnHeaderAndFooter)
     ASSERT_EQ(s.report.pageCount(), 2);
     QByteArray body = toRtf(s.report);
     const QByteArray header = rtfGroup(body, "{\\header ");
+    const QByteArray firstHeader = rtfGroup(body, "{\\headerf ");
     const QByteArray footer = rtfGroup(body, "{\\footer ");
-    // The column headings once, in the header; the page number and count as fields.
+    const QByteArray firstFooter = rtfGroup(body, "{\\footerf ");
+    // The column headings once, in the header; the first page has its own header, the title
+    // above the headings, so that it shows them in the order of the printed page.
+    EXPECT_TRUE(body.contains("\\titlepg"));
     EXPECT_EQ(header.count("}\\cell"), 6) << header.toStdString();
     for (const char* heading : {"Datum", "Beleg", "Buchungstext", "Gegenkonto", "Betrag", "Saldo"}) {
         EXPECT_TRUE(header.contains(heading)) << heading;
+        EXPECT_TRUE(firstHeader.contains(QByteArray(" ") + heading + "}\\cell")) << heading;
         EXPECT_FALSE(body.contains(QByteArray(" ") + heading + "}\\cell")) << heading;
     }
+    EXPECT_LT(firstHeader.indexOf("Journal der Finanzkonten"), firstHeader.indexOf("Datum"));
+    EXPECT_FALSE(header.contains("Journal der Finanzkonten"));
+    // The page number and count as fields, in the footer of every page.
+    EXPECT_EQ(firstFooter.mid(QByteArray("{\\footerf").size()), footer.mid(QByteArray("{\\footer").size()));
     EXPECT_TRUE(footer.contains("Erstellt am 24.12.2024"));
     EXPECT_TRUE(footer.contains("Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}} von {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}"))
         << footer.toStdString();
     EXPECT_FALSE(body.contains("Erstellt am"));
     EXPECT_FALSE(body.contains("Seite "));
     // The body keeps its rows and its one page break.
-    EXPECT_TRUE(body.contains("Journal der Finanzkonten"));
+    EXPECT_FALSE(body.contains("Journal der Finanzkonten"));
     EXPECT_TRUE(body.contains("Summe aller Konten"));
     EXPECT_EQ(body.count("\\page"), 1);
     // The page leaves room for the header above and the footer below the rows.
