@@ -9,6 +9,7 @@
 #include "core/Dialoge.h"
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
+#include "tests/support/Randfarben.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -347,22 +348,6 @@ TEST_F(BuchungsleisteTest, LockingReportsSuccessOnlyWhenItWasWritten)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON = 'Erika'")), 3);
     EXPECT_EQ(sicht.EditFestgeschrieben->text(), QStringLiteral("Erika"));
     EXPECT_FALSE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
-}
-
-} // namespace
-
-namespace {
-
-QWidget* fokus() { return QApplication::focusWidget(); }
-
-// Colours of the pixels on the line one pixel inside the widget's edge.
-QSet<QRgb> randfarben(QWidget* w)
-{
-    const QImage bild = w->grab().toImage();
-    QSet<QRgb> farben;
-    for (int x = 1; x < bild.width() - 1; ++x)
-        farben << bild.pixel(x, 1) << bild.pixel(x, bild.height() - 2);
-    return farben;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "reports/Unit_Journal_Sach_Journal.h"
 #include "reports/Unit_Journal_Sach_Salden.h"
 #include "reports/Unit_System_Bericht_Export.h"
+#include "tests/support/Randfarben.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,18 +40,6 @@ using beispiel::buchung;
 namespace {
 
 Money betrag(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QWidget* fokus() { return QApplication::focusWidget(); }
-
-// Colours of the pixels on the line one pixel inside the widget's edge.
-QSet<QRgb> randfarben(QWidget* w)
-{
-    const QImage bild = w->grab().toImage();
-    QSet<QRgb> farben;
-    for (int x = 1; x < bild.width() - 1; ++x)
-        farben << bild.pixel(x, 1) << bild.pixel(x, bild.height() - 2);
-    return farben;
-}
 
 // The texts of every prepared page, in the order of the pages.
 QStringList texte(const report::Report& r)
