@@ -185,6 +185,7 @@ void Berichtsschirm::ladenUndZeigen(const QString& pfad)
 {
     // A faulty template has been named in a message; the preview then shows an empty report.
     m_bericht.loadAndPrepare(pfad);
+    m_gezeigteOrdnung = m_quellen.ordnung();
     frxPreviewMain->setReport(m_bericht.prepared());
 }
 
@@ -201,8 +202,16 @@ void Berichtsschirm::SpeedButtonDruckenClick() { report::printWithDialog(*m_beri
 void Berichtsschirm::SpeedButtonDruckenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     designerzugang::SpeedButtonDruckenMouseDown(button, buttons, modifiers, m_fenster, [this] {
-        if (DesignerOeffnen)
-            DesignerOeffnen(m_bericht, m_fenster);
+        // The designer prepares the template again, for its preview and on every save: over
+        // the rows in the order the shown report read them, not in the booking view's order
+        // that the runners switch back on after showing.
+        const Berichtsdatenquellen::Ordnung jetzt = m_quellen.ordnung();
+        ui::ohneAusnahme([this] {
+            m_quellen.ordnungSetzen(m_gezeigteOrdnung);
+            if (DesignerOeffnen)
+                DesignerOeffnen(m_bericht, m_fenster);
+        });
+        ui::ohneAusnahme([this, &jetzt] { m_quellen.ordnungSetzen(jetzt); });
         // a saved template has been prepared anew
         frxPreviewMain->setReport(m_bericht.prepared());
     });

@@ -100,4 +100,5 @@ private:
     QWidget* m_fenster;
     Berichtsdatenquellen m_quellen;
     report::Report m_bericht;
+    Berichtsdatenquellen::Ordnung m_gezeigteOrdnung; // the order the shown report read its rows in
 };

@@ -130,10 +130,28 @@ Berichtsdatenquellen::Berichtsdatenquellen(TForm_DataCon& dc, bool mitBuchungen)
     , Vereinsdaten(QStringLiteral("Vereinsdaten"), dc.Query_VEREIN_STAMM, vereinsspalten(), {QStringLiteral("VERSION_RES")})
 {
     if (mitBuchungen)
-        m_alle.add(&Buchungen);
-    m_alle.add(&Kontenplan);
-    m_alle.add(&Vereinsdaten);
+        m_quellen.push_back(&Buchungen);
+    m_quellen.push_back(&Kontenplan);
+    m_quellen.push_back(&Vereinsdaten);
+    for (AbfrageDatenquelle* d : m_quellen)
+        m_alle.add(d);
     verbinden(false);
+}
+
+Berichtsdatenquellen::Ordnung Berichtsdatenquellen::ordnung() const
+{
+    Ordnung o;
+    for (const AbfrageDatenquelle* d : m_quellen)
+        o.push_back(d->abfrage().indexesActive());
+    return o;
+}
+
+void Berichtsdatenquellen::ordnungSetzen(const Ordnung& o)
+{
+    if (o.size() != m_quellen.size())
+        return;
+    for (std::size_t i = 0; i < o.size(); ++i)
+        m_quellen[i]->abfrage().setIndexesActive(o[i]);
 }
 
 void Berichtsdatenquellen::verbinden(bool an)

@@ -56,6 +56,14 @@ public:
     // queries) or off; "Buchungen" stays on.
     void verbinden(bool an);
 
+    // The order a report reads the rows in: whether the client-side indexes of each query are
+    // on (the booking view's order) or off (the statement's order), in the order of alle().
+    using Ordnung = std::vector<bool>;
+    Ordnung ordnung() const;
+    // Puts an order taken before back; one taken on other data sets (or none) changes nothing.
+    void ordnungSetzen(const Ordnung& o);
+
 private:
     report::DataSets m_alle;
+    std::vector<AbfrageDatenquelle*> m_quellen; // those in m_alle
 };

@@ -139,6 +139,17 @@ void Designer::fillTree()
 
 bool Designer::isModified() const { return m_editor->document()->isModified(); }
 
+QString Designer::text() const
+{
+    // toPlainText() would turn non-breaking spaces into plain ones.
+    QString t = m_editor->document()->toRawText();
+    for (QChar& c : t) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return t;
+}
+
 void Designer::updateTitle()
 {
     const QString name = m_path.isEmpty() ? QStringLiteral("neue Vorlage") : QFileInfo(m_path).fileName();
@@ -161,7 +172,7 @@ void Designer::showProblems(const QStringList& list)
 
 void Designer::checkTemplate()
 {
-    const QStringList list = problemsOf(m_editor->toPlainText());
+    const QStringList list = problemsOf(text());
     showProblems(list);
     if (list.isEmpty())
         ui::message(QStringLiteral("Die Vorlage ist in Ordnung."), QStringLiteral("Berichtsdesigner"));
@@ -172,7 +183,7 @@ void Designer::checkTemplate()
 void Designer::refreshPreview()
 {
     m_refresh->stop();
-    ParseResult r = parseTemplate(m_editor->toPlainText().split(QLatin1Char('\n')));
+    ParseResult r = parseTemplate(text().split(QLatin1Char('\n')));
     if (!r.templ) {
         showProblems(r.errors);
         return; // the preview keeps the last template that could be read
@@ -205,7 +216,7 @@ void Designer::newTemplate()
 
 bool Designer::writeTo(const QString& path)
 {
-    const QString text = m_editor->toPlainText();
+    const QString text = this->text();
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast(); // the last line end is the file's own

@@ -28,6 +28,8 @@ public:
     QListWidget* problems() const { return m_problems; }
     Preview* preview() const { return m_preview; }
 
+    // The template in the editor as it is written, lines joined by "\n".
+    QString text() const;
     QString path() const { return m_path; }
     bool isModified() const;
     bool wasSaved() const { return m_saved; }

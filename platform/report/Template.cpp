@@ -750,7 +750,8 @@ LoadResult loadTemplate(const QString& path)
         return r;
     }
     const QString name = info.fileName();
-    const auto lines = textfile::readLines(path);
+    // A CR alone ends a line, as it does in the designer's editor.
+    const auto lines = textfile::readLinesAnyEnd(path);
     if (!lines) {
         r.error = QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gelesen werden.").arg(name);
         return r;

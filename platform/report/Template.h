@@ -144,7 +144,8 @@ struct LoadResult {
     QString error;                 // German, naming the file and the line
 };
 
-// Reads a template file. A missing file is no error: it gives no template and no message.
+// Reads a template file (lines end with CR LF, LF or a CR alone). A missing file is no error:
+// it gives no template and no message.
 LoadResult loadTemplate(const QString& path);
 
 // The text of a new template: A4 portrait, margins 10 mm, Arial 10 pt.

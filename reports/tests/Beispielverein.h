@@ -300,10 +300,12 @@ inline std::vector<Buchung> mitGrossbetraegen(std::vector<Buchung> out, bool vie
 
 // The load that precedes a template in the program: the journals of the ledger accounts over
 // the first half year, the balance lists to 30.09., the financial journals with balances from
-// 01.04. to 30.09., the others over the year.
+// 01.04. to 30.09., the others over the year. The dialogs' detail choice is the template's, so
+// that the token they leave names it.
 inline berichte::Ergebnis vorlageLaden(const QString& name, TForm_DataCon& dc, Kontext& k)
 {
     const bool einzel = name.contains(QLatin1String("Einzel"));
+    const bool details = !name.contains(QLatin1String("_0_"));
     const QDate beginn(kJahr, 1, 1), halbjahr(kJahr, 6, 30), september(kJahr, 9, 30), ende(kJahr, 12, 31);
     if (name == vorlagen::Kontenplan)
         return berichte::KontenplanLaden(dc, k);
@@ -314,17 +316,17 @@ inline berichte::Ergebnis vorlageLaden(const QString& name, TForm_DataCon& dc, K
     if (name == vorlagen::Vermoegen)
         return berichte::VermoegenLaden(dc, k);
     if (name.startsWith(QLatin1String("Journal_Sach")))
-        return einzel ? berichte::SachJournalKonto(dc, k, {beginn, halbjahr}, 200, true)
-                      : berichte::SachJournalAlleKonten(dc, k, {beginn, halbjahr}, true);
+        return einzel ? berichte::SachJournalKonto(dc, k, {beginn, halbjahr}, 200, details)
+                      : berichte::SachJournalAlleKonten(dc, k, {beginn, halbjahr}, details);
     if (name.startsWith(QLatin1String("Salden_Sach")))
-        return berichte::SachSaldenliste(dc, k, september, true);
+        return berichte::SachSaldenliste(dc, k, september, details);
     if (name.startsWith(QLatin1String("Journal_Finanz"))) {
         const berichte::Zeitraum z = name.contains(QLatin1String("Salden")) ? berichte::Zeitraum {QDate(kJahr, 4, 1), september}
                                                                             : berichte::Zeitraum {beginn, ende};
-        return einzel ? berichte::FinanzJournalKonto(dc, k, z, 110, true) : berichte::FinanzJournalAlleKonten(dc, k, z, true);
+        return einzel ? berichte::FinanzJournalKonto(dc, k, z, 110, details) : berichte::FinanzJournalAlleKonten(dc, k, z, details);
     }
     if (name.startsWith(QLatin1String("Salden_Finanz")))
-        return berichte::FinanzSaldenliste(dc, k, september, true);
+        return berichte::FinanzSaldenliste(dc, k, september, details);
     berichte::Ergebnis leer;
     leer.ok = true;
     return leer;

@@ -43,6 +43,15 @@ struct Fixture {
     }
 };
 
+// Where two prepared reports differ first; empty when their texts are the same.
+QString unterschied(const QStringList& ist, const QStringList& soll)
+{
+    for (qsizetype i = 0; i < std::min(ist.size(), soll.size()); ++i)
+        if (ist[i] != soll[i])
+            return QStringLiteral("Text %1: „%2“ statt „%3“").arg(i).arg(ist[i], soll[i]);
+    return ist.size() == soll.size() ? QString() : QStringLiteral("%1 Texte statt %2").arg(ist.size()).arg(soll.size());
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -202,4 +211,58 @@ TEST(Designer, OpensModallyOnTheLoadedTemplate)
     Designer d(f.report);
     EXPECT_EQ(d.editor()->toPlainText(), newTemplateText());
     EXPECT_EQ(d.path(), missing);
+}
+
+// "Speichern" on an unchanged template writes what was read, so that the report stays as it was:
+// characters the editor would turn into others (a non-breaking space), and line ends of other
+// programs, which the editor and the reader both take as line ends.
+TEST(Designer, SavingAnUnchangedTemplateWritesWhatWasRead)
+{
+    const QString geschuetzt = sample::journalTemplate().replace(QStringLiteral("Seite [Page#] von [TotalPages#]"),
+                                                                 QStringLiteral("Seite\u00A0[Page#] von\u00A0[TotalPages#]"));
+    struct Fall {
+        const char* was;
+        QString text;
+        const char* zeilenende;
+    };
+    const Fall faelle[] = {
+        {"geschützte Leerzeichen", geschuetzt, "\r\n"},
+        {"Zeilenenden LF", sample::journalTemplate(), "\n"},
+        {"Zeilenenden CR", sample::journalTemplate(), "\r"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Fixture fx;
+        ui::ScriptedMessages messages;
+        QStringList zeilen = f.text.split(QLatin1Char('\n'));
+        zeilen.removeLast();
+        QFile datei(fx.path);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(win1252::encode(zeilen.join(QLatin1String(f.zeilenende)) + QLatin1String(f.zeilenende)));
+        datei.close();
+        ASSERT_TRUE(fx.report.loadAndPrepare(fx.path)) << messages->lastText().toStdString();
+        auto texte = [&fx] {
+            QStringList out;
+            for (const PreparedPage& p : fx.report.prepared()->pages)
+                for (const PreparedObject& o : p.objects)
+                    out << o.text;
+            return out;
+        };
+        const QStringList vorher = texte();
+        ASSERT_TRUE(vorher.contains(QStringLiteral("Journal der Finanzkonten")));
+
+        Designer d(fx.report);
+        ASSERT_TRUE(d.save());
+        EXPECT_TRUE(messages->shown.empty()) << messages->lastText().toStdString();
+        EXPECT_EQ(unterschied(texte(), vorher), QString());
+        // the file's lines, now with CR LF
+        const QByteArray gespeichert = readFile(fx.path);
+        EXPECT_TRUE(gespeichert == win1252::encode(zeilen.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+        ASSERT_TRUE(fx.report.loadAndPrepare(fx.path));
+        EXPECT_EQ(unterschied(texte(), vorher), QString());
+        // saved again, the same file
+        Designer wieder(fx.report);
+        ASSERT_TRUE(wieder.save());
+        EXPECT_TRUE(readFile(fx.path) == gespeichert);
+    }
 }
