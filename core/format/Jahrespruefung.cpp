@@ -71,7 +71,7 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                               .arg(werttext::betrag(a.betrag))});
             continue;
         }
-        // both sides in ten-thousandths of a cent of a percent: amount * 10000 against amount * share
+        // scaled by 10000, the share's unit: the area amount against amount × share
         const __int128 abstand = __int128(a.betrag.raw()) * 10000 - betrag * h;
         const __int128 erlaubt = (betrag < 0 ? -betrag : betrag) * 100 + rundung;
         if (abstand > erlaubt || -abstand > erlaubt)
