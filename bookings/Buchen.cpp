@@ -4,6 +4,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
+#include "core/Zaehlregel.h"
 #include "platform/base/Formate.h"
 #include "platform/base/Win1252.h"
 
@@ -122,7 +123,7 @@ Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z
     if (z.gegenkonto >= 200 || z.fingegenkto <= 1)
         return {};
     const QString bedingung = wahl == Partnerwahl::ZumLoeschen ? QStringLiteral(" AND ") + kUngesperrt
-                                                               : QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
+                                                               : zaehlregel::undZaehlt();
     db::Query& q = hilfe(dc, k,
                          QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN "
                                         "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINGEGENKTO = :P AND SCHLUESSEL <> :K "
@@ -164,8 +165,8 @@ bool ansichtLaden(TForm_DataCon& dc, const Kontext& k)
 {
     db::Query& q = dc.Query_BUCHUNGEN;
     q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                            "AND FINANZKONTONUMMER = :F AND STORNOSCHLUESSEL IS NULL ORDER BY ")
-             + Sortierungen::oderStandard(k.StringAktSort));
+                            "AND FINANZKONTONUMMER = :F")
+             + zaehlregel::undZaehlt() + QStringLiteral(" ORDER BY ") + Sortierungen::oderStandard(k.StringAktSort));
     q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
     q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
     q.setParam(QStringLiteral("F"), qint64(k.IntegerAktFinKto));

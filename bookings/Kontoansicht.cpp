@@ -3,6 +3,7 @@
 #include "core/Eroeffnung.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "core/Zaehlregel.h"
 #include "platform/base/Formate.h"
 
 #include <climits>
@@ -12,7 +13,7 @@ namespace {
 
 const QString Ansicht = QStringLiteral(
     "SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-    "AND FINANZKONTONUMMER = :FINANZKONTONUMMER AND STORNOSCHLUESSEL IS NULL");
+    "AND FINANZKONTONUMMER = :FINANZKONTONUMMER") + zaehlregel::undZaehlt();
 
 void ansichtParameter(db::Query& q, const Kontext& k)
 {
@@ -102,8 +103,9 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
     db::Query& h = dc.Query_Help;
     h.close();
     h.setSQL(QStringLiteral("SELECT FIRST 1 FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN "
-                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STORNOSCHLUESSEL IS NULL "
-                            "AND FINANZKONTONUMMER BETWEEN 100 AND 199 ORDER BY FINANZKONTONUMMER"));
+                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR")
+             + zaehlregel::undZaehlt()
+             + QStringLiteral(" AND FINANZKONTONUMMER BETWEEN 100 AND 199 ORDER BY FINANZKONTONUMMER"));
     h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     if (!h.open())

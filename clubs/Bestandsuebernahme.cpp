@@ -5,6 +5,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
+#include "core/Zaehlregel.h"
 
 #include <QString>
 #include <map>
@@ -61,7 +62,8 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
         return lesefehler(h);
     if (!abfrage::oeffnen(h,
                           QStringLiteral("SELECT FINANZKONTONUMMER, BETRAG FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                         "AND JAHR = :JAHR"),
+                                         "AND JAHR = :JAHR")
+                              + zaehlregel::undZaehlt(),
                           {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(jahr)}}))
         return lesefehler(h);
     std::map<int, std::vector<Money>> betraege;

@@ -24,7 +24,8 @@ struct Saldo {
 };
 
 // The financial accounts of jahr of the current club whose closing balance is not 0, in
-// ascending account number. Every booking counts, reversed ones and their reversals included.
+// ascending account number. The bookings that count are those of the account view: a reversed
+// booking and its reversal, which cancel each other, count for nothing.
 Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden);
 
 // Makes IntegerNeuesJahr the current year (whatever follows) and carries the closing balances

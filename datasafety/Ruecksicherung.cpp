@@ -9,8 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <algorithm>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -146,51 +144,22 @@ bool auditLogAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::AuditLogZ
 // The reversal keys of a year's bookings, given in the file's order (that of their old keys),
 // once the rows get the new keys ersterSchluessel, ersterSchluessel + 1, ...: a reversal pair
 // points at its original, the first row carrying the old key, which then gets the original's
-// new key. A key whose row the file cannot hold at that place (the old keys of the transfer
-// pairs bound it) stays as written.
+// new key. The check of the year has made sure that each key can be the old key of that row.
 QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZeile>& buchungen, qint32 ersterSchluessel)
 {
-    const qsizetype n = buchungen.size();
-    const auto groesse = std::size_t(n);
-    // Old keys known for sure: the first row of a transfer pair carries its own.
-    std::vector<std::optional<qint64>> bekannt(groesse);
-    QSet<qint32> gepaart;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qint32 f = buchungen[i].FINGEGENKTO;
-        if (f > 0 && !gepaart.contains(f)) {
-            gepaart.insert(f);
-            bekannt[std::size_t(i)] = f;
-        }
-    }
-    // The old keys rise with the file's order: the range each row's key can lie in.
-    std::vector<qint64> unten(groesse), oben(groesse);
-    qint64 u = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
-        unten[std::size_t(i)] = u;
-    }
-    constexpr qint64 offen = std::numeric_limits<qint64>::max();
-    qint64 o = offen;
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        if (o != offen)
-            --o;
-        if (const auto& b = bekannt[std::size_t(i)])
-            o = std::min(o, *b);
-        oben[std::size_t(i)] = o;
-    }
-
+    const std::vector<sicherung::Schluesselbereich> alt = sicherung::alteSchluessel(buchungen);
     QHash<qint32, qint32> neu;
     QSet<qint32> gesehen;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < buchungen.size(); ++i) {
         const auto& s = buchungen[i].STORNOSCHLUESSEL;
         if (!s || gesehen.contains(*s))
             continue;
         gesehen.insert(*s);
-        if (*s >= unten[std::size_t(i)] && *s <= oben[std::size_t(i)])
+        if (*s >= alt[std::size_t(i)].unten && *s <= alt[std::size_t(i)].oben)
             neu.insert(*s, ersterSchluessel + qint32(i));
     }
     QList<std::optional<qint32>> out;
-    out.reserve(n);
+    out.reserve(buchungen.size());
     for (const auto& b : buchungen)
         out.append(b.STORNOSCHLUESSEL ? std::optional<qint32>(neu.value(*b.STORNOSCHLUESSEL, *b.STORNOSCHLUESSEL)) : std::nullopt);
     return out;
@@ -264,9 +233,13 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
     sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(StringLadeFileUebergabe, k.StringAktVereinsNummer, jahr);
     if (gelesen.status != sicherung::Lesestatus::Ok || !gelesen.daten)
         return Ergebnis::Fehler(gelesen.meldung);
-    const QString unmoeglich = sicherung::pruefmeldung(sicherung::jahrPruefen(*gelesen.daten, k.BooelanVierBereiche ? 4 : 2));
+    const int bereiche = k.BooelanVierBereiche ? 4 : 2;
+    const QString unmoeglich = sicherung::pruefmeldung(sicherung::jahrPruefen(*gelesen.daten, bereiche));
     if (!unmoeglich.isEmpty())
         return Ergebnis::Fehler(unmoeglich);
+    // The year joins the club: it books on the club's areas, whatever number the file names.
+    for (sicherung::KontenplanZeile& z : gelesen.daten->jahr.kontenplan)
+        z.ANZAHL_BEREICHE = QString::number(bereiche);
 
     const int schluesselKontenplan = k.IntegerSchluesselKONTENPLAN_LIVE;
     const int schluesselBuchungen = k.IntegerSchluesselBuchungen;

@@ -3,6 +3,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Zaehlregel.h"
 #include "platform/base/Formate.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ namespace {
 using Parameter = std::vector<std::pair<QString, db::Value>>;
 
 const QString kVereinJahr = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
-const QString kNichtStorniert = QStringLiteral(" AND STORNOSCHLUESSEL IS NULL");
+const QString kNichtStorniert = zaehlregel::undZaehlt();
 const QString kZeitraum = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
 const QString kSachkonten = QStringLiteral(" AND GEGENKONTONUMMER >= 200 AND GEGENKONTONUMMER <= 998");
 

@@ -4,9 +4,174 @@
 #include "core/Wirtschaftsjahresgrenzen.h"
 #include "platform/base/Formate.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
 
 namespace sicherung {
+
+namespace {
+
+constexpr qint64 kCent = 100; // in the ten-thousandths of Money
+
+struct Bereich {
+    char kurz;
+    Anteil anteil;
+    Money betrag;
+    int feld; // of the share; the amount follows
+    QString spalte(const QString& endung) const { return QLatin1Char(kurz) + endung; }
+};
+
+std::array<Bereich, 4> bereicheVon(const BuchungZeile& b)
+{
+    return {{{'I', b.I_ANTEIL, b.I_BETRAG, 9}, {'W', b.W_ANTEIL, b.W_BETRAG, 11}, {'Z', b.Z_ANTEIL, b.Z_BETRAG, 13},
+             {'V', b.V_ANTEIL, b.V_BETRAG, 15}}};
+}
+
+// A club of two areas has no report that shows Z or V: what is booked there would be hidden.
+void nurIundW(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
+{
+    for (const Bereich& b : {bereich[2], bereich[3]}) {
+        if (b.anteil.hundertstel() != 0)
+            f.append({zeile, b.feld, b.spalte(QStringLiteral("_ANTEIL")),
+                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Anteil %1 % im Bereich %2 erschiene "
+                                     "in keinem seiner Berichte.").arg(werttext::anteil(b.anteil)).arg(QLatin1Char(b.kurz))});
+        if (!b.betrag.isZero())
+            f.append({zeile, b.feld + 1, b.spalte(QStringLiteral("_BETRAG")),
+                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Betrag %1 im Bereich %2 erschiene "
+                                     "in keinem seiner Berichte.").arg(werttext::betrag(b.betrag)).arg(QLatin1Char(b.kurz))});
+    }
+}
+
+// The area amounts of a booking whose shares are sound must be its amount split by them. Old
+// files computed each area on its own (a cent off per area), and the converter kept the split
+// of the old two-decimal shares under whole percentages: so an area may lie less than one
+// percentage point plus a cent per area with a share from its share of the amount, and the
+// areas add up to the amount within a cent per area with a share.
+void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
+{
+    qint64 mitAnteil = 0;
+    Money summe;
+    for (const Bereich& a : bereich) {
+        mitAnteil += a.anteil.hundertstel() != 0 ? 1 : 0;
+        summe += a.betrag;
+    }
+    const __int128 betrag = b.BETRAG.raw();
+    const __int128 rundung = __int128(mitAnteil) * kCent * 10000;
+    for (const Bereich& a : bereich) {
+        const qint32 h = a.anteil.hundertstel();
+        if (h == 0) {
+            if (!a.betrag.isZero())
+                f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
+                          QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
+                              .arg(QLatin1Char(a.kurz))
+                              .arg(werttext::betrag(a.betrag))});
+            continue;
+        }
+        // scaled by 10000, the share's unit: the area amount against amount × share
+        const __int128 abstand = __int128(a.betrag.raw()) * 10000 - betrag * h;
+        const __int128 erlaubt = (betrag < 0 ? -betrag : betrag) * 100 + rundung;
+        if (abstand > erlaubt || -abstand > erlaubt)
+            f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
+                      QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
+                          .arg(werttext::betrag(a.betrag))
+                          .arg(QLatin1Char(a.kurz))
+                          .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))});
+    }
+    const qint64 rest = (summe - b.BETRAG).raw();
+    if (mitAnteil > 0 && (rest > mitAnteil * kCent || -rest > mitAnteil * kCent))
+        f.append({zeile, 0, QString(),
+                  QStringLiteral("Die Beträge der Bereiche ergeben zusammen %1, die Buchung lautet über %2.")
+                      .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
+}
+
+// A reversed booking carries its own key as reversal key, its reversal the same key; the two
+// stand on one financial account and cancel each other. Any other use would take money out of
+// every balance, or leave a key that points nowhere.
+void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
+{
+    const QList<BuchungZeile>& b = daten.jahr.buchungen;
+    QHash<qint32, QList<qsizetype>> zeilen;
+    QList<qint32> folge;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (const auto& s = b[i].STORNOSCHLUESSEL) {
+            if (!zeilen.contains(*s))
+                folge.append(*s);
+            zeilen[*s].append(i);
+        }
+    if (folge.isEmpty())
+        return;
+    const std::vector<Schluesselbereich> alt = alteSchluessel(b);
+    const QString spalte = QStringLiteral("STORNOSCHLUESSEL");
+    auto zeile = [&](qsizetype i) { return daten.buchungenAb + int(i); };
+    for (qint32 s : folge) {
+        const QList<qsizetype>& z = zeilen[s];
+        const qsizetype erste = z[0];
+        if (s < alt[std::size_t(erste)].unten || s > alt[std::size_t(erste)].oben) {
+            f.append({zeile(erste), 27, spalte,
+                      QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei.").arg(s)});
+        } else if (z.size() == 1) {
+            f.append({zeile(erste), 27, spalte,
+                      QStringLiteral("Die Buchung ist storniert (Stornoschlüssel %1), aber ihre Stornobuchung fehlt.").arg(s)});
+        } else if (z.size() > 2) {
+            f.append({zeile(z[2]), 27, spalte,
+                      QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
+                          .arg(s)
+                          .arg(zeile(z[0]))
+                          .arg(zeile(z[1]))});
+        } else if (b[z[1]].FINANZKONTONUMMER != b[erste].FINANZKONTONUMMER) {
+            f.append({zeile(z[1]), 5, QStringLiteral("FINANZKONTONUMMER"),
+                      QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
+                          .arg(b[z[1]].FINANZKONTONUMMER)
+                          .arg(zeile(erste))
+                          .arg(b[erste].FINANZKONTONUMMER)});
+        } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
+            f.append({zeile(z[1]), 3, QStringLiteral("BETRAG"),
+                      QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
+                          .arg(werttext::betrag(b[z[1]].BETRAG))
+                          .arg(zeile(erste))
+                          .arg(werttext::betrag(b[erste].BETRAG))});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Schluesselbereich> alteSchluessel(const QList<BuchungZeile>& buchungen)
+{
+    const qsizetype n = buchungen.size();
+    const auto groesse = std::size_t(n);
+    // Old keys known for sure: the first row of a transfer pair carries its own.
+    std::vector<std::optional<qint64>> bekannt(groesse);
+    QSet<qint32> gepaart;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint32 f = buchungen[i].FINGEGENKTO;
+        if (f > 0 && !gepaart.contains(f)) {
+            gepaart.insert(f);
+            bekannt[std::size_t(i)] = f;
+        }
+    }
+    // The old keys rise with the file's order.
+    std::vector<Schluesselbereich> bereich(groesse);
+    qint64 u = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
+        bereich[std::size_t(i)].unten = u;
+    }
+    constexpr qint64 offen = std::numeric_limits<qint64>::max();
+    qint64 o = offen;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (o != offen)
+            --o;
+        if (const auto& k = bekannt[std::size_t(i)])
+            o = std::min(o, *k);
+        bereich[std::size_t(i)].oben = o;
+    }
+    return bereich;
+}
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
 {
@@ -24,13 +189,14 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         f.append({daten.kontenplanAb + int(v.index), kuerzel ? 4 : 1,
                   kuerzel ? QStringLiteral("VEREINSBEREICH_KURZ") : QStringLiteral("KONTONUMMER"), v.regel});
     }
-    const QString anzahl = QString::number(bereiche);
-    for (qsizetype i = 0; i < j.kontenplan.size(); ++i)
-        if (j.kontenplan[i].ANZAHL_BEREICHE != anzahl)
+    // A year of two areas fits a club of four and, without Z and V (checked above and below),
+    // one of four a club of two: the restored rows take the club's number.
+    for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
+        const QString& anzahl = j.kontenplan[i].ANZAHL_BEREICHE;
+        if (anzahl != QLatin1String("2") && anzahl != QLatin1String("4"))
             f.append({daten.kontenplanAb + int(i), 5, QStringLiteral("ANZAHL_BEREICHE"),
-                      QStringLiteral("Der Verein bucht mit %1 Vereinsbereichen, die Datei nennt \"%2\".")
-                          .arg(bereiche)
-                          .arg(j.kontenplan[i].ANZAHL_BEREICHE)});
+                      QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)});
+    }
 
     // The year's fiscal year as its chart keeps it.
     // an empty text is January, as the chart rows have it
@@ -47,22 +213,25 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
     for (qsizetype i = 0; i < j.buchungen.size(); ++i) {
         const BuchungZeile& b = j.buchungen[i];
         const int zeile = daten.buchungenAb + int(i);
-        const std::pair<Anteil, const char*> anteile[] = {
-            {b.I_ANTEIL, "I_ANTEIL"}, {b.W_ANTEIL, "W_ANTEIL"}, {b.Z_ANTEIL, "Z_ANTEIL"}, {b.V_ANTEIL, "V_ANTEIL"}};
+        const std::array<Bereich, 4> bereich = bereicheVon(b);
         qint64 summe = 0;
         bool ganz = true;
         for (int a = 0; a < 4; ++a) {
-            const qint32 h = anteile[a].first.hundertstel();
+            const qint32 h = bereich[a].anteil.hundertstel();
             summe += h;
             if (h % 100 != 0 || h < 0 || h > 10000) {
                 ganz = false;
-                f.append({zeile, 9 + 2 * a, QString::fromLatin1(anteile[a].second),
-                          QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.").arg(werttext::anteil(anteile[a].first))});
+                f.append({zeile, bereich[a].feld, bereich[a].spalte(QStringLiteral("_ANTEIL")),
+                          QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.").arg(werttext::anteil(bereich[a].anteil))});
             }
         }
         if (ganz && summe != 0 && summe != 10000)
             f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
                                                .arg(summe / 100)});
+        if (bereiche != 4)
+            nurIundW(bereich, zeile, f);
+        if (ganz && (summe == 0 || summe == 10000))
+            bereichsbetraegePruefen(b, bereich, zeile, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)
             f.append({zeile, 2, QStringLiteral("DATUM"),
                       QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")
@@ -81,7 +250,13 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         else if (!kontenplan.contains(b.GEGENKONTONUMMER))
             f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
                       QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)});
+        else if (b.GEGENKONTONUMMER == b.FINANZKONTONUMMER && b.GEGENKONTONUMMER <= 199)
+            // the pairing would take the row for its own partner
+            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
+                      QStringLiteral("Eine Umbuchung geht auf ein anderes Finanzkonto, hier ist das Gegenkonto das Finanzkonto %1 "
+                                     "selbst.").arg(b.GEGENKONTONUMMER)});
     }
+    stornopaarePruefen(daten, f);
     std::stable_sort(f.begin(), f.end(), [](const Feldfehler& a, const Feldfehler& b) { return a.zeile < b.zeile; });
     return f;
 }

@@ -6,16 +6,28 @@
 #include "core/format/Sicherungsdatei.h"
 
 #include <QList>
+#include <vector>
 
-// What a booking year must be before it replaces one in the database: its chart by the rules
-// of every chart, in a club of the given number of areas; its bookings with whole shares that
-// add up to 0 or 100, dates inside the fiscal year, a financial account from 100 to 199 and a
-// counter account of that chart.
+// What a booking year must be before it replaces one in the database of a club of the given
+// number of areas (2 or 4): its chart by the rules of every chart, with a number of areas of 2
+// or 4 (the restored year then books on the club's); its bookings with whole shares that add up
+// to 0 or 100, area amounts that fit amount and shares, no Z or V in a club of two areas,
+// dates inside the fiscal year, a financial account from 100 to 199, a counter account of that
+// chart and, for a transfer, another financial account; every reversed booking with exactly
+// one reversal on its account that cancels it, under a key the booking can have had.
 namespace sicherung {
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche);
 
 // The German message for the restore and the converter; empty when there is no problem.
 QString pruefmeldung(const QList<Feldfehler>& fehler);
+
+// Where the key of each booking lay in the database that wrote the file, from the file's order
+// (that of the keys) and the keys the first rows of transfer pairs carry: from unten to oben.
+struct Schluesselbereich {
+    qint64 unten = 0;
+    qint64 oben = 0;
+};
+std::vector<Schluesselbereich> alteSchluessel(const QList<BuchungZeile>& buchungen);
 
 } // namespace sicherung

@@ -3,6 +3,7 @@
 #include "platform/base/Formate.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -119,8 +120,14 @@ public:
         const auto t = klartext(feld, spalte);
         if (!t)
             return QString();
+        const auto steuer = std::find_if(t->cbegin(), t->cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
         if (t->size() > laenge)
             fehler(feld, spalte, QStringLiteral("Der Text %1 ist %2 Zeichen lang; erlaubt sind %3.").arg(zitat(*t)).arg(t->size()).arg(laenge));
+        else if (steuer != t->cend())
+            // the writers turn line breaks and tabs into blanks; what else is there was put in
+            fehler(feld, spalte, QStringLiteral("Der Text enthält an Stelle %1 ein Steuerzeichen (Code %2).")
+                                     .arg(steuer - t->cbegin() + 1)
+                                     .arg(steuer->unicode()));
         else if (pflicht && t->isEmpty())
             fehler(feld, spalte, QStringLiteral("Das Feld darf nicht leer sein."));
         return *t;

@@ -225,9 +225,18 @@ inline qint64 rohlesen(Firebird::IAttachment* att, const QString& select, QFile&
 }
 
 // Booking i of a year: receipts and payments on two accounts, every tenth pair of rows a
-// transfer, every tenth booking locked, every 50th reversed.
+// transfer, every tenth booking locked, every 50th reversed by the row after it.
 inline Zeile buchungswerte(int schluessel, const QString& verein, int jahr, int i)
 {
+    if (i % 50 == 7) {
+        // the reversal: the booking before it negated, under its key
+        Zeile z = buchungswerte(schluessel - 1, verein, jahr, i - 1);
+        z[0] = qint64(schluessel);
+        for (std::size_t spalte : {5, 12, 14})
+            if (Money* m = std::get_if<Money>(&z[spalte]))
+                *m = -*m;
+        return z;
+    }
     const bool umbuchung = i % 20 >= 18;
     const int basis = umbuchung ? i - i % 20 + 18 : i; // both rows of a transfer share date, text and amount
     const QDate tag = QDate(jahr, 1, 1).addDays(basis % 365);
@@ -237,7 +246,7 @@ inline Zeile buchungswerte(int schluessel, const QString& verein, int jahr, int 
     const Money betrag = Money::fromCents(umbuchung && fin == 100 ? -cent : cent);
     const Money ideell = Money::fromCents(cent * 70 / 100);
     const bool fest = i % 10 == 0;
-    const int storno = i % 50 == 7 ? schluessel : 0;
+    const int storno = i % 50 == 6 ? schluessel : 0;
     return {qint64(schluessel), verein, qint64(jahr), qint64(i + 1), tag, betrag,
             umbuchung ? QStringLiteral("Umbuchung %1").arg(basis) : QStringLiteral("Beitrag Müller Nr. %1").arg(i),
             qint64(fin), fin == 100 ? QStringLiteral("Girokonto Sparkasse") : QStringLiteral("Barkasse"), qint64(gegen),

@@ -48,6 +48,7 @@ protected:
             b.schluessel = jahr;
             b.jahr = jahr;
             b.datum = QDate(jahr, 4, 1);
+            b.iBetrag = b.betrag;
             buchung(b);
         }
         schluesselLesen();

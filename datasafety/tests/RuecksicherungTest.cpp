@@ -9,6 +9,8 @@ namespace {
 const QString kAndererVerein = QStringLiteral(
     "Die Sicherungsdatei kann nicht geladen werden.\r\rDie Sicherungsdatei wurde unter einer anderen Vereinsnummer angefertigt.");
 
+Money euro(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
 // The columns a backup carries, per table, and how the file holds their values.
 const QString kKontenplanSpalten = QStringLiteral(
     "KONTONUMMER, KONTENBEZEICHNUNG, VEREINSBEREICH_LANG, VEREINSBEREICH_KURZ, ANZAHL_BEREICHE, STATUS, ANGELEGT_VON, "
@@ -76,6 +78,7 @@ protected:
         b.schluessel = 35;
         b.jahr = 2022;
         b.datum = QDate(2022, 5, 5);
+        b.iBetrag = b.betrag;
         buchung(b);
         b.schluessel = 36;
         b.jahr = 2023;
@@ -353,15 +356,72 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         {"Z in einem Verein mit zwei Bereichen", [](Inhalt& j) { j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("Z"); }, true, 2,
          "Feld 4 (VEREINSBEREICH_KURZ)", "nur in Vereinen mit vier Vereinsbereichen"},
         {"7 Bereiche", [](Inhalt& j) { j.kontenplan[0].ANZAHL_BEREICHE = QStringLiteral("7"); }, true, 0,
-         "Feld 5 (ANZAHL_BEREICHE)", "mit 2 Vereinsbereichen, die Datei nennt \"7\""},
-        {"4 Bereiche in einem Verein mit zweien", [](Inhalt& j) { j.kontenplan[1].ANZAHL_BEREICHE = QStringLiteral("4"); }, true, 1,
-         "Feld 5 (ANZAHL_BEREICHE)", "die Datei nennt \"4\""},
+         "Feld 5 (ANZAHL_BEREICHE)", "\"7\" ist keine Anzahl von Vereinsbereichen"},
         {"Konto 100 zweimal", [](Inhalt& j) { j.kontenplan.append(j.kontenplan[0]); j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Zweitkonto"); },
          true, 3, "Feld 1 (KONTONUMMER)", "Das Konto 100 steht schon einmal in diesem Kontenplan"},
         {"Konto 50", [](Inhalt& j) { j.kontenplan[2].KONTONUMMER = 50; j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 2,
          "Feld 1 (KONTONUMMER)", "liegt unter 100"},
         {"ein Wirtschaftsjahr, das mit keinem Monat beginnt", [](Inhalt& j) { j.kontenplan[0].GEAENDERT_VON = QStringLiteral("Brumaire"); },
          true, 0, "Feld 10 (GEAENDERT_VON)", "kein Monat"},
+        // What no report of a club of two areas shows.
+        {"ein Anteil im Zweckbetrieb",
+         [&](Inhalt& j) {
+             anteile(j, 3300, 3300);
+             j.buchungen[2].Z_ANTEIL = sicherung::Anteil::ausProzent(34);
+             j.buchungen[2].I_BETRAG = euro("4,08");
+             j.buchungen[2].W_BETRAG = euro("4,08");
+             j.buchungen[2].Z_BETRAG = euro("4,19");
+         },
+         false, 2, "Feld 13 (Z_ANTEIL)", "nur auf den Bereichen I und W; der Anteil 34 % im Bereich Z"},
+        {"ein Betrag der Vermögensverwaltung ohne Anteil",
+         [](Inhalt& j) {
+             j.buchungen[3].I_BETRAG = euro("15");
+             j.buchungen[3].V_BETRAG = euro("5");
+         },
+         false, 3, "Feld 16 (V_BETRAG)", "der Betrag 5 im Bereich V erschiene in keinem seiner Berichte"},
+        // Reversal keys: the reversed booking carries its own, its one reversal the same.
+        {"ein Stornoschlüssel, der keine Buchung der Datei nennt", [](Inhalt& j) { j.buchungen[2].STORNOSCHLUESSEL = 7; }, false, 2,
+         "Feld 27 (STORNOSCHLUESSEL)", "Der Stornoschlüssel 7 nennt keine Buchung der Datei"},
+        {"eine stornierte Buchung ohne Stornobuchung", [](Inhalt& j) { j.buchungen[2].STORNOSCHLUESSEL = 32; }, false, 2,
+         "Feld 27 (STORNOSCHLUESSEL)", "ihre Stornobuchung fehlt"},
+        {"ein Stornoschlüssel auf drei Buchungen", [](Inhalt& j) { j.buchungen[2].STORNOSCHLUESSEL = 33; }, false, 4,
+         "Feld 27 (STORNOSCHLUESSEL)", "steht schon auf zwei Buchungen"},
+        {"eine Stornobuchung, die die stornierte nicht aufhebt",
+         [](Inhalt& j) {
+             j.buchungen[4].BETRAG = euro("-19");
+             j.buchungen[4].I_BETRAG = euro("-19");
+         },
+         false, 4, "Feld 3 (BETRAG)", "Die Stornobuchung über -19 hebt die stornierte Buchung"},
+        {"eine Stornobuchung auf einem anderen Finanzkonto", [](Inhalt& j) { j.buchungen[4].FINANZKONTONUMMER = 101; }, false, 4,
+         "Feld 5 (FINANZKONTONUMMER)", "steht auf dem Finanzkonto 101"},
+        {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
+         "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
+        // Control characters, which the writers never put.
+        {"BEL im Buchungstext", [](Inhalt& j) { j.buchungen[2].BEMERKUNG = QStringLiteral("Bei\atrag"); }, false, 2,
+         "Feld 4 (BEMERKUNG)", "an Stelle 4 ein Steuerzeichen (Code 7)"},
+        {"ESC in einer Kontenbezeichnung", [](Inhalt& j) { j.kontenplan[2].KONTENBEZEICHNUNG = QStringLiteral("\x1b[2JBeiträge"); }, true, 2,
+         "Feld 2 (KONTENBEZEICHNUNG)", "Steuerzeichen (Code 27)"},
+        {"DEL im Namen des Finanzkontos", [](Inhalt& j) { j.buchungen[1].FINANZKONTO_BEZEICHNUNG = QStringLiteral("Sparbuch\x7f"); }, false, 1,
+         "Feld 6 (FINANZKONTO_BEZEICHNUNG)", "Steuerzeichen (Code 127)"},
+        // Area amounts that do not fit amount and shares.
+        {"ein Bereichsbetrag, der nicht zum Betrag passt",
+         [&](Inhalt& j) {
+             anteile(j, 10000, 0);
+             j.buchungen[2].BETRAG = euro("1339,94");
+             j.buchungen[2].I_BETRAG = euro("999");
+             j.buchungen[2].W_BETRAG = Money();
+         },
+         false, 2, "Feld 10 (I_BETRAG)", "Der Betrag 999 im Bereich I passt nicht zum Anteil 100 % am Betrag 1339,94"},
+        {"Bereichsbeträge, die drei Cent zu wenig ergeben",
+         [&](Inhalt& j) {
+             anteile(j, 5000, 5000);
+             j.buchungen[2].BETRAG = euro("10,25");
+             j.buchungen[2].I_BETRAG = euro("5,12");
+             j.buchungen[2].W_BETRAG = euro("5,10");
+         },
+         false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
+        {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
+         "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
     };
     const QStringList vorher = alles();
     const Kontext kVorher = k;
@@ -401,7 +461,7 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
     konto(2, 2023, 101, QStringLiteral("Sparbuch"), QStringLiteral("F"));
     konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
     // A reversed booking (50, its reversal 53) and a reversed transfer pair (51/52, reversals
-    // 54/55); 56 points at a key that is not in the file.
+    // 54/55).
     auto zeile = [&](int schluessel, int beleg, const char* betrag, int fin, int gegen, int fingegen, int storno) {
         Buchung b;
         b.schluessel = schluessel;
@@ -424,7 +484,6 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
     zeile(53, 1, "-10", 100, 200, 0, 50);
     zeile(54, 2, "30", 100, 101, 54, 51);
     zeile(55, 2, "-30", 101, 100, 54, 52);
-    zeile(56, 3, "5", 100, 200, 0, 7);
     schluesselLesen();
     // Who points at whom, by voucher, amount and account.
     const QString paare = QStringLiteral(
@@ -432,7 +491,7 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
         "O.BETRAG || ' ' || O.FINANZKONTONUMMER, CAST(B.STORNOSCHLUESSEL AS VARCHAR(12))) AS P FROM QORXQ_BUCHUNGEN B LEFT JOIN QORXQ_BUCHUNGEN O ON "
         "O.SCHLUESSEL = B.STORNOSCHLUESSEL WHERE B.JAHR = 2023 AND B.STORNOSCHLUESSEL IS NOT NULL ORDER BY B.SCHLUESSEL");
     const QStringList vorher = zeilen(paare);
-    ASSERT_EQ(vorher.size(), 7);
+    ASSERT_EQ(vorher.size(), 6);
     EXPECT_EQ(vorher[3], QStringLiteral("P=1 -10.0000 100 -> 1 10.0000 100")) << vorher[3].toStdString();
     sichern();
     // Other rows take the old keys, so that a key carried unchanged would point at them.
@@ -440,17 +499,131 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
     const Ergebnis e = datensicherung::Datenherstellen(*dc, k, sicherung, 2023);
     ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
     ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE JAHR = 2021")));
-    for (int s = 50; s <= 56; ++s)
+    for (int s = 50; s <= 55; ++s)
         ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, BETRAG, "
                                        "FINANZKONTONUMMER, GEGENKONTONUMMER, I_ANTEIL, W_ANTEIL, Z_ANTEIL, V_ANTEIL) VALUES "
                                        "(%1, '123456', 2021, 99, '2021-05-05', 1, 100, 200, 100, 0, 0, 0)").arg(s)));
     const QStringList nachher = zeilen(paare);
-    ASSERT_EQ(nachher.size(), 7);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(nachher[i], vorher[i]) << i;
-    EXPECT_EQ(nachher[6], QStringLiteral("P=3 5.0000 100 -> 7")) << "a key not in the file stays as written";
+    EXPECT_EQ(nachher, vorher);
     EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT COUNT(DISTINCT FINGEGENKTO) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND FINGEGENKTO > 0")),
               QList<int>{2});
+}
+
+
+// A year of two areas restores into a club of four, and one of four into a club of two when it
+// books nothing on Z and V; the restored chart then names the club's number of areas.
+TEST_F(Ruecksicherung, EinJahrKommtInDieBereicheDesVereins)
+{
+    bestand();
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    // As a club of four areas writes it, with or without an account and a booking on Z.
+    auto vierBereiche = [](sicherung::Sicherungsjahr& j, bool mitZ) {
+        for (auto& z : j.kontenplan)
+            z.ANZAHL_BEREICHE = QStringLiteral("4");
+        if (!mitZ)
+            return;
+        sicherung::KontenplanZeile z = j.kontenplan[2];
+        z.KONTONUMMER = 280;
+        z.KONTENBEZEICHNUNG = QStringLiteral("Sportfest");
+        z.VEREINSBEREICH_KURZ = QStringLiteral("Z");
+        j.kontenplan.append(z);
+        sicherung::BuchungZeile b = j.buchungen[2];
+        b.BELEGNUMMER = 8;
+        b.GEGENKONTONUMMER = 280;
+        b.BETRAG = euro("300");
+        b.I_ANTEIL = b.W_ANTEIL = sicherung::Anteil();
+        b.I_BETRAG = b.W_BETRAG = Money();
+        b.Z_ANTEIL = sicherung::Anteil::ausProzent(100);
+        b.Z_BETRAG = b.BETRAG;
+        j.buchungen.append(b);
+    };
+    struct Fall {
+        const char* name;
+        int dateiBereiche;
+        bool mitZ;
+        int vereinBereiche;
+        const char* abgelehnt; // part of the message; nullptr: restored
+    };
+    const std::vector<Fall> faelle = {
+        {"zwei Bereiche in einen Verein mit vieren", 2, false, 4, nullptr},
+        {"vier Bereiche ohne Z und V in einen Verein mit zweien", 4, false, 2, nullptr},
+        {"vier Bereiche mit Z in einen Verein mit vieren", 4, true, 4, nullptr},
+        {"vier Bereiche mit Z in einen Verein mit zweien", 4, true, 2, "Feld 13 (Z_ANTEIL)"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = gelesen.daten->stamm;
+        s.jahre = {gelesen.daten->jahr};
+        if (f.dateiBereiche == 4)
+            vierBereiche(s.jahre[0], f.mitZ);
+        QString fehler;
+        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        ASSERT_TRUE(z) << fehler.toStdString();
+        const QString datei = ordner.filePath(QStringLiteral("Bereiche.XQS"));
+        ASSERT_TRUE(textfile::writeLines(datei, *z));
+        k.BooelanVierBereiche = f.vereinBereiche == 4;
+        const QStringList vorher = alles();
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        if (f.abgelehnt) {
+            ASSERT_FALSE(e.ok());
+            EXPECT_TRUE(e.meldung().contains(QString::fromUtf8(f.abgelehnt))) << e.meldung().toStdString();
+            EXPECT_TRUE(e.meldung().contains(QStringLiteral("Das Kürzel \"Z\" gibt es nur in Vereinen mit vier Vereinsbereichen")))
+                << e.meldung().toStdString();
+            EXPECT_EQ(alles(), vorher);
+            continue;
+        }
+        ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+        EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT DISTINCT CAST(ANZAHL_BEREICHE AS INTEGER) FROM QORXQ_KONTENPLAN_LIVE "
+                                            "WHERE JAHR = 2023 AND VEREINSNUMMER = '123456'")),
+                  QList<int>{f.vereinBereiche});
+        EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND VEREINSNUMMER = '123456'")),
+                  QList<int>{int(s.jahre[0].buchungen.size())});
+        EXPECT_EQ(ganzzahlen(QStringLiteral("SELECT CAST(SUM(Z_BETRAG) AS INTEGER) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 "
+                                            "AND VEREINSNUMMER = '123456'")),
+                  QList<int>{f.mitZ ? 300 : 0});
+    }
+}
+
+// Old files hold area amounts computed each on its own: a cent off per area with a share is
+// restored as it was written.
+TEST_F(Ruecksicherung, RundungsdifferenzenDerBereicheKommenWieGeschriebenZurueck)
+{
+    bestand();
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    sicherung::Sicherungsinhalt s;
+    s.version = QStringLiteral("3570");
+    s.zeitpunkt = QDateTime::currentDateTime();
+    s.stamm = gelesen.daten->stamm;
+    s.jahre = {gelesen.daten->jahr};
+    // The reversed booking split with the remainder on I, its reversal each area on its own.
+    for (int i : {3, 4}) {
+        sicherung::BuchungZeile& b = s.jahre[0].buchungen[i];
+        const bool original = i == 3;
+        b.BETRAG = euro(original ? "10,25" : "-10,25");
+        b.I_ANTEIL = b.W_ANTEIL = sicherung::Anteil::ausProzent(50);
+        b.I_BETRAG = euro(original ? "5,13" : "-5,12");
+        b.W_BETRAG = euro(original ? "5,12" : "-5,12");
+    }
+    QString fehler;
+    const auto z = sicherung::sicherungszeilen(s, &fehler);
+    ASSERT_TRUE(z) << fehler.toStdString();
+    const QString datei = ordner.filePath(QStringLiteral("Rundung.XQS"));
+    ASSERT_TRUE(textfile::writeLines(datei, *z));
+
+    const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+    ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT BETRAG, I_BETRAG, W_BETRAG FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND "
+                                    "VEREINSNUMMER = '123456' AND STORNOSCHLUESSEL IS NOT NULL ORDER BY SCHLUESSEL")),
+              (QStringList{QStringLiteral("BETRAG=10,2500;I_BETRAG=5,1300;W_BETRAG=5,1200"),
+                           QStringLiteral("BETRAG=-10,2500;I_BETRAG=-5,1200;W_BETRAG=-5,1200")}));
 }
 
 } // namespace

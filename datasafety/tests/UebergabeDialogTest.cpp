@@ -128,6 +128,7 @@ TEST_F(UebergabeDialog, InOrdnungZeigtDieJahreDerKonvertiertenDatei)
         b.schluessel = jahr;
         b.jahr = jahr;
         b.datum = QDate(jahr, 4, 1);
+        b.iBetrag = b.betrag;
         buchung(b);
     }
     schluesselLesen();
