@@ -889,6 +889,8 @@ QStringList exportFileNames(const QString& path, ExportFormat format, int pageCo
 
 namespace {
 
+const QString kKeineSeiten = QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben.");
+
 // The message for the first existing file among names that must not be replaced; empty when
 // every one may be written. The owner's write right counts even where the system would let us
 // write anyway.
@@ -906,6 +908,12 @@ QString writeProtection(const QStringList& names)
 
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
+    // A file of no pages is no document (a PDF viewer refuses it): nothing is written.
+    if (report.pageCount() == 0) {
+        if (error)
+            *error = kKeineSeiten;
+        return false;
+    }
     const QStringList names = exportFileNames(path, format, report.pageCount());
     if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
         if (error)
@@ -939,12 +947,11 @@ bool writeExport(const PreparedReport& report, ExportFormat format, const QStrin
 
 bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath)
 {
-    const bool picture = format == ExportFormat::Jpeg || format == ExportFormat::Bmp;
-    if (picture && report.pageCount() == 0) {
-        ui::message(QStringLiteral("Der Bericht ist leer; es gibt keine Seite, die als Bild gespeichert werden kann."));
+    const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
+    if (report.pageCount() == 0) {
+        ui::message(kKeineSeiten, title);
         return false;
     }
-    const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
     QString path = ui::saveFile(title, proposedPath, fileFilter(format));
     if (path.isEmpty())
         return false;

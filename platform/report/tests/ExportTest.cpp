@@ -661,6 +661,31 @@ TEST(Export, AWriteProtectedFileIsNotReplaced)
     }
 }
 
+// A report without pages (its template is missing) writes no file in any format: a PDF of no
+// pages is no document, and nothing is said to have been written.
+TEST(Export, AReportWithoutPagesWritesNoFileAndSaysSo)
+{
+    ui::ScriptedMessages messages;
+    QTemporaryDir dir;
+    const PreparedReport empty;
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
+        const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
+        QString error;
+        EXPECT_FALSE(writeExport(empty, f, path, &error)) << extension(f).toStdString();
+        EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+
+        // The save dialog is not even shown.
+        messages->clear();
+        messages->answerFile(path);
+        EXPECT_FALSE(exportWithDialog(empty, f, path));
+        ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
+        EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
+        EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+        EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+    }
+}
+
 TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
 {
     struct Case { QDate date; const char* type; const char* data; const char* format; };
