@@ -1,5 +1,6 @@
 #include "platform/report/Export.h"
 
+#include "platform/base/Formate.h"
 #include "platform/base/Programmname.h"
 #include "platform/base/Win1252.h"
 #include "platform/report/Render.h"
@@ -383,9 +384,178 @@ QByteArray toText(const PreparedReport& report)
     return lines1252(out);
 }
 
+namespace {
+
+// A cell of the spreadsheet: its text, or the one number or date it holds.
+struct SheetCell {
+    int column = 0;
+    const PreparedObject* object = nullptr; // the first text of the cell, for its style
+    QString text;
+    PreparedObject::Number kind = PreparedObject::NoNumber;
+};
+
+std::vector<std::vector<SheetCell>> sheetCells(const Grid& g)
+{
+    std::vector<std::vector<SheetCell>> rows;
+    rows.reserve(g.rows.size());
+    for (const Row& r : g.rows) {
+        std::vector<SheetCell> cells;
+        for (std::size_t i = 0; i < r.cells.size();) {
+            // Texts at one left edge share a cell, as in the CSV export.
+            const Cell& c = r.cells[i];
+            std::size_t j = i + 1;
+            SheetCell cell;
+            cell.column = c.column;
+            cell.object = c.object;
+            cell.text = c.object->text;
+            while (j < r.cells.size() && r.cells[j].column == c.column)
+                cell.text += QLatin1Char(' ') + r.cells[j++].object->text;
+            // A number or date only when it holds nothing else.
+            cell.kind = j == i + 1 ? c.object->numberKind : PreparedObject::NoNumber;
+            if (cell.kind == PreparedObject::DateNumber && !spreadsheetDate(c.object->number))
+                cell.kind = PreparedObject::NoNumber;
+            cells.push_back(std::move(cell));
+            i = j;
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// What the spreadsheet shows of a cell, by the number formats the export names.
+QString shownText(const SheetCell& c)
+{
+    switch (c.kind) {
+    case PreparedObject::MoneyNumber: return Money::fromRaw(c.object->number).toString(true);
+    case PreparedObject::IntegerNumber: return QString::number(c.object->number);
+    case PreparedObject::DateNumber: return formats::formatDate(QDate::fromJulianDay(c.object->number));
+    case PreparedObject::NoNumber: break;
+    }
+    return c.text;
+}
+
+constexpr double kPtPerMm = 72 / 25.4;
+// Calc may show a cell at its default size of 10 pt whatever size the style names, the other
+// spreadsheets take the style's size: the columns make room for the larger of the two.
+constexpr double kSheetMinPt = 10;
+// The room a spreadsheet leaves between a cell's edge and its text, on each side.
+constexpr double kSheetPadPt = 2.5;
+
+// The widths of the columns in points: at least the page's distance between two left edges,
+// and wide enough that every number and date fits its column, where a spreadsheet would show
+// "###" instead, and that no text runs into the next text of its row. A text may run on into
+// empty cells as a spreadsheet lets it: to the right when aligned left, to the left when
+// aligned right, to both sides when centred.
+std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& g, const std::vector<std::vector<SheetCell>>& rows)
+{
+    const std::size_t n = g.columns.size();
+    std::vector<std::optional<FontMeasure>> measures(report.styles.size());
+    auto widthOf = [&](const SheetCell& c) {
+        std::optional<FontMeasure>& m = measures[static_cast<std::size_t>(c.object->style)];
+        if (!m) {
+            Style s = report.styles[static_cast<std::size_t>(c.object->style)];
+            s.sizePt = std::max(s.sizePt, kSheetMinPt);
+            m.emplace(s);
+        }
+        double widest = 0;
+        for (const QString& line : shownText(c).split(QLatin1Char('\n')))
+            widest = std::max(widest, m->width(line));
+        return widest * kPtPerMm + 2 * kSheetPadPt;
+    };
+    std::vector<double> base(n); // the page's distance to the next left edge
+    for (std::size_t i = 0; i < n; ++i)
+        base[i] = (i + 1 < n ? g.columns[i + 1] - g.columns[i] : 30.0) * kPtPerMm;
+    // x[i] is the left edge of column i, x[n] the right edge of the last one.
+    enum Place { Left, Right, Centre };
+    struct Box {
+        std::size_t column;
+        Place place;
+        double width;
+    };
+    // Where the text of a cell ends, where it may run on into empty cells.
+    auto endOf = [](const Box& b, const std::vector<double>& x) {
+        return b.place == Left ? x[b.column] + b.width
+            : b.place == Right ? x[b.column + 1]
+                               : (x[b.column] + x[b.column + 1] + b.width) / 2;
+    };
+    // x[edge] >= the end of the text before (or x[from]) + add; the right side reads only
+    // edges left of edge.
+    struct Demand {
+        std::optional<Box> before;
+        std::size_t from = 0;
+        double add = 0;
+    };
+    std::vector<std::vector<Demand>> demands(n + 1);
+    for (const std::vector<SheetCell>& cells : rows) {
+        std::optional<Box> before; // none: the sheet's left edge
+        for (const SheetCell& cell : cells) {
+            const Style& style = report.styles[static_cast<std::size_t>(cell.object->style)];
+            const HAlign a = style.align;
+            const bool number = cell.kind != PreparedObject::NoNumber;
+            const Box b {static_cast<std::size_t>(cell.column), number || a == HAlign::Right ? Right : a == HAlign::Center ? Centre : Left,
+                         widthOf(cell)};
+            const std::size_t c = b.column;
+            const bool touching = before && before->column + 1 == c && before->place != Left;
+            // A number never runs on into the next cell, and a light text on a fill would
+            // vanish on the white beside its cell.
+            if (number || (style.fill.isValid() && style.color.lightness() >= 192))
+                demands[c + 1].push_back({std::nullopt, c, b.width});
+            if (b.place == Right) {
+                demands[c + 1].push_back({before, 0, b.width});
+            } else if (b.place == Left) {
+                // Right after a right-aligned text, which ends at this edge anyway.
+                if (touching && before->place == Centre)
+                    demands[c].push_back({std::nullopt, c - 1, before->width});
+                else if (!touching)
+                    demands[c].push_back({before, 0, 0});
+            } else if (touching) {
+                // Centred right after a text that ends at or beyond this edge: both keep to
+                // their columns.
+                if (before->place == Right)
+                    demands[c + 1].push_back({std::nullopt, c, b.width});
+                else
+                    demands[c + 1].push_back({std::nullopt, c - 1, before->width + b.width});
+            } else if (c == 0) {
+                // At the sheet's left edge it cannot move.
+                demands[1].push_back({std::nullopt, 0, b.width});
+            } else {
+                // Moving the whole column costs half what widening it would: its centre stays
+                // at least half its page width to the right of its left edge.
+                demands[c].push_back({before, 0, (b.width - base[c]) / 2});
+            }
+            before = b;
+        }
+    }
+    std::vector<double> x(n + 1, 0.0);
+    for (std::size_t e = 1; e <= n; ++e) {
+        x[e] = x[e - 1] + base[e - 1];
+        for (const Demand& d : demands[e])
+            x[e] = std::max(x[e], (d.before ? endOf(*d.before, x) : x[d.from]) + d.add);
+    }
+    std::vector<double> widths(n);
+    for (std::size_t i = 0; i < n; ++i)
+        widths[i] = x[i + 1] - x[i];
+    return widths;
+}
+
+// A sheet's name: at most 31 characters, none of []:*?/\ (which the spreadsheets refuse).
+QString sheetName(const QString& title)
+{
+    QString name;
+    for (QChar c : title) {
+        if (!QStringLiteral("[]:*?/\\").contains(c) && c.unicode() >= 0x20)
+            name += c;
+    }
+    name = name.left(31).trimmed();
+    return name.isEmpty() ? QStringLiteral("Bericht") : name;
+}
+
+} // namespace
+
 QByteArray toXml(const PreparedReport& report)
 {
     const Grid g = gridOf(report);
+    const std::vector<std::vector<SheetCell>> cellRows = sheetCells(g);
     // One spreadsheet style per text style and kind of number.
     std::map<std::pair<int, int>, int> styleIds;
     auto styleId = [&](int style, PreparedObject::Number kind) {
@@ -398,37 +568,25 @@ QByteArray toXml(const PreparedReport& report)
         return id;
     };
     QString rows;
-    for (const Row& r : g.rows) {
-        rows += QStringLiteral("   <Row ss:AutoFitHeight=\"0\" ss:Height=\"%1\">\n").arg(QString::number(r.height * 72 / 25.4, 'f', 2));
+    for (std::size_t ri = 0; ri < g.rows.size(); ++ri) {
+        rows += QStringLiteral("   <Row ss:AutoFitHeight=\"0\" ss:Height=\"%1\">\n").arg(QString::number(g.rows[ri].height * kPtPerMm, 'f', 2));
         int next = 0; // column the spreadsheet puts the next cell into
-        for (std::size_t i = 0; i < r.cells.size();) {
-            // Texts at one left edge share a cell, as in the CSV export.
-            const Cell& c = r.cells[i];
-            std::size_t j = i + 1;
-            QString text = c.object->text;
-            while (j < r.cells.size() && r.cells[j].column == c.column)
-                text += QLatin1Char(' ') + r.cells[j++].object->text;
-            const PreparedObject& o = *c.object;
-            // What the cell is written as: a number or date only when it holds nothing else.
-            PreparedObject::Number kind = j == i + 1 ? o.numberKind : PreparedObject::NoNumber;
-            if (kind == PreparedObject::DateNumber && !spreadsheetDate(o.number))
-                kind = PreparedObject::NoNumber;
+        for (const SheetCell& c : cellRows[ri]) {
             rows += QStringLiteral("    <Cell");
             if (c.column != next)
                 rows += QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1);
-            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(o.style, kind));
-            if (kind == PreparedObject::MoneyNumber)
-                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(o.number));
-            else if (kind == PreparedObject::IntegerNumber)
-                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(o.number);
-            else if (kind == PreparedObject::DateNumber)
+            rows += QStringLiteral(" ss:StyleID=\"s%1\">").arg(styleId(c.object->style, c.kind));
+            if (c.kind == PreparedObject::MoneyNumber)
+                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(moneyNumberText(c.object->number));
+            else if (c.kind == PreparedObject::IntegerNumber)
+                rows += QStringLiteral("<Data ss:Type=\"Number\">%1</Data>").arg(c.object->number);
+            else if (c.kind == PreparedObject::DateNumber)
                 rows += QStringLiteral("<Data ss:Type=\"DateTime\">%1T00:00:00.000</Data>")
-                            .arg(QDate::fromJulianDay(o.number).toString(Qt::ISODate));
+                            .arg(QDate::fromJulianDay(c.object->number).toString(Qt::ISODate));
             else
-                rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(text));
+                rows += QStringLiteral("<Data ss:Type=\"String\">%1</Data>").arg(xmlEscape(c.text));
             rows += QStringLiteral("</Cell>\n");
             next = c.column + 1;
-            i = j;
         }
         rows += QStringLiteral("   </Row>\n");
     }
@@ -453,10 +611,8 @@ QByteArray toXml(const PreparedReport& report)
         styles += QStringLiteral("  </Style>\n");
     }
     QString columns;
-    for (std::size_t i = 0; i < g.columns.size(); ++i) {
-        const double width = i + 1 < g.columns.size() ? g.columns[i + 1] - g.columns[i] : 30.0;
-        columns += QStringLiteral("   <Column ss:Width=\"%1\"/>\n").arg(QString::number(width * 72 / 25.4, 'f', 2));
-    }
+    for (double width : sheetColumnWidths(report, g, cellRows))
+        columns += QStringLiteral("   <Column ss:Width=\"%1\"/>\n").arg(QString::number(std::ceil(width * 100) / 100, 'f', 2));
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<?mso-application progid=\"Excel.Sheet\"?>\n"
                                  "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
@@ -470,11 +626,11 @@ QByteArray toXml(const PreparedReport& report)
                                  "  <LastAuthor>%1</LastAuthor>\n"
                                  " </DocumentProperties>\n"
                                  " <Styles>\n%2 </Styles>\n"
-                                 " <Worksheet ss:Name=\"Bericht\">\n"
+                                 " <Worksheet ss:Name=\"%6\">\n"
                                  "  <Table>\n%3%4  </Table>\n"
                                  " </Worksheet>\n"
                                  "</Workbook>\n")
-                      .arg(xmlEscape(kCreator), styles, columns, rows, xmlEscape(report.title()));
+                      .arg(xmlEscape(kCreator), styles, columns, rows, xmlEscape(report.title()), xmlEscape(sheetName(report.title())));
     return xml.toUtf8();
 }
 
@@ -593,6 +749,13 @@ QByteArray toRtf(const PreparedReport& report)
     }
     if (marginLeft > report.pageWidth)
         marginLeft = 10;
+    // Every row reaches the right edge of the text: a word processor stretches a row's last
+    // cell to the width of the text, which would move its figure under another heading.
+    double textRight = report.pageWidth - marginLeft;
+    for (const PreparedPage& p : report.pages) {
+        for (const PreparedObject& o : p.objects)
+            textRight = std::max(textRight, std::min(o.rect.right(), report.pageWidth));
+    }
     const Grid g = gridOf(report);
 
     // The page header and footer go into the RTF's own header and footer, taken from a page
@@ -653,6 +816,10 @@ QByteArray toRtf(const PreparedReport& report)
                     + QByteArray::number(std::lround(s.sizePt * 2)) + "\\cf" + QByteArray::number(colourIndex(s.color))
                     + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + text + "}\\cell\n";
                 cursor = right;
+            }
+            if (cursor < textRight - 0.05) {
+                defs += "\\cellx" + twips(textRight - marginLeft);
+                cells += "\\pard\\intbl\\cell\n";
             }
             out += defs + '\n' + cells + "\\row\n";
         }
@@ -729,7 +896,8 @@ QByteArray toRtf(const PreparedReport& report)
     out += "}\n{\\*\\generator " + rtfEscape(kCreator) + ";}\n{\\info{\\title " + rtfEscape(report.title()) + "}{\\subject "
         + rtfEscape(report.title()) + "}{\\author " + rtfEscape(kCreator) + "}{\\operator " + rtfEscape(kCreator) + "}}\n";
     out += "\\paperw" + twips(report.pageWidth) + "\\paperh" + twips(report.pageHeight) + (report.landscape ? "\\landscape" : "")
-        + "\\margl" + twips(marginLeft) + "\\margr" + twips(marginLeft);
+        + "\\margl" + twips(marginLeft) + "\\margr"
+        + QByteArray::number(twips(report.pageWidth).toLong() - twips(marginLeft).toLong() - twips(textRight - marginLeft).toLong());
     if (headRows.empty())
         head.reset();
     if (footRows.empty())
@@ -889,6 +1057,8 @@ QStringList exportFileNames(const QString& path, ExportFormat format, int pageCo
 
 namespace {
 
+const QString kKeineSeiten = QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben.");
+
 // The message for the first existing file among names that must not be replaced; empty when
 // every one may be written. The owner's write right counts even where the system would let us
 // write anyway.
@@ -906,6 +1076,12 @@ QString writeProtection(const QStringList& names)
 
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
+    // A file of no pages is no document (a PDF viewer refuses it): nothing is written.
+    if (report.pageCount() == 0) {
+        if (error)
+            *error = kKeineSeiten;
+        return false;
+    }
     const QStringList names = exportFileNames(path, format, report.pageCount());
     if (const QString refusal = writeProtection(names); !refusal.isEmpty()) {
         if (error)
@@ -939,12 +1115,11 @@ bool writeExport(const PreparedReport& report, ExportFormat format, const QStrin
 
 bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath)
 {
-    const bool picture = format == ExportFormat::Jpeg || format == ExportFormat::Bmp;
-    if (picture && report.pageCount() == 0) {
-        ui::message(QStringLiteral("Der Bericht ist leer; es gibt keine Seite, die als Bild gespeichert werden kann."));
+    const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
+    if (report.pageCount() == 0) {
+        ui::message(kKeineSeiten, title);
         return false;
     }
-    const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
     QString path = ui::saveFile(title, proposedPath, fileFilter(format));
     if (path.isEmpty())
         return false;

@@ -1,7 +1,8 @@
 // Every template of the sample club with amounts up to 9.999.999,99 and negative totals,
 // exported as the user gets it: the text holds every amount and date the PDF shows, the XML
 // spreadsheet names the format of every number cell, the RTF keeps the page header and footer
-// in its own header and footer; every figure on the laid-out pages stands whole in its own box.
+// in its own header and footer; every figure on the laid-out pages stands whole in its own box,
+// and so it does in a word processor and in a spreadsheet.
 #include "reports/tests/Beispielverein.h"
 
 #include "platform/base/Win1252.h"
@@ -10,8 +11,11 @@
 #include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
 #include "reports/Datenquellen.h"
+#include "tests/support/RtfZeilen.h"
+#include "tests/support/Tabellenplatz.h"
 #include "tests/support/XmlZellen.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -164,6 +168,43 @@ TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
         }
     }
     EXPECT_GT(zehnMillionen, 0); // totals of ten million and more below zero were laid out
+}
+
+// A word processor stretches the last cell of a row to the width of the text, so every row of
+// the RTF ends there; in the XML spreadsheet every number and date fits its column and no text
+// runs into the next one of its row.
+TEST_P(VorlagenExport, TheWordProcessorAndTheSpreadsheetKeepEveryFigureInItsColumn)
+{
+    Berichtsdatenquellen quellen(*verein.dc);
+    quellen.verbinden(true);
+    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
+    int zahlen = 0;
+    for (const QString& name : vorlagen::alle()) {
+        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
+        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
+        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
+        report::Report bericht(quellen.alle());
+        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
+        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
+        const report::PreparedReport& r = *bericht.prepared();
+
+        const QByteArray rtf = report::toRtf(r);
+        const long breite = rtfTextbreite(rtf);
+        int abweichend = 0;
+        for (const RtfZeile& z : rtfZeilen(rtf))
+            abweichend += z.grenzen.empty() || z.grenzen.back() != breite;
+        EXPECT_EQ(abweichend, 0) << wo << ": Zeilen, die nicht bis zum rechten Rand (" << breite << " twips) reichen";
+
+        QString fehler;
+        const XmlBlatt blatt = xmlBlatt(report::toXml(r), &fehler);
+        ASSERT_TRUE(fehler.isEmpty()) << wo << ": " << fehler.toStdString();
+        EXPECT_EQ(blatt.name, QFileInfo(name).completeBaseName().left(31)) << wo; // the report's name
+        const QStringList falsch = tabellenfehler(blatt);
+        EXPECT_TRUE(falsch.isEmpty()) << wo << ": " << falsch.size() << " Fehler, zuerst " << falsch.mid(0, 5).join(QLatin1String("; ")).toStdString();
+        for (const XmlZelle& z : blatt.zellen)
+            zahlen += z.type != QLatin1String("String");
+    }
+    EXPECT_GT(zahlen, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bereiche, VorlagenExport, ::testing::Values(false, true),

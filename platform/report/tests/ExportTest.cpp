@@ -4,6 +4,8 @@
 #include "platform/report/Render.h"
 #include "platform/report/tests/Sample.h"
 #include "platform/ui/Meldungen.h"
+#include "tests/support/RtfZeilen.h"
+#include "tests/support/Tabellenplatz.h"
 #include "tests/support/XmlZellen.h"
 
 #include <QFile>
@@ -457,6 +459,13 @@ PreparedReport pageOf(const std::vector<Text>& texts)
         o.text = t.text;
         o.style = static_cast<int>(t.align);
         o.numberKind = t.kind;
+        // the value behind the figure, as the layout keeps it
+        if (t.kind == PreparedObject::MoneyNumber)
+            o.number = Money::parse(t.text).value_or(Money()).raw();
+        else if (t.kind == PreparedObject::IntegerNumber)
+            o.number = t.text.toLongLong();
+        else if (t.kind == PreparedObject::DateNumber)
+            o.number = formats::parseDate(t.text).value_or(QDate()).toJulianDay();
         page.objects.push_back(o);
     }
     r.pages.push_back(page);
@@ -661,6 +670,31 @@ TEST(Export, AWriteProtectedFileIsNotReplaced)
     }
 }
 
+// A report without pages (its template is missing) writes no file in any format: a PDF of no
+// pages is no document, and nothing is said to have been written.
+TEST(Export, AReportWithoutPagesWritesNoFileAndSaysSo)
+{
+    ui::ScriptedMessages messages;
+    QTemporaryDir dir;
+    const PreparedReport empty;
+    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
+        const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
+        QString error;
+        EXPECT_FALSE(writeExport(empty, f, path, &error)) << extension(f).toStdString();
+        EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+
+        // The save dialog is not even shown.
+        messages->clear();
+        messages->answerFile(path);
+        EXPECT_FALSE(exportWithDialog(empty, f, path));
+        ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
+        EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
+        EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+        EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+    }
+}
+
 TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
 {
     struct Case { QDate date; const char* type; const char* data; const char* format; };
@@ -733,20 +767,79 @@ TEST(Export, XmlGivesEveryNumberCellItsFormat)
     const std::vector<XmlZelle> cells = xmlZellen(toXml(s.report), &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     int whole = 0, amounts = 0;
-    for (const auto& [style, type, data, format] : cells) {
-        if (type != QLatin1String("Number"))
+    for (const XmlZelle& c : cells) {
+        if (c.type != QLatin1String("Number"))
             continue;
         // A spreadsheet without a format may show a voucher number as a date.
-        if (data.contains(QLatin1Char('.'))) {
-            EXPECT_EQ(format, QStringLiteral("#,##0.00")) << data.toStdString();
+        if (c.data.contains(QLatin1Char('.'))) {
+            EXPECT_EQ(c.format, QStringLiteral("#,##0.00")) << c.data.toStdString();
             ++amounts;
         } else {
-            EXPECT_EQ(format, QStringLiteral("0")) << data.toStdString();
+            EXPECT_EQ(c.format, QStringLiteral("0")) << c.data.toStdString();
             ++whole;
         }
     }
     EXPECT_GT(whole, 50); // the voucher numbers
     EXPECT_GT(amounts, 100);
+}
+
+// A spreadsheet shows a number wider than its column as "###" and cuts a text where the next
+// text of its row begins; the distances between the left edges on the page are no measure for
+// either, nor are the type sizes (Calc may show every cell at 10 pt).
+TEST(Export, XmlColumnsHoldEveryFigureAndKeepTheTextsOfARowApart)
+{
+    using N = PreparedObject;
+    struct Case {
+        const char* what;
+        std::vector<Text> texts;
+        double sizePt = 10;
+        bool whiteOnRed = false;
+    };
+    const Case cases[] = {
+        {"an amount whose column ends where a text of another row begins 1 mm further",
+         {{10, 10, 60, QStringLiteral("Summe")}, {70, 10, 40, QStringLiteral("-1.234.567,89"), HAlign::Right, N::MoneyNumber},
+          {71, 20, 30, QStringLiteral("Bemerkung")}}},
+        {"an amount, a date and a voucher number in boxes of 6 pt type",
+         {{10, 10, 14, QStringLiteral("-9.999.999,99"), HAlign::Right, N::MoneyNumber},
+          {24, 10, 9, QStringLiteral("04.01.2024"), HAlign::Center, N::DateNumber},
+          {33, 10, 5, QStringLiteral("1000001"), HAlign::Right, N::IntegerNumber}},
+         6},
+        {"the club name and the year aligned right in a box that begins under the name",
+         {{10, 10, 120, QStringLiteral("Turn- und Sportverein Lindenau 1911 e. V.")},
+          {60, 10, 140, QStringLiteral("Buchungsjahr 2024"), HAlign::Right},
+          {60, 20, 20, QStringLiteral("1,00"), HAlign::Right, N::MoneyNumber}}},
+        {"a footer with the date centred between a long text and the page number",
+         {{10, 10, 90, QStringLiteral("Gewinn- und Verlustrechnung · Vereinsnummer 4711007 · Turn- und Sportverein Lindenau")},
+          {80, 10, 50, QStringLiteral("Erstellt am 24.12.2024"), HAlign::Center},
+          {150, 10, 50, QStringLiteral("Seite 1 von 2"), HAlign::Right}},
+         7},
+        {"a heading aligned right at the sheet's left edge and a centred one after it",
+         {{10, 10, 8, QStringLiteral("Kontonummer"), HAlign::Right}, {18, 10, 4, QStringLiteral("Bereich"), HAlign::Center},
+          {22, 10, 50, QStringLiteral("Bezeichnung")}}},
+        {"white headings on dark red, which show only on their own cells",
+         {{10, 10, 5, QStringLiteral("Vereinsbereich")}, {15, 10, 20, QStringLiteral("Einnahmen"), HAlign::Right}}, 8, true},
+    };
+    for (const Case& c : cases) {
+        PreparedReport r = pageOf(c.texts);
+        for (Style& st : r.styles) {
+            st.sizePt = c.sizePt;
+            if (c.whiteOnRed) {
+                st.fill = QColor(0x8B, 0, 0);
+                st.color = Qt::white;
+            }
+        }
+        QString error;
+        const XmlBlatt sheet = xmlBlatt(toXml(r), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(sheet.zellen.size(), c.texts.size()) << c.what;
+        EXPECT_EQ(tabellenfehler(sheet), QStringList()) << c.what;
+    }
+    // The whole journal, with its texts that break careless exports.
+    Hostile h;
+    QString error;
+    const XmlBlatt sheet = xmlBlatt(toXml(h.report), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(tabellenfehler(sheet), QStringList());
 }
 
 TEST(Export, RtfWritesThePageHeaderAndFooterAsItsOwnHeaderAndFooter)
@@ -815,14 +908,64 @@ TEST(Export, RtfKeepsAPageHeaderThatChangesFromPageToPageInTheBody)
     EXPECT_TRUE(rtf.contains("Konto 110"));
 }
 
+// A word processor stretches the last cell of a row to the width of the text: a row that ends
+// earlier would move its last figure under another heading.
+TEST(Export, RtfRowsReachTheRightEdgeOfTheTextAndKeepTheirFiguresUnderTheirHeadings)
+{
+    // The journal: 15 mm left margin, texts up to 10 mm before the paper's right edge; the sums
+    // of the accounts end under "Betrag".
+    Sample s;
+    const QByteArray rtf = toRtf(s.report);
+    ASSERT_EQ(rtfTextbreite(rtf), 10488) << rtf.left(500).toStdString(); // 185 mm
+    long betrag = -1, saldo = -1;
+    int sums = 0;
+    for (const RtfZeile& z : rtfZeilen(rtf)) {
+        ASSERT_FALSE(z.grenzen.empty());
+        EXPECT_EQ(z.grenzen.back(), 10488) << z.zellen.front().toStdString();
+        ASSERT_EQ(z.grenzen.size(), z.zellen.size());
+        for (std::size_t i = 0; i < z.zellen.size(); ++i) {
+            if (z.zellen[i].endsWith(" Betrag}\\cell"))
+                betrag = z.grenzen[i];
+            if (z.zellen[i].endsWith(" Saldo}\\cell"))
+                saldo = z.grenzen[i];
+        }
+    }
+    EXPECT_EQ(betrag, 9354); // 165 mm
+    EXPECT_EQ(saldo, 10488);
+    for (const RtfZeile& z : rtfZeilen(rtf)) {
+        for (std::size_t i = 0; i + 1 < z.zellen.size(); ++i) {
+            if (z.zellen[i].contains("Summe Konto")) {
+                EXPECT_EQ(z.grenzen[i + 1], betrag) << z.zellen[i + 1].toStdString();
+                ++sums;
+            }
+            if (z.zellen[i].contains("Summe aller Konten")) {
+                EXPECT_EQ(z.grenzen[i + 1], saldo) << z.zellen[i + 1].toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(sums, 2); // one for each account
+
+    // A text beyond the right margin of the left one: the text reaches to its end.
+    const PreparedReport wide = pageOf({{10, 10, 30, QStringLiteral("Konto 100")}, {150, 20, 55, QStringLiteral("1.234,56"), HAlign::Right}});
+    const QByteArray wideRtf = toRtf(wide);
+    EXPECT_EQ(rtfTextbreite(wideRtf), 11055) << wideRtf.left(500).toStdString(); // 195 mm
+    for (const RtfZeile& z : rtfZeilen(wideRtf))
+        EXPECT_EQ(z.grenzen.back(), 11055);
+}
+
 TEST(Export, EveryFormatNamesTheReportAndTheProgram)
 {
-    struct Case { QString name; QByteArray pdfTitle; QByteArray rtfTitle; QString shownTitle; };
+    // The sheet of the spreadsheet has at most 31 characters, none of []:*?/\.
+    struct Case { QString name; QByteArray pdfTitle; QByteArray rtfTitle; QString shownTitle; QString sheet; };
     const Case cases[] = {
-        {QStringLiteral("Journal_Sach_4_Gesamt"), "(Journal_Sach_4_Gesamt)", "Journal_Sach_4_Gesamt", QStringLiteral("Journal_Sach_4_Gesamt")},
+        {QStringLiteral("Journal_Sach_4_Gesamt"), "(Journal_Sach_4_Gesamt)", "Journal_Sach_4_Gesamt", QStringLiteral("Journal_Sach_4_Gesamt"),
+         QStringLiteral("Journal_Sach_4_Gesamt")},
         {QStringLiteral("Vermögen (2024)"), "<FEFF005600650072006D00F600670065006E0020002800320030003200340029>",
-         "Verm\\'f6gen (2024)", QStringLiteral("Vermögen (2024)")},
-        {QString(), "(Bericht)", "Bericht", QStringLiteral("Bericht")},
+         "Verm\\'f6gen (2024)", QStringLiteral("Vermögen (2024)"), QStringLiteral("Vermögen (2024)")},
+        {QString(), "(Bericht)", "Bericht", QStringLiteral("Bericht"), QStringLiteral("Bericht")},
+        {QStringLiteral("Journal_Finanz_4_Gesamt_mit_Salden"), "(Journal_Finanz_4_Gesamt_mit_Salden)", "Journal_Finanz_4_Gesamt_mit_Salden",
+         QStringLiteral("Journal_Finanz_4_Gesamt_mit_Salden"), QStringLiteral("Journal_Finanz_4_Gesamt_mit_Sal")},
+        {QStringLiteral("Kasse: [100]"), "(Kasse: [100])", "Kasse: [100]", QStringLiteral("Kasse: [100]"), QStringLiteral("Kasse 100")},
     };
     for (const Case& c : cases) {
         Sample s;
@@ -837,6 +980,8 @@ TEST(Export, EveryFormatNamesTheReportAndTheProgram)
         const QString xml = QString::fromUtf8(toXml(s.report));
         EXPECT_TRUE(xml.contains(QStringLiteral("<Title>%1</Title>").arg(c.shownTitle)));
         EXPECT_TRUE(xml.contains(QStringLiteral("<Author>QOR Kassenlotse</Author>")));
+        QString error;
+        EXPECT_EQ(xmlBlatt(toXml(s.report), &error).name, c.sheet);
         const QString html = QString::fromUtf8(toHtml(s.report));
         EXPECT_TRUE(html.contains(QStringLiteral("<title>%1</title>").arg(c.shownTitle)));
         EXPECT_TRUE(html.contains(QStringLiteral("<meta name=\"generator\" content=\"QOR Kassenlotse\">")));
