@@ -49,6 +49,7 @@ struct AltKonto {
     double Ktonr = 0;
     QString Ktobez;
     QString Status;
+    int satz = 0;                  // its record in "Sktopl.DB", from 1
 };
 
 struct AltBuchung {
@@ -62,6 +63,9 @@ struct AltBuchung {
     double Finkoref = 0;
     double Finkto = 0;
     QString Finktobez;
+    // Where it stands in the old backup, so that a message can name it.
+    QString tabelle;               // "S05101.DB"
+    int satz = 0;                  // from 1
 };
 
 struct AltJahr {
