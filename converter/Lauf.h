@@ -25,6 +25,9 @@ struct Laufdaten {
     bool BooleanDateienKaputt = false;
     bool datenbankFehlt = false;
     bool gesichert = false;          // the backup file was written
+    // Why nothing was converted, German: shown in interactive mode, written below the answer
+    // in hand-over mode, for the main program to show.
+    QString meldung;
 };
 
 struct Vereinsangaben {
@@ -64,7 +67,8 @@ QString sicherungWaehlen();
 QString keineAlteSicherung();
 QString zielWaehlen();
 QString datenbankFehlt();
-QString sicherungDefekt();
+// With the defects found, one a line, below the text.
+QString sicherungDefekt(const QStringList& gruende = {});
 QString erfolg(const QString& datei);
 } // namespace text
 

@@ -185,7 +185,10 @@ TEST_F(UebergabeTest, EineUnvollstaendigeAlteSicherungMeldetSichAlsDefekt)
     ASSERT_TRUE(QFile::remove(alt + QStringLiteral("S06102.DB")));
     d->FormShow();
     d->Inhaltladen(alt + QStringLiteral("Sktopl.DB"));
-    EXPECT_EQ(meldungen->texts(), (QStringList{uebergabe::hinweis(), uebergabe::sicherungDefekt()}));
+    // The general text and what the converter found missing.
+    ASSERT_EQ(meldungen->texts().size(), 2);
+    EXPECT_EQ(meldungen->texts()[0], uebergabe::hinweis());
+    EXPECT_EQ(meldungen->texts()[1], uebergabe::sicherungDefekt() + QStringLiteral("\r\rDie Tabelle S06102.DB fehlt."));
     EXPECT_FALSE(QFile::exists(daten + QStringLiteral("XQ_DATENSICHERUNG.XQ")));
     EXPECT_TRUE(d->RectangleSicherung2->isHidden());
     EXPECT_EQ(zeilen(QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN")), QStringList{QStringLiteral("0")});
@@ -258,4 +261,30 @@ TEST_F(UebergabeTest, EinKonvertiertesJahrGehtInGuVUndVermoegensaufstellungAuf)
     EXPECT_EQ(gesamtergebnis, ueberschuss) << gesamtergebnis.toString(false).toStdString() << " / "
                                            << ueberschuss.toString(false).toStdString();
     EXPECT_EQ(gesamtergebnis, veraenderung);
+}
+
+TEST_F(UebergabeTest, EineAbgelehnteBuchungZeigtDasHauptprogrammMitTabelleSatzUndWert)
+{
+    // The third booking of account 101 in 2005 is dated in the next year.
+    altbau::zweiJahre(alt, false);
+    altbau::buchungen(alt, QStringLiteral("05"), 101,
+                      {{101001, QDate(2005, 1, 1), 1500.00, 999, 0, 0, 0, 0, 0, 0, 0, 0, QString(), QStringLiteral("Kontoeröffnung Konto: 101"), 0, 101, QString()},
+                       {1, QDate(2005, 1, 15), 100.00, 210, 100, 0, 0, 0, 100, 0, 0, 0, QString(), QStringLiteral("Beiträge"), 0, 101, QString()},
+                       {2, QDate(2006, 1, 3), 40.00, 210, 100, 0, 0, 0, 40, 0, 0, 0, QString(), QStringLiteral("Beiträge spät"), 0, 101, QString()}});
+    d->FormShow();
+    d->Inhaltladen(alt + QStringLiteral("S05Finko.DB"));
+
+    ASSERT_EQ(meldungen->texts().size(), 2) << meldungen->texts().join(QLatin1Char('\n')).toStdString();
+    const QString m = meldungen->texts()[1];
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Die alte Sicherung kann nicht konvertiert werden."))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Tabelle S05101.DB, Satz 3, Feld Datum (03.01.2006): Das Datum 03.01.2006 liegt nicht "
+                                          "im Wirtschaftsjahr 2005")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("defekt oder unvollständig"))) << "the tables are sound";
+    EXPECT_FALSE(m.contains(QStringLiteral("Zeile"))) << "no line of a file that was never written";
+    // The answer keeps its first line for every reader of it.
+    EXPECT_EQ(textfile::readLines(daten + QStringLiteral("XQ_RUECKMELDUNG.XQ")).value_or(QStringList()).value(0),
+              QStringLiteral("Sicherung defekt"));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("XQ_DATENSICHERUNG.XQ")));
+    EXPECT_TRUE(d->RectangleSicherung2->isHidden());
 }
