@@ -376,12 +376,22 @@ std::optional<Altbestand> Altbestand::ausBytes(const QByteArray& bytes)
     return a;
 }
 
-Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds stillstand,
-                                   const std::function<void()>& beiFortschritt)
+namespace {
+const QString kAuftrag = QStringLiteral("alte-tabellen");
+} // namespace
+
+QByteArray altbestandAlsKind(const QStringList& argumente, const paradox::Voran& voran)
 {
-    const paradox::Kindergebnis e = paradox::imKindprozess(
-        [&](const paradox::Voran& voran) { return altbestandBearbeiten(ordner, Jahre, voran).alsBytes(); }, stillstand,
-        beiFortschritt);
+    if (argumente.size() < 2 || argumente[0] != kAuftrag)
+        return {};
+    return altbestandBearbeiten(argumente[1], argumente.mid(2), voran).alsBytes();
+}
+
+Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds stillstand,
+                                   const std::function<void()>& beiFortschritt, const QString& leseprogramm)
+{
+    const paradox::Kindergebnis e =
+        paradox::imKindprozess(leseprogramm, QStringList{kAuftrag, ordner} + Jahre, stillstand, beiFortschritt);
     if (e.fertig())
         if (auto a = Altbestand::ausBytes(e.daten))
             return *a;

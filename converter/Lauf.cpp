@@ -170,7 +170,7 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
     d.datenbankFehlt = !(u.sitzungStarten ? u.sitzungStarten(d.RueckmeldePfad, &grund) : false);
     d.IntegerVereinsbereiche = 2;
     if (!d.datenbankFehlt) {
-        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit, voran);
+        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit, voran, u.leseprogramm);
         d.BooleanDateienKaputt = alt.BooleanDateienKaputt;
         d.IntegerVereinsbereiche = alt.IntegerVereinsbereiche;
         if (d.BooleanDateienKaputt) {

@@ -45,6 +45,8 @@ struct Laufumgebung {
     // Paradox library); longer counts as a damaged backup. Reading itself may take as long as
     // the backup needs.
     std::chrono::milliseconds zeitlimit = std::chrono::seconds(12);
+    // The program that reads them, started afresh: the converter's own file.
+    QString leseprogramm = paradox::eigenesProgramm();
     Uhr uhr;
 };
 

@@ -1,5 +1,6 @@
 // The converter for backups of the old version: interactive without argument, on behalf of the
 // main program with the path of a hand-over file as its one argument.
+#include "converter/Altbestand.h"
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
 #include "platform/ui/Uebersetzung.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // Started by itself to read the old tables: a process of its own, without windows.
+    if (const auto code = paradox::alsKindprozess(argc, argv, konvertierung::altbestandAlsKind))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     QApplication::setApplicationDisplayName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
