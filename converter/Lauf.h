@@ -56,6 +56,7 @@ Laufumgebung standardumgebung();
 // otherwise no answer could be written.
 inline constexpr int kUebergabeUnlesbar = 2;
 inline constexpr int kRueckmeldungUnschreibbar = 3;
+inline constexpr int kLaufAbgebrochen = 4;   // an exception ended the run
 
 // The whole run. Messages and questions go through the message service; the hand-over mode
 // shows none, keeps the progress file beside the answer file growing while it works, and
