@@ -1,6 +1,6 @@
 // The main program's entry: it makes the working context, the data module, the main window
 // and every window's global instance, enters the dialogs and runs the event loop.
-#include "app/Anwendung.h"
+#include "platform/ui_db/Anwendung.h"
 #include "app/Signale.h"
 #include "app/Unit_Master.h"
 #include "app/Unit_System_Aenderungsprotokoll.h"

@@ -2,7 +2,7 @@
 // shows what these operations answer.
 #pragma once
 
-#include "bookings/Aufteilung.h"
+#include "core/Aufteilung.h"
 #include "core/Ergebnis.h"
 #include "platform/base/Money.h"
 

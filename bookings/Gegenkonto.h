@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookings/Aufteilung.h"
+#include "core/Aufteilung.h"
 #include "core/Ergebnis.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The booking frame's entry fields: their enter, exit and key handlers and the split over the areas.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
-#include "bookings/Aufteilung.h"
+#include "core/Aufteilung.h"
 #include "bookings/Gegenkonto.h"
 #include "bookings/Kontoansicht.h"
 #include "bookings/Unit_Buchung_Frame_Haupt_intern.h"

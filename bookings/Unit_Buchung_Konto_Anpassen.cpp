@@ -306,8 +306,9 @@ void TForm_Buchung_Konto_Anpassen::CornerButtonKontoloeschenClick()
         return;
     }
     if (ui::question(QStringLiteral("Möchten Sie das Konto ") + QString::number(m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger())
-                     + QStringLiteral(" löschen?")))
-        q.remove();
+                     + QStringLiteral(" löschen?"))
+        && !q.remove())
+        ui::message(q.errorText());
 }
 
 void TForm_Buchung_Konto_Anpassen::done(int r)

@@ -1,14 +1,15 @@
-# qor_add_test(NAME SOURCES ... LIBS ... [GUI] [OWN_MAIN]): one GoogleTest executable, registered
-# with CTest. GUI tests get a QApplication on the offscreen platform; OWN_MAIN tests bring their
-# own main. The others run on a QCoreApplication and carry the label widgetfree; only they are
+# qor_add_test(NAME SOURCES ... LIBS ... [GUI] [OWN_MAIN [WIDGETFREE]]): one GoogleTest executable,
+# registered with CTest. GUI tests get a QApplication on the offscreen platform; OWN_MAIN tests
+# bring their own main (WIDGETFREE: one that makes no widgets). The others run on a
+# QCoreApplication; they and the WIDGETFREE ones carry the label widgetfree, and only they are
 # made in the sanitizer build.
 function(qor_add_test name)
-  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN;WIDGETFREE" "" "SOURCES;LIBS" ${ARGN})
   if(NOT QOR_BUILD_TESTS)
     return()
   endif()
   set(ohne_fenster TRUE)
-  if(T_GUI OR T_OWN_MAIN)
+  if(T_GUI OR (T_OWN_MAIN AND NOT T_WIDGETFREE))
     set(ohne_fenster FALSE)
   endif()
   if(QOR_SANITIZE AND NOT ohne_fenster)

@@ -257,7 +257,8 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre,
         return fertig();
     const Kontenplanfelder k(TableKontenplan);
     for (TableKontenplan.erster(); !TableKontenplan.ende(); TableKontenplan.naechster()) {
-        const AltKonto konto{TableKontenplan.zahl(k.Ktonr), TableKontenplan.text(k.Ktobez), TableKontenplan.text(k.Status)};
+        const AltKonto konto{TableKontenplan.zahl(k.Ktonr), TableKontenplan.text(k.Ktobez), TableKontenplan.text(k.Status),
+                             TableKontenplan.position() + 1};
         if (!plausibel(konto.Ktonr)) {
             defekt(z, QStringLiteral("Die Tabelle %1 enthält eine ungültige Kontonummer.").arg(kontenplanDatei()));
             return fertig();
@@ -295,6 +296,8 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre,
                 x.Finkoref = zahl(b.Finkoref);
                 x.Finkto = zahl(b.Finkto);
                 x.Finktobez = TableBuchungen.text(b.Finktobez);
+                x.tabelle = buchungsDatei(jahr, konto);
+                x.satz = TableBuchungen.position() + 1;
                 bool zahlenOk = anteilPlausibel(x.Iant) && anteilPlausibel(x.Want) && anteilPlausibel(x.Zant)
                     && anteilPlausibel(x.Vant);
                 for (double wert : {x.Belegnr, x.Betrag, x.Gegenkonto, x.Finkoref, x.Finkto})
@@ -319,13 +322,19 @@ constexpr quint32 kKennung = 0x51414c54;   // marks the bytes as ours
 
 // In the namespace of the types, where the stream operators of QList look for them.
 
-QDataStream& operator<<(QDataStream& s, const AltKonto& k) { return s << k.Ktonr << k.Ktobez << k.Status; }
-QDataStream& operator>>(QDataStream& s, AltKonto& k) { return s >> k.Ktonr >> k.Ktobez >> k.Status; }
+QDataStream& operator<<(QDataStream& s, const AltKonto& k) { return s << k.Ktonr << k.Ktobez << k.Status << qint32(k.satz); }
+QDataStream& operator>>(QDataStream& s, AltKonto& k)
+{
+    qint32 satz = 0;
+    s >> k.Ktonr >> k.Ktobez >> k.Status >> satz;
+    k.satz = satz;
+    return s;
+}
 
 QDataStream& operator<<(QDataStream& s, const AltBuchung& b)
 {
     s << b.Belegnr << b.Datum.has_value() << b.Datum.value_or(QDate()) << b.Betrag << b.Gegenkonto << b.Iant << b.Want
-      << b.Zant << b.Vant << b.Kontobez << b.Bemerkung << b.Finkoref << b.Finkto << b.Finktobez;
+      << b.Zant << b.Vant << b.Kontobez << b.Bemerkung << b.Finkoref << b.Finkto << b.Finktobez << b.tabelle << qint32(b.satz);
     return s;
 }
 
@@ -333,8 +342,10 @@ QDataStream& operator>>(QDataStream& s, AltBuchung& b)
 {
     bool mitDatum = false;
     QDate datum;
+    qint32 satz = 0;
     s >> b.Belegnr >> mitDatum >> datum >> b.Betrag >> b.Gegenkonto >> b.Iant >> b.Want >> b.Zant >> b.Vant >> b.Kontobez
-        >> b.Bemerkung >> b.Finkoref >> b.Finkto >> b.Finktobez;
+        >> b.Bemerkung >> b.Finkoref >> b.Finkto >> b.Finktobez >> b.tabelle >> satz;
+    b.satz = satz;
     b.Datum = mitDatum ? std::optional<QDate>(datum) : std::nullopt;
     return s;
 }
@@ -365,12 +376,22 @@ std::optional<Altbestand> Altbestand::ausBytes(const QByteArray& bytes)
     return a;
 }
 
-Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds stillstand,
-                                   const std::function<void()>& beiFortschritt)
+namespace {
+const QString kAuftrag = QStringLiteral("alte-tabellen");
+} // namespace
+
+QByteArray altbestandAlsKind(const QStringList& argumente, const paradox::Voran& voran)
 {
-    const paradox::Kindergebnis e = paradox::imKindprozess(
-        [&](const paradox::Voran& voran) { return altbestandBearbeiten(ordner, Jahre, voran).alsBytes(); }, stillstand,
-        beiFortschritt);
+    if (argumente.size() < 2 || argumente[0] != kAuftrag)
+        return {};
+    return altbestandBearbeiten(argumente[1], argumente.mid(2), voran).alsBytes();
+}
+
+Altbestand altbestandImKindprozess(const QString& ordner, const QStringList& Jahre, std::chrono::milliseconds stillstand,
+                                   const std::function<void()>& beiFortschritt, const QString& leseprogramm)
+{
+    const paradox::Kindergebnis e =
+        paradox::imKindprozess(leseprogramm, QStringList{kAuftrag, ordner} + Jahre, stillstand, beiFortschritt);
     if (e.fertig())
         if (auto a = Altbestand::ausBytes(e.daten))
             return *a;

@@ -49,6 +49,7 @@ struct AltKonto {
     double Ktonr = 0;
     QString Ktobez;
     QString Status;
+    int satz = 0;                  // its record in "Sktopl.DB", from 1
 };
 
 struct AltBuchung {
@@ -62,6 +63,9 @@ struct AltBuchung {
     double Finkoref = 0;
     double Finkto = 0;
     QString Finktobez;
+    // Where it stands in the old backup, so that a message can name it.
+    QString tabelle;               // "S05101.DB"
+    int satz = 0;                  // from 1
 };
 
 struct AltJahr {
@@ -85,11 +89,17 @@ struct Altbestand {
 // (a number that is none, an account number beyond the integers) counts as a defect.
 Altbestand altbestandBearbeiten(const QString& SicherungsPfad, const QStringList& Jahre, const Voran& voran = {});
 
-// The same in a child process: a table that makes pxlib crash, or hang for the time of
-// stillstand without reading a record, gives a defective backup, never a crash or hang of the
-// converter. A large backup may take as long as it needs while records come in; the caller's
-// beiFortschritt hears of that now and then.
+// The same in a child process, the program leseprogramm started afresh (the converter itself,
+// which hands it to altbestandAlsKind): a table that makes pxlib crash, or hang for the time
+// of stillstand without reading a record, gives a defective backup, never a crash or hang of
+// the converter. A large backup may take as long as it needs while records come in; the
+// caller's beiFortschritt hears of that now and then.
 Altbestand altbestandImKindprozess(const QString& SicherungsPfad, const QStringList& Jahre,
-                                   std::chrono::milliseconds stillstand, const std::function<void()>& beiFortschritt = {});
+                                   std::chrono::milliseconds stillstand, const std::function<void()>& beiFortschritt = {},
+                                   const QString& leseprogramm = paradox::eigenesProgramm());
+
+// The child's work for paradox::alsKindprozess: the arguments that altbestandImKindprozess
+// gives (the job, the folder, the years), the result as bytes.
+QByteArray altbestandAlsKind(const QStringList& argumente, const paradox::Voran& voran);
 
 } // namespace konvertierung

@@ -1,7 +1,10 @@
 #include "converter/Datensichern.h"
 
+#include "core/Aufteilung.h"
 #include "core/Vereinsbereich.h"
 #include "core/format/Jahrespruefung.h"
+#include "core/format/Satzzeilen.h"
+#include "platform/base/Formate.h"
 #include "platform/base/Win1252.h"
 
 #include <QDir>
@@ -64,11 +67,6 @@ qint64 centAusEuro(double euro) { return hundertstelHalbGerade(euro); }
 
 qint32 hundertstelAusProzent(double prozent) { return qint32(hundertstelHalbGerade(prozent)); }
 
-Money bereichsbetrag(qint64 betragCent, qint32 anteilHundertstel)
-{
-    return Money::fromCents(betragCent).mulDivToCents(anteilHundertstel, 10000);
-}
-
 Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                                        const Uhr& uhr)
 {
@@ -121,17 +119,21 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             z.FINANZKONTO_BEZEICHNUNG = b.Finktobez;
             z.GEGENKONTONUMMER = ganzzahl(b.Gegenkonto);
             z.GEGENKONTOBEZEICHNUNG = b.Kontobez;
-            // The main program books whole percentages; the area amounts keep the old split.
+            // The main program books whole percentages; the area amounts keep the old split of
+            // two decimals, with the booking frame's remainder, so that they add up to the amount.
             const std::array<qint32, 4> genau = {hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
                                                  hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
             const std::array<qint32, 4> ganz = ganzeAnteile(genau);
-            const std::array<std::pair<Anteil*, Money*>, 4> bereiche = {
-                std::pair(&z.I_ANTEIL, &z.I_BETRAG), std::pair(&z.W_ANTEIL, &z.W_BETRAG),
-                std::pair(&z.Z_ANTEIL, &z.Z_BETRAG), std::pair(&z.V_ANTEIL, &z.V_BETRAG)};
-            for (std::size_t a = 0; a < 4; ++a) {
-                *bereiche[a].first = Anteil::ausProzent(ganz[a]);
-                *bereiche[a].second = bereichsbetrag(cent, genau[a]);
-            }
+            const aufteilung::Betraege betraege =
+                aufteilung::Aufteilen(z.BETRAG, {genau[0], genau[1], genau[2], genau[3]}, aufteilung::kHundertstelProzent).betraege;
+            z.I_ANTEIL = Anteil::ausProzent(ganz[0]);
+            z.W_ANTEIL = Anteil::ausProzent(ganz[1]);
+            z.Z_ANTEIL = Anteil::ausProzent(ganz[2]);
+            z.V_ANTEIL = Anteil::ausProzent(ganz[3]);
+            z.I_BETRAG = betraege.I;
+            z.W_BETRAG = betraege.W;
+            z.Z_BETRAG = betraege.Z;
+            z.V_BETRAG = betraege.V;
             z.FINGEGENKTO = ganzzahl(b.Finkoref);
             z.ANGELEGT_VON = kUebernahme;
             z.ANGELEGT_DATUM = jetzt().date();
@@ -143,10 +145,144 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
     return s;
 }
 
+namespace {
+
+// An old field and its value, as a message names them.
+struct AltesFeld {
+    QString name;
+    QString wert;
+};
+
+QString zahltext(double x) { return QString::number(x, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString zitiert(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// The old field a column of the new file was made from; none for what the converter adds.
+std::optional<AltesFeld> altesFeld(const AltKonto& k, const QString& spalte)
+{
+    if (spalte == QLatin1String("KONTONUMMER") || spalte == QLatin1String("VEREINSBEREICH_LANG")
+        || spalte == QLatin1String("VEREINSBEREICH_KURZ"))
+        return AltesFeld{QStringLiteral("Ktonr"), zahltext(k.Ktonr)};
+    if (spalte == QLatin1String("KONTENBEZEICHNUNG"))
+        return AltesFeld{QStringLiteral("Ktobez"), zitiert(k.Ktobez)};
+    if (spalte == QLatin1String("STATUS"))
+        return AltesFeld{QStringLiteral("Status"), zitiert(k.Status)};
+    return std::nullopt;
+}
+
+std::optional<AltesFeld> altesFeld(const AltBuchung& b, const QString& spalte)
+{
+    const auto zahl = [](const char* name, double wert) { return AltesFeld{QString::fromLatin1(name), zahltext(wert)}; };
+    const auto text = [](const char* name, const QString& wert) { return AltesFeld{QString::fromLatin1(name), zitiert(wert)}; };
+    // The record as a whole: the shares that do not add up.
+    if (spalte.isEmpty())
+        return AltesFeld{QStringLiteral("Iant, Want, Zant, Vant"),
+                         QStringList{zahltext(b.Iant), zahltext(b.Want), zahltext(b.Zant), zahltext(b.Vant)}.join(QStringLiteral(" / "))};
+    if (spalte == QLatin1String("DATUM"))
+        return AltesFeld{QStringLiteral("Datum"), b.Datum ? formats::formatDate(*b.Datum) : QStringLiteral("leer")};
+    if (spalte == QLatin1String("BELEGNUMMER"))
+        return zahl("Belegnr", b.Belegnr);
+    if (spalte == QLatin1String("BETRAG"))
+        return zahl("Betrag", b.Betrag);
+    if (spalte == QLatin1String("BEMERKUNG"))
+        return text("Bemerkung", b.Bemerkung);
+    if (spalte == QLatin1String("FINANZKONTONUMMER"))
+        return zahl("Finkto", b.Finkto);
+    if (spalte == QLatin1String("FINANZKONTO_BEZEICHNUNG"))
+        return text("Finktobez", b.Finktobez);
+    if (spalte == QLatin1String("GEGENKONTONUMMER"))
+        return zahl("Gegenkonto", b.Gegenkonto);
+    if (spalte == QLatin1String("GEGENKONTOBEZEICHNUNG"))
+        return text("Kontobez", b.Kontobez);
+    if (spalte == QLatin1String("FINGEGENKTO"))
+        return zahl("Finkoref", b.Finkoref);
+    // A share and the area amount made from it.
+    struct Bereich {
+        const char* praefix;
+        const char* name;
+        double wert;
+    };
+    const Bereich bereiche[] = {{"I_", "Iant", b.Iant}, {"W_", "Want", b.Want}, {"Z_", "Zant", b.Zant}, {"V_", "Vant", b.Vant}};
+    for (const Bereich& x : bereiche)
+        if (spalte.startsWith(QLatin1String(x.praefix)))
+            return zahl(x.name, x.wert);
+    return std::nullopt;
+}
+
+QString ablehnung(const QString& tabelle, int satz, const std::optional<AltesFeld>& feld, const QString& grund)
+{
+    QString t = QStringLiteral("Tabelle %1, Satz %2").arg(tabelle).arg(satz);
+    if (feld)
+        t += (feld->name.contains(QLatin1Char(',')) ? QStringLiteral(", Felder %1 (%2)") : QStringLiteral(", Feld %1 (%2)"))
+                 .arg(feld->name, feld->wert);
+    return t + QStringLiteral(": ") + grund;
+}
+
+// What the restore of one converted year would refuse, each named by its old record. The
+// chart's rows stand on lines 1 to n, the bookings after them.
+QStringList ablehnungen(const Altbestand& alt, const AltJahr& altJahr, const VereinStammZeile& stamm,
+                        const Sicherungsjahr& jahr, const std::optional<Feldschluessel>& schluessel)
+{
+    const int buchungenAb = int(jahr.kontenplan.size()) + 1;
+    QList<Feldfehler> fehler;
+    // Each record as the restore reads it back, then the year as a whole.
+    if (schluessel) {
+        for (qsizetype i = 0; i < jahr.kontenplan.size(); ++i)
+            kontenplanAusZeile(satzzeile(wertetexte(jahr.kontenplan[i], Zeitform::Sekunden), *schluessel), int(i) + 1,
+                               *schluessel, fehler);
+        for (qsizetype i = 0; i < jahr.buchungen.size(); ++i)
+            buchungAusZeile(satzzeile(wertetexte(jahr.buchungen[i], Zeitform::Sekunden), *schluessel),
+                            buchungenAb + int(i), *schluessel, fehler);
+    }
+    fehler += jahrPruefen(Jahresdaten{stamm, jahr, 1, buchungenAb}, alt.IntegerVereinsbereiche);
+
+    QStringList aus;
+    for (const Feldfehler& f : fehler) {
+        const qsizetype i = f.zeile - 1;
+        if (i >= 0 && i < alt.kontenplan.size() && f.zeile < buchungenAb) {
+            const AltKonto& k = alt.kontenplan[i];
+            aus << ablehnung(kontenplanDatei(), k.satz, altesFeld(k, f.spalte), f.grund);
+        } else if (const qsizetype b = f.zeile - buchungenAb; b >= 0 && b < altJahr.buchungen.size()) {
+            const AltBuchung& x = altJahr.buchungen[b];
+            aus << ablehnung(x.tabelle, x.satz, altesFeld(x, f.spalte), f.grund);
+        } else {
+            aus << f.grund;
+        }
+    }
+    return aus;
+}
+
+QString ablehnungsmeldung(QStringList faelle)
+{
+    // The one chart stands in every year: its faults once.
+    faelle.removeDuplicates();
+    constexpr qsizetype gezeigt = 10;
+    const qsizetype mehr = faelle.size() - gezeigt;
+    if (mehr > 0) {
+        faelle = faelle.mid(0, gezeigt);
+        faelle << QStringLiteral("… und %1 weitere.").arg(mehr);
+    }
+    return QStringLiteral("Die alte Sicherung kann nicht konvertiert werden.\r\rDiese Angaben der alten Tabellen kann die "
+                          "neue Sicherung nicht aufnehmen:\r")
+        + faelle.join(QLatin1Char('\r'))
+        + QStringLiteral("\r\rBitte berichtigen Sie diese Angaben in der alten Version, führen Sie dort erneut eine "
+                         "Sicherung durch und starten Sie die Konvertierung erneut.");
+}
+
+} // namespace
+
 std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                                               QString* fehler, const Uhr& uhr)
 {
     const Sicherungsinhalt inhalt = konvertierteSicherung(alt, VereinsNummer, VereinsName, uhr);
+    const auto schluessel = Feldschluessel::ausVereinsnummer(VereinsNummer);
+    QStringList faelle;
+    for (qsizetype j = 0; j < inhalt.jahre.size() && j < alt.jahre.size(); ++j)
+        faelle += ablehnungen(alt, alt.jahre[j], inhalt.stamm, inhalt.jahre[j], schluessel);
+    if (!faelle.isEmpty()) {
+        if (fehler)
+            *fehler = ablehnungsmeldung(faelle);
+        return std::nullopt;
+    }
     auto zeilen = sicherungszeilen(inhalt, fehler);
     if (!zeilen)
         return std::nullopt;

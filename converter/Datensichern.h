@@ -10,7 +10,8 @@
 #include <optional>
 
 // The converter's backup file: the club's master record from the run, the old chart as every
-// year's chart, every old booking with its area amounts computed anew, empty change logs.
+// year's chart, every old booking split over the areas as the booking frame splits a new one
+// (so that the areas add up to the amount), empty change logs.
 namespace konvertierung {
 
 inline const QString kDateiname = QStringLiteral("XQ_DATENSICHERUNG.XQ");
@@ -25,14 +26,12 @@ qint64 centAusEuro(double euro);
 qint32 hundertstelAusProzent(double prozent);
 // Shares in whole percent: those that added up to 100 still do, the largest remainders rounded up.
 std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel);
-// The amount of one area: amount times share, exact in cents, half to even.
-Money bereichsbetrag(qint64 betragCent, qint32 anteilHundertstel);
-
 sicherung::Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& VereinsNummer,
                                                   const QString& VereinsName, const Uhr& uhr = {});
 
 // The lines of the backup file, once the main program's reader accepts every year of them;
-// nullopt with a German reason otherwise.
+// nullopt with a German reason otherwise. A value the restore would refuse is named by its old
+// table, record, field and value.
 std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                                               QString* fehler, const Uhr& uhr = {});
 

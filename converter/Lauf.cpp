@@ -69,11 +69,14 @@ QString datenbankFehlt()
         + support();
 }
 
-QString sicherungDefekt()
+QString sicherungDefekt(const QStringList& gruende)
 {
-    return QStringLiteral("Bei der Rücksicherung ist ein Fehler aufgetreten. \r\rDie Sicherungsdateien sind defekt oder "
-                          "unvollständig.\r\rBitte führen Sie in der alten Version erneut eine Sicherung durch und starten "
-                          "Sie die Rücksicherung in dieser Version erneut.");
+    QString t = QStringLiteral("Bei der Rücksicherung ist ein Fehler aufgetreten. \r\rDie Sicherungsdateien sind defekt oder "
+                               "unvollständig.\r\rBitte führen Sie in der alten Version erneut eine Sicherung durch und starten "
+                               "Sie die Rücksicherung in dieser Version erneut.");
+    if (!gruende.isEmpty())
+        t += QStringLiteral("\r\r") + gruende.join(QLatin1Char('\r'));
+    return t;
 }
 
 QString erfolg(const QString& datei)
@@ -166,16 +169,22 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
     QString grund;
     d.datenbankFehlt = !(u.sitzungStarten ? u.sitzungStarten(d.RueckmeldePfad, &grund) : false);
     d.IntegerVereinsbereiche = 2;
-    QString schreibfehler;
     if (!d.datenbankFehlt) {
-        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit, voran);
+        const Altbestand alt = altbestandImKindprozess(d.SicherungsPfad, d.Jahre, u.zeitlimit, voran, u.leseprogramm);
         d.BooleanDateienKaputt = alt.BooleanDateienKaputt;
         d.IntegerVereinsbereiche = alt.IntegerVereinsbereiche;
-        if (!d.BooleanDateienKaputt) {
+        if (d.BooleanDateienKaputt) {
+            d.meldung = text::sicherungDefekt(alt.gruende);
+        } else {
             voran();
-            d.gesichert = Datensichern(alt, d.VereinsNummer, d.VereinsName, d.RueckmeldePfad, &schreibfehler, u.uhr);
-            // A file that cannot be written is reported like a defective backup.
+            d.gesichert = Datensichern(alt, d.VereinsNummer, d.VereinsName, d.RueckmeldePfad, &d.meldung, u.uhr);
+            // A value the new file cannot take, or a file that cannot be written, is answered
+            // like a defective backup, with its own reason.
             d.BooleanDateienKaputt = !d.gesichert;
+            if (d.gesichert)
+                d.meldung.clear();
+            else if (d.meldung.isEmpty())
+                d.meldung = text::sicherungDefekt();
         }
         if (u.sitzungBeenden)
             u.sitzungBeenden();
@@ -185,7 +194,7 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
         const Rueckmeldung r = d.datenbankFehlt ? Rueckmeldung::DatenbankFehlt
             : d.BooleanDateienKaputt            ? Rueckmeldung::SicherungDefekt
                                                 : Rueckmeldung::InOrdnung;
-        const bool geantwortet = rueckmeldungSchreiben(d.RueckmeldePfad, r);
+        const bool geantwortet = rueckmeldungSchreiben(d.RueckmeldePfad, r, d.meldung);
         fortschrittEntfernen(d.RueckmeldePfad);
         return geantwortet ? 0 : kRueckmeldungUnschreibbar;
     }
@@ -193,10 +202,8 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
         ui::message(text::datenbankFehlt());
     else if (d.gesichert)
         ui::message(text::erfolg(QDir(d.RueckmeldePfad).filePath(kDateiname)));
-    else if (!schreibfehler.isEmpty())
-        ui::message(schreibfehler);
     else
-        ui::message(text::sicherungDefekt());
+        ui::message(d.meldung);
     return 0;
 }
 

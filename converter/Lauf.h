@@ -25,6 +25,9 @@ struct Laufdaten {
     bool BooleanDateienKaputt = false;
     bool datenbankFehlt = false;
     bool gesichert = false;          // the backup file was written
+    // Why nothing was converted, German: shown in interactive mode, written below the answer
+    // in hand-over mode, for the main program to show.
+    QString meldung;
 };
 
 struct Vereinsangaben {
@@ -42,6 +45,8 @@ struct Laufumgebung {
     // Paradox library); longer counts as a damaged backup. Reading itself may take as long as
     // the backup needs.
     std::chrono::milliseconds zeitlimit = std::chrono::seconds(12);
+    // The program that reads them, started afresh: the converter's own file.
+    QString leseprogramm = paradox::eigenesProgramm();
     Uhr uhr;
 };
 
@@ -51,6 +56,7 @@ Laufumgebung standardumgebung();
 // otherwise no answer could be written.
 inline constexpr int kUebergabeUnlesbar = 2;
 inline constexpr int kRueckmeldungUnschreibbar = 3;
+inline constexpr int kLaufAbgebrochen = 4;   // an exception ended the run
 
 // The whole run. Messages and questions go through the message service; the hand-over mode
 // shows none, keeps the progress file beside the answer file growing while it works, and
@@ -64,7 +70,8 @@ QString sicherungWaehlen();
 QString keineAlteSicherung();
 QString zielWaehlen();
 QString datenbankFehlt();
-QString sicherungDefekt();
+// With the defects found, one a line, below the text.
+QString sicherungDefekt(const QStringList& gruende = {});
 QString erfolg(const QString& datei);
 } // namespace text
 

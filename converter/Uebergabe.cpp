@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 namespace konvertierung {
 
@@ -28,9 +29,14 @@ QString rueckmeldungsText(Rueckmeldung r)
     return QStringLiteral("Sicherung defekt");
 }
 
-bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, QString* fehler)
+bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, const QString& meldung, QString* fehler)
 {
-    return textfile::writeLines(QDir(RueckmeldePfad).filePath(kRueckmeldedatei), {rueckmeldungsText(r)}, false, fehler);
+    const QString datei = QDir(RueckmeldePfad).filePath(kRueckmeldedatei);
+    const QStringList antwort = {rueckmeldungsText(r)};
+    // A message the code page cannot hold (a path of the user's, say) must not cost the answer.
+    if (!meldung.isEmpty() && textfile::writeLines(datei, antwort + meldung.split(QLatin1Char('\r')), false))
+        return true;
+    return textfile::writeLines(datei, antwort, false, fehler);
 }
 
 bool fortschrittMelden(const QString& RueckmeldePfad, qint64 stand)

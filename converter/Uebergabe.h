@@ -29,9 +29,12 @@ enum class Rueckmeldung { InOrdnung, DatenbankFehlt, SicherungDefekt };
 // "in Ordnung", "Datenbank fehlt", "Sicherung defekt".
 QString rueckmeldungsText(Rueckmeldung r);
 
-// Writes the one line under a temporary name and renames it, so that the main program, which
-// polls for the file, never reads half an answer.
-bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, QString* fehler = nullptr);
+// Writes the answer under a temporary name and renames it, so that the main program, which
+// polls for the file, never reads half an answer. The first line is the answer, which is all
+// that a reader of the one-line form reads; the converter's own message, when there is one,
+// follows it, one line per line of the message (a paragraph an empty line).
+bool rueckmeldungSchreiben(const QString& RueckmeldePfad, Rueckmeldung r, const QString& meldung = {},
+                           QString* fehler = nullptr);
 
 // The progress file with the count; false when it cannot be written (the main program then
 // stops waiting as if the converter had stopped).

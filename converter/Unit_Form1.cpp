@@ -3,6 +3,7 @@
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,8 +52,8 @@ TForm1::TForm1(QWidget* parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(248, 224, 80, 28);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ui::verbinden(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ui::verbinden(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
 void TForm1::showEvent(QShowEvent* e)

@@ -1,9 +1,11 @@
 #include "converter/Unit_Form3.h"
 
 #include "converter/Unit_Form1.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -33,12 +35,15 @@ void TForm3::showEvent(QShowEvent* e)
     // The run starts once the window is on the screen, so that its progress can be seen.
     if (!m_gelaufen) {
         m_gelaufen = true;
-        QTimer::singleShot(0, this, &TForm3::FormActivate);
+        QTimer::singleShot(0, this, [this] { ui::ohneAusnahme([this] { FormActivate(); }); });
     }
 }
 
 void TForm3::FormActivate()
 {
+    // The window closes after the run whatever happens in it, so that the program ends; a run
+    // that does not come back ends with a code of its own.
+    const auto schliessen = qScopeGuard([this] { close(); });
+    m_exitCode = konvertierung::kLaufAbgebrochen;
     m_exitCode = konvertierung::Konvertierungslauf(m_uebergabe, Umgebung, &Lauf);
-    close();
 }

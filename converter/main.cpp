@@ -1,15 +1,20 @@
 // The converter for backups of the old version: interactive without argument, on behalf of the
 // main program with the path of a hand-over file as its one argument.
+#include "converter/Altbestand.h"
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
 #include "platform/ui/Uebersetzung.h"
 #include "platform/ui/Widgets.h"
-
-#include <QApplication>
+#include "platform/ui_db/Anwendung.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Started by itself to read the old tables: a process of its own, without windows.
+    if (const auto code = paradox::alsKindprozess(argc, argv, konvertierung::altbestandAlsKind))
+        return *code;
+    // The same application object as the main program: its last guard turns an exception
+    // that escapes an event handler into a message.
+    TAnwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     QApplication::setApplicationDisplayName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     ui::installFonts();

@@ -92,6 +92,17 @@ Antwort antwortLesen(const Kontext& k)
     return Antwort::Keine;
 }
 
+QString konvertermeldung(const Kontext& k)
+{
+    QStringList zeilen = textfile::readLines(rueckmeldedatei(k)).value_or(QStringList());
+    if (zeilen.isEmpty())
+        return QString();
+    zeilen.removeFirst();
+    while (!zeilen.isEmpty() && zeilen.last().trimmed().isEmpty())
+        zeilen.removeLast();
+    return zeilen.join(QLatin1Char('\r'));
+}
+
 namespace {
 
 // What the progress file holds; nullopt while there is none.

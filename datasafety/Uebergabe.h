@@ -49,6 +49,10 @@ enum class Antwort { Keine, InOrdnung, DatenbankFehlt, SicherungDefekt };
 // The first line of the answer file; Keine while there is none or the line is none of the
 // three answers (a converter still writing, or one that answers otherwise).
 Antwort antwortLesen(const Kontext& k);
+// What the converter wrote below its answer, why it converted nothing: the lines after the
+// first, a line break each ("\r"); empty when there are none, as from a converter that writes
+// the answer alone.
+QString konvertermeldung(const Kontext& k);
 
 // warten, then look for the answer, again and again; ends at the first known answer, or when
 // Abfragen looks in a row found the progress file unchanged (a converter that never started,

@@ -207,9 +207,12 @@ void TForm_System_Datensicherung::Konvertieren(const QString& sicherungsordner)
         if (ui::question(uebergabe::datenbankFehlt()))
             ui::message(uebergabe::keinTreiber());
         break;
-    case uebergabe::Antwort::SicherungDefekt:
-        ui::message(uebergabe::sicherungDefekt());
+    case uebergabe::Antwort::SicherungDefekt: {
+        // The converter knows what it found; without its reason the general text.
+        const QString grund = uebergabe::konvertermeldung(m_k);
+        ui::message(grund.isEmpty() ? uebergabe::sicherungDefekt() : grund);
         break;
+    }
     case uebergabe::Antwort::Keine:
         ui::message(uebergabe::keineAntwort());
         break;

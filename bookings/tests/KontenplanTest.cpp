@@ -136,7 +136,7 @@ TEST_F(Kontenplan, OneOpeningAddsRenamesAndDeletesWithItsChangeLog)
     ASSERT_TRUE(kontenplan::Umbenennen(*dc, QStringLiteral("Mitgliedsbeiträge")));
     ASSERT_TRUE(aufKonto(150));
     ASSERT_TRUE(kontenplan::Loeschbar(*dc, k));
-    dc->Query_KONTENPLAN_LIVE.remove();
+    EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.remove());
     // nothing is written before the dialog closes
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_AUDITLOG")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE")), 5);
@@ -178,7 +178,7 @@ TEST_F(Kontenplan, ADeletedNumberCanBeAddedAgainBeforeTheDialogCloses)
 {
     laden(false);
     ASSERT_TRUE(aufKonto(150));
-    dc->Query_KONTENPLAN_LIVE.remove();
+    EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.remove());
     const kontenplan::Anlage a = kontenplan::NeuesKonto(*dc, k, QStringLiteral("150"), QStringLiteral("Tagesgeld"));
     EXPECT_TRUE(a.angelegt) << a.meldung.toStdString();
     ASSERT_TRUE(kontenplan::Schreiben(*dc, k));

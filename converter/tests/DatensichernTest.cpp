@@ -1,10 +1,13 @@
 #include "converter/Datensichern.h"
 #include "converter/tests/Altbau.h"
+#include "core/Aufteilung.h"
 #include "platform/base/Win1252.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace konvertierung;
@@ -59,7 +62,8 @@ TEST(Bereichsbetrag, ExaktInCentHalbGerade)
         {1234.56, 100, "1234,56"}, {19.99, 0, "0,00"},      {0.01, 12.5, "0,00"},  {1000000.01, 33.33, "333300,00"},
     };
     for (const Fall& f : faelle) {
-        const Money m = bereichsbetrag(centAusEuro(f.betrag), hundertstelAusProzent(f.prozent));
+        const Money m = aufteilung::Bereichsbetrag(Money::fromCents(centAusEuro(f.betrag)), hundertstelAusProzent(f.prozent),
+                                                   aufteilung::kHundertstelProzent);
         EXPECT_EQ(m.toString(false), QString::fromLatin1(f.erwartet)) << f.betrag << " x " << f.prozent;
     }
     EXPECT_EQ(centAusEuro(0.125), 12) << "halves to even";
@@ -151,9 +155,11 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         EXPECT_EQ(beitrag.GEGENKONTOBEZEICHNUNG, QStringLiteral("Mitgliedsbeiträge"));
         EXPECT_EQ(beitrag.FINANZKONTO_BEZEICHNUNG, QStringLiteral("Girokonto Sparkasse"));
         EXPECT_EQ(beitrag.BEMERKUNG, QStringLiteral("Beiträge Januar"));
-        EXPECT_EQ(j.buchungen[2].I_BETRAG, euro("0,12"));
-        EXPECT_EQ(j.buchungen[2].W_BETRAG, euro("0,12")) << "no remainder is distributed";
-        EXPECT_EQ(j.buchungen[3].I_BETRAG, euro("0,38"));
+        // the cent left by rounding goes to I, as the booking frame gives it
+        EXPECT_EQ(j.buchungen[2].I_BETRAG, euro("0,13"));
+        EXPECT_EQ(j.buchungen[2].W_BETRAG, euro("0,12"));
+        EXPECT_EQ(j.buchungen[3].I_BETRAG, euro("0,37"));
+        EXPECT_EQ(j.buchungen[3].W_BETRAG, euro("0,38"));
         EXPECT_EQ(j.buchungen[4].BETRAG, euro("-250,5"));
         EXPECT_EQ(j.buchungen[4].I_BETRAG, euro("-250,5"));
         EXPECT_EQ(j.buchungen[5].GEGENKONTONUMMER, 480);
@@ -230,16 +236,19 @@ TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
     EXPECT_EQ(g.daten->jahr.kontenplan.at(0).KONTENBEZEICHNUNG, QStringLiteral("Kontenname nicht definiert"))
         << "a chart row without a name";
 
-    // A status longer than the main program keeps: no file, and the reason.
+    // A status longer than the main program keeps: no file, and the reason with the old record.
     QTemporaryDir leer;
-    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QStringLiteral("zwanzig Zeichen lang")}};
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QStringLiteral("zwanzig Zeichen lang"), 4}};
     EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
-    EXPECT_TRUE(fehler.contains(QStringLiteral("STATUS"))) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Tabelle Sktopl.DB, Satz 4, Feld Status (\"zwanzig Zeichen lang\"): Der Text")))
+        << fehler.toStdString();
     EXPECT_TRUE(QDir(leer.path()).isEmpty());
 
-    // Values the restore would refuse: no file either, and the reason with line and field.
+    // Values the restore would refuse: no file either, and the reason with the old record.
     a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString()}, AltKonto{210, QStringLiteral("Beiträge"), QString()}};
     AltBuchung b;
+    b.tabelle = QStringLiteral("S05101.DB");
+    b.satz = 3;
     b.Belegnr = 1;
     b.Datum = QDate(2005, 3, 1);
     b.Betrag = 10;
@@ -250,9 +259,118 @@ TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
     b.Iant = 250;
     a.jahre = {AltJahr{QStringLiteral("05"), {b}}};
     EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr));
-    EXPECT_TRUE(fehler.contains(QStringLiteral("Feld 9 (I_ANTEIL): Der Anteil 250 % ist keine ganze Zahl von 0 bis 100.")))
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Tabelle S05101.DB, Satz 3, Feld Iant (250): Der Anteil 250 % ist keine ganze "
+                                               "Zahl von 0 bis 100.")))
         << fehler.toStdString();
     EXPECT_TRUE(QDir(leer.path()).isEmpty());
     a.jahre[0].buchungen[0].Iant = 100;
     EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), leer.path() + QLatin1Char('/'), &fehler, uhr)) << fehler.toStdString();
+}
+
+namespace {
+
+AltBuchung altBuchung(const QString& tabelle, int satz, double betrag, std::array<double, 4> anteile, QDate datum)
+{
+    AltBuchung b;
+    b.Belegnr = satz;
+    b.Datum = datum;
+    b.Betrag = betrag;
+    b.Gegenkonto = 210;
+    b.Kontobez = QStringLiteral("Beiträge");
+    b.Finkto = 101;
+    b.Finktobez = QStringLiteral("Bank");
+    b.Iant = anteile[0];
+    b.Want = anteile[1];
+    b.Zant = anteile[2];
+    b.Vant = anteile[3];
+    b.tabelle = tabelle;
+    b.satz = satz;
+    return b;
+}
+
+} // namespace
+
+TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
+{
+    // Old shares with two decimals and small amounts, where a cent is left after rounding.
+    const std::array<double, 4> aufteilungen[] = {
+        {33.33, 66.67, 0, 0}, {50, 25, 25, 0}, {25, 25, 25, 25}, {12.5, 87.5, 0, 0}, {0, 50, 50, 0}, {0, 0, 50, 50}, {0, 100, 0, 0},
+    };
+    Altbestand a;
+    a.IntegerVereinsbereiche = 4;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString(), 1}, AltKonto{210, QStringLiteral("Beiträge"), QString(), 2}};
+    AltJahr jahr{QStringLiteral("05"), {}};
+    int satz = 0;
+    for (const auto& anteile : aufteilungen)
+        for (int cent = -1000; cent <= 1000; ++cent)
+            jahr.buchungen << altBuchung(QStringLiteral("S05101.DB"), ++satz, cent / 100.0, anteile, QDate(2005, 6, 1));
+    a.jahre = {jahr};
+
+    const Sicherungsinhalt s = konvertierteSicherung(a, kNummer, QStringLiteral("Verein"), uhr);
+    ASSERT_EQ(s.jahre.size(), 1);
+    ASSERT_EQ(s.jahre[0].buchungen.size(), jahr.buchungen.size());
+    int falsch = 0;
+    for (qsizetype i = 0; i < jahr.buchungen.size(); ++i) {
+        const BuchungZeile& b = s.jahre[0].buchungen[i];
+        const Money summe = b.I_BETRAG + b.W_BETRAG + b.Z_BETRAG + b.V_BETRAG;
+        if (summe != b.BETRAG && ++falsch <= 5)
+            ADD_FAILURE() << b.BETRAG.toString(false).toStdString() << " bei " << jahr.buchungen[i].Iant << "/"
+                          << jahr.buchungen[i].Want << "/" << jahr.buchungen[i].Zant << "/" << jahr.buchungen[i].Vant
+                          << ": Bereiche ergeben " << summe.toString(false).toStdString();
+        // W keeps its own share and never takes the remainder.
+        EXPECT_EQ(b.W_BETRAG, aufteilung::Bereichsbetrag(b.BETRAG, hundertstelAusProzent(jahr.buchungen[i].Want),
+                                                         aufteilung::kHundertstelProzent))
+            << i;
+    }
+    EXPECT_EQ(falsch, 0);
+    // Each area stays within a cent of its exact share.
+    const BuchungZeile& drittel = s.jahre[0].buchungen[0];   // -10,00 at 33,33 / 66,67
+    EXPECT_EQ(drittel.I_BETRAG, euro("-3,33"));
+    EXPECT_EQ(drittel.W_BETRAG, euro("-6,67"));
+}
+
+TEST(KonvertierteSicherung, EineAbgelehnteAngabeNenntTabelleSatzFeldUndWert)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(Altbestand&)> aendern;
+        QString erwartet;   // one line of the message
+    };
+    const Fall faelle[] = {
+        {"Datum im Folgejahr", [](Altbestand& a) { a.jahre[0].buchungen[1].Datum = QDate(2006, 1, 3); },
+         QStringLiteral("Tabelle S05101.DB, Satz 2, Feld Datum (03.01.2006): Das Datum 03.01.2006 liegt nicht im "
+                        "Wirtschaftsjahr 2005 (01.01.2005 bis 31.12.2005).")},
+        {"Gegenkonto unter 100", [](Altbestand& a) { a.jahre[1].buchungen[0].Gegenkonto = 50; },
+         QStringLiteral("Tabelle S06102.DB, Satz 1, Feld Gegenkonto (50): Die Kontonummer 50 liegt unter 100.")},
+        {"Anteile nicht 100", [](Altbestand& a) { a.jahre[0].buchungen[0].Want = 40; },
+         QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (50 / 40 / 0 / 0): Die Anteile der Bereiche "
+                        "ergeben zusammen 90 %; erlaubt sind 0 oder 100.")},
+        {"Bemerkung zu lang", [](Altbestand& a) { a.jahre[0].buchungen[1].Bemerkung = QString(31, QLatin1Char('x')); },
+         QStringLiteral("Tabelle S05101.DB, Satz 2, Feld Bemerkung (\"%1\"): Der Text").arg(QString(31, QLatin1Char('x')))},
+    };
+    for (const Fall& f : faelle) {
+        Altbestand a;
+        a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString(), 1}, AltKonto{102, QStringLiteral("Kasse"), QString(), 2},
+                        AltKonto{210, QStringLiteral("Beiträge"), QString(), 3}};
+        a.jahre = {AltJahr{QStringLiteral("05"), {altBuchung(QStringLiteral("S05101.DB"), 1, 10, {50, 50, 0, 0}, QDate(2005, 2, 1)),
+                                                   altBuchung(QStringLiteral("S05101.DB"), 2, 20, {100, 0, 0, 0}, QDate(2005, 12, 31))}},
+                   AltJahr{QStringLiteral("06"), {altBuchung(QStringLiteral("S06102.DB"), 1, 5, {0, 100, 0, 0}, QDate(2006, 1, 1))}}};
+        a.jahre[1].buchungen[0].Finkto = 102;
+        f.aendern(a);
+        QTemporaryDir dir;
+        QString fehler;
+        EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr)) << f.name;
+        EXPECT_TRUE(fehler.contains(f.erwartet)) << f.name << ": " << fehler.toStdString();
+        EXPECT_FALSE(fehler.contains(QStringLiteral("Zeile"))) << f.name << ": the new file was never written";
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << f.name;
+    }
+
+    // A chart row that no year can take is named once, not once per year.
+    Altbestand a;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString(), 1}, AltKonto{50, QStringLiteral("Kasse alt"), QString(), 2}};
+    a.jahre = {AltJahr{QStringLiteral("05"), {}}, AltJahr{QStringLiteral("06"), {}}};
+    QTemporaryDir dir;
+    QString fehler;
+    EXPECT_FALSE(Datensichern(a, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr));
+    EXPECT_EQ(fehler.count(QStringLiteral("Tabelle Sktopl.DB, Satz 2, Feld Ktonr (50): ")), 1) << fehler.toStdString();
 }

@@ -2,7 +2,10 @@
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
 #include "converter/Uebergabe.h"
+#include "platform/base/Win1252.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui_db/Grenze.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,4 +86,22 @@ TEST(Form3, LeeresRahmenlosesFensterDasNachDemLaufSchliesst)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
     EXPECT_EQ(form.exitCode(), konvertierung::kUebergabeUnlesbar);
     EXPECT_FALSE(QFile::exists(dir.filePath(konvertierung::kRueckmeldedatei)));
+}
+
+TEST(Form3, EinFehlerImLaufWirdGemeldetUndDasFensterSchliesstTrotzdem)
+{
+    QTemporaryDir dir;
+    const QString ordner = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(textfile::writeLines(ordner + QStringLiteral("XQ_UEBERGABE.XQ"),
+                                     {QStringLiteral("123456"), QStringLiteral("Verein"), ordner, ordner, QStringLiteral("Kommentar")}));
+    ui::ScriptedMessages m;
+    TForm3 form(ordner + QStringLiteral("XQ_UEBERGABE.XQ"));
+    form.Umgebung.sitzungStarten = [](const QString&, QString*) -> bool {
+        throw db::Error(QStringLiteral("Das Feld Ktonr ist nicht vorhanden."));
+    };
+    form.show();
+    // The slot's boundary shows the reason; the program still ends, with a code of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    EXPECT_EQ(form.exitCode(), konvertierung::kLaufAbgebrochen);
+    EXPECT_EQ(m->texts(), QStringList{ui::abbruchText(QStringLiteral("Das Feld Ktonr ist nicht vorhanden."))});
 }

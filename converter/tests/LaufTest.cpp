@@ -93,16 +93,17 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
         const char* name;
         std::function<void(LaufTest&)> vorbereiten;
         QString nummer;
-        QByteArray antwort;
+        QString antwort;    // the first line
+        QString grund;      // in the message below it; empty: no message
     };
     const Fall faelle[] = {
-        {"Ordner ohne Jahrestabellen", [](LaufTest&) {}, QStringLiteral("123456"), "in Ordnung\r\n"},
+        {"Ordner ohne Jahrestabellen", [](LaufTest&) {}, QStringLiteral("123456"), QStringLiteral("in Ordnung"), QString()},
         {"Buchungen eines Jahres fehlen",
          [](LaufTest& t) {
              altbau::zweiJahre(t.altOrdner(), false);
              QFile::remove(t.altOrdner() + QStringLiteral("S05102.DB"));
          },
-         QStringLiteral("123456"), "Sicherung defekt\r\n"},
+         QStringLiteral("123456"), QStringLiteral("Sicherung defekt"), QStringLiteral("Die Tabelle S05102.DB fehlt.")},
         {"Kontenplan beschaedigt",
          [](LaufTest& t) {
              altbau::zweiJahre(t.altOrdner(), false);
@@ -110,15 +111,24 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
              f.open(QIODevice::ReadWrite);
              f.resize(f.size() - 7);
          },
-         QStringLiteral("123456"), "Sicherung defekt\r\n"},
+         QStringLiteral("123456"), QStringLiteral("Sicherung defekt"), QStringLiteral("Sktopl.DB")},
         {"Datenbank startet nicht",
          [](LaufTest& t) {
              altbau::zweiJahre(t.altOrdner(), false);
              t.umgebung.sitzungStarten = [](const QString&, QString*) { return false; };
          },
-         QStringLiteral("123456"), "Datenbank fehlt\r\n"},
+         QStringLiteral("123456"), QStringLiteral("Datenbank fehlt"), QString()},
         {"Vereinsnummer nicht verschluesselbar", [](LaufTest& t) { altbau::zweiJahre(t.altOrdner(), false); },
-         QStringLiteral("12x456"), "Sicherung defekt\r\n"},
+         QStringLiteral("12x456"), QStringLiteral("Sicherung defekt"), QStringLiteral("\"12x456\"")},
+        {"Buchung ausserhalb ihres Jahres",
+         [](LaufTest& t) {
+             altbau::zweiJahre(t.altOrdner(), false);
+             altbau::buchungen(t.altOrdner(), QStringLiteral("06"), 102,
+                               {{7, QDate(2006, 5, 5), 50.00, 101, 0, 0, 0, 0, 0, 0, 0, 0, QString(), QStringLiteral("in die Kasse"), 7, 102, QString()},
+                                {8, QDate(2007, 1, 2), -20.00, 1200, 100, 0, 0, 0, -20, 0, 0, 0, QString(), QStringLiteral("zu spät"), 0, 102, QString()}});
+         },
+         QStringLiteral("123456"), QStringLiteral("Sicherung defekt"),
+         QStringLiteral("Tabelle S06102.DB, Satz 2, Feld Datum (02.01.2007): Das Datum 02.01.2007 liegt nicht im Wirtschaftsjahr 2006")},
     };
     for (const Fall& f : faelle) {
         for (const QString& d : QDir(alt.path()).entryList(QDir::Files))
@@ -128,8 +138,16 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
         umgebung = standardumgebung();
         f.vorbereiten(*this);
         EXPECT_EQ(uebergabelauf(f.nummer), 0) << f.name;
-        EXPECT_EQ(inhalt(rueckmeldung()), f.antwort) << f.name;
-        const bool mitSicherung = f.antwort == "in Ordnung\r\n";
+        const QStringList zeilen = textfile::readLines(rueckmeldung()).value_or(QStringList{QStringLiteral("(fehlt)")});
+        EXPECT_EQ(zeilen.value(0), f.antwort) << f.name;
+        const QString meldung = zeilen.mid(1).join(QLatin1Char('\r'));
+        if (f.grund.isEmpty()) {
+            EXPECT_EQ(zeilen.size(), 1) << f.name;
+        } else {
+            EXPECT_TRUE(meldung.contains(f.grund)) << f.name << ": " << meldung.toStdString();
+        }
+        EXPECT_EQ(meldung, daten.meldung) << f.name << ": the message as the interactive run shows it";
+        const bool mitSicherung = f.antwort == QLatin1String("in Ordnung");
         EXPECT_EQ(QFile::exists(sicherung()), mitSicherung) << f.name;
         EXPECT_EQ(antwortdateien().size(), mitSicherung ? 2 : 1) << f.name;
     }
@@ -161,7 +179,11 @@ TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
     uhr.start();
     EXPECT_EQ(uebergabelauf(), 0);
     EXPECT_LT(uhr.elapsed(), 5000);
-    EXPECT_EQ(inhalt(rueckmeldung()), QByteArray("Sicherung defekt\r\n"));
+    const QStringList zeilen = textfile::readLines(rueckmeldung()).value_or(QStringList());
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_EQ(zeilen[0], QStringLiteral("Sicherung defekt"));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Das Lesen der alten Tabellen wurde abgebrochen, da es 1 Sekunden lang nicht vorankam.")))
+        << zeilen.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFile::exists(sicherung()));
     EXPECT_FALSE(QFile::exists(fortschritt));
 }
@@ -247,7 +269,7 @@ TEST_F(LaufTest, InteraktivAbbrechenUndFehlermeldungen)
              m.answerFile(antwortOrdner() + kDateiname);
              u.vereinsdialog = verein;
          },
-         text::sicherungDefekt()},
+         text::sicherungDefekt({QStringLiteral("Die Tabelle S06101.DB fehlt.")})},
     };
     for (const Fall& f : faelle) {
         ui::ScriptedMessages m;

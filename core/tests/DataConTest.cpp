@@ -61,7 +61,7 @@ TEST_F(DataModule, ThreeChartChangesGiveThreeLogRowsInOrderWithConsecutiveKeys)
     dc->Query_KONTENPLAN_LIVEKONTENBEZEICHNUNG->setString(QStringLiteral("Hallenmiete"));
     EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.post());
     ASSERT_TRUE(dc->Query_KONTENPLAN_LIVE.locate({QStringLiteral("KONTONUMMER")}, {qint64(410)}));
-    dc->Query_KONTENPLAN_LIVE.remove();
+    EXPECT_TRUE(dc->Query_KONTENPLAN_LIVE.remove());
     ASSERT_TRUE(dc->KontenplanMitAuditSpeichern());
     EXPECT_FALSE(k.BooleanAuditLogSchreiben);
 

@@ -82,6 +82,12 @@ TEST_F(UebergabeDialog, ErstDerHinweisDannUebergabeStartUndDieAntwortDesKonverte
     };
     const Fall faelle[] = {
         {"Sicherung defekt", QByteArray("Sicherung defekt\r\n"), false, {uebergabe::sicherungDefekt()}},
+        // the converter's own reason below its answer, shown in place of the general text
+        {"Sicherung defekt mit Grund",
+         QByteArray("Sicherung defekt\r\nDie alte Sicherung kann nicht konvertiert werden.\r\n\r\nTabelle S05101.DB, Satz 3, "
+                    "Feld Datum (03.01.2006): au\xdf" "erhalb\r\n\r\n"),
+         false, {QStringLiteral("Die alte Sicherung kann nicht konvertiert werden.\r\rTabelle S05101.DB, Satz 3, Feld Datum "
+                                "(03.01.2006): außerhalb")}},
         {"Datenbank fehlt, Nein", QByteArray("Datenbank fehlt\r\n"), false, {uebergabe::datenbankFehlt()}},
         {"Datenbank fehlt, Ja", QByteArray("Datenbank fehlt\r\n"), true, {uebergabe::datenbankFehlt(), uebergabe::keinTreiber()}},
         {"unbekannte Antwort", QByteArray("fertig\r\n"), false, {uebergabe::keineAntwort()}},

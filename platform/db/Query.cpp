@@ -1048,13 +1048,13 @@ void Query::beginInsert(Row* r)
         afterInsert(*this);
 }
 
-void Query::remove()
+bool Query::remove()
 {
     Impl& d = *m_impl;
     d.checkActive("remove");
     if (d.state == DataSetState::Insert) {
         cancel();
-        return;
+        return true;
     }
     if (d.state == DataSetState::Edit)
         cancel();
@@ -1082,7 +1082,8 @@ void Query::remove()
     d.notify(QueryEvent::RowsChanged);
     d.notify(QueryEvent::Scrolled);
     if (!d.cached)
-        d.writeNow();
+        return d.writeNow();
+    return true;
 }
 
 bool Query::post()

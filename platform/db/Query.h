@@ -120,7 +120,9 @@ public:
     void edit();
     void append();    // a new row at the end; afterInsert runs; the row joins its index place at post
     void insert();    // the same, before the current row
-    void remove();    // deletes the current row
+    // Deletes the current row; false when the delete written at once (no cached updates) failed,
+    // which leaves the row in place (lastError()).
+    [[nodiscard]] bool remove();
     [[nodiscard]] bool post(); // false when a required field is empty (lastError())
     void cancel();
 

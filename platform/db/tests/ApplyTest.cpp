@@ -42,7 +42,7 @@ TEST_F(DbTest, CachedChangesStayInvisibleUntilTheApplyAndAreWrittenInLogOrder)
     q->field(QStringLiteral("CODE")).setString(QStringLiteral("A"));
     EXPECT_TRUE(q->post());
     q->last();
-    q->remove(); // "Drei"
+    EXPECT_TRUE(q->remove()); // "Drei"
     q->append();
     setRow(*q, 9, QStringLiteral("Neun"), QStringLiteral("C")); // takes the code the deleted row held
     EXPECT_TRUE(q->post());
@@ -81,13 +81,13 @@ TEST_F(DbTest, ChangesOfOneRowMergeIntoOneLogEntry)
     q->append();
     setRow(*q, 8, QStringLiteral("Acht"), QStringLiteral("H"));
     EXPECT_TRUE(q->post());
-    q->remove();
+    EXPECT_TRUE(q->remove());
     // edit of the key, then delete: deletes the row by its original key
     q->first();
     q->edit();
     q->field(QStringLiteral("K")).setInteger(50);
     EXPECT_TRUE(q->post());
-    q->remove();
+    EXPECT_TRUE(q->remove());
     // edited and edited back: stays in the log, writes nothing (the row is gone from the table,
     // so an UPDATE would fail)
     ASSERT_TRUE(conn().executeScript(QStringLiteral("DELETE FROM T WHERE K = 2")));
@@ -139,7 +139,7 @@ TEST_F(DbTest, AFailingRowUndoesTheWholeApplyAndLeavesCacheAndLogAsTheyWere)
 
     // the same changes go through once the conflict is gone; undone ones never reach the table
     q->last();
-    q->remove();
+    EXPECT_TRUE(q->remove());
     ASSERT_EQ(q->applyUpdates(0), 0) << q->lastError().toStdString();
     EXPECT_TRUE(q->errorText().isEmpty());
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Eins neu"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Fünf")}));
@@ -154,7 +154,7 @@ TEST_F(DbTest, AnUpdateOrDeleteThatFindsNoRowFailsTheApply)
         ASSERT_TRUE(q->open());
         ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K + 10 WHERE K = 1")));
         if (deleting) {
-            q->remove();
+            EXPECT_TRUE(q->remove());
         } else {
             q->edit();
             q->field(QStringLiteral("NAME")).setString(QStringLiteral("weg"));
@@ -245,7 +245,7 @@ TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
     chart->field(QStringLiteral("NAME")).setString(QStringLiteral("Eins neu"));
     EXPECT_TRUE(chart->post());
     chart->last();
-    chart->remove();
+    EXPECT_TRUE(chart->remove());
 
     ASSERT_EQ(chart->applyUpdates(0), 0);
     db::Query log(conn());
@@ -313,7 +313,7 @@ TEST_F(DbTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce)
     q->field(QStringLiteral("NAME")).setString(QStringLiteral("sofort"));
     EXPECT_TRUE(q->post());
     q->last();
-    q->remove();
+    EXPECT_TRUE(q->remove());
     EXPECT_FALSE(q->updatesPending());
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("sofort"), QStringLiteral("Zwei")}));
     q->append();
@@ -322,4 +322,15 @@ TEST_F(DbTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce)
     EXPECT_EQ(q->recordCount(), 2);
     EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
     EXPECT_TRUE(q->lastError().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << q->lastError().toStdString();
+
+    // A delete that is refused says so and leaves the row where it was.
+    q->cancel();
+    q->first();
+    ASSERT_TRUE(conn().executeScript(QStringLiteral("UPDATE T SET K = K + 10 WHERE NAME = 'sofort'")));
+    EXPECT_FALSE(q->remove());
+    EXPECT_TRUE(q->errorText().startsWith(kFailed)) << q->errorText().toStdString();
+    EXPECT_EQ(q->recordCount(), 2);
+    EXPECT_FALSE(q->updatesPending());
+    // nothing deleted; the moved key orders it last
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Zwei"), QStringLiteral("sofort")}));
 }

@@ -1,36 +1,109 @@
+// The guard runs its work in this test program, started afresh as the child: the jobs below.
 #include "platform/paradox/Kindprozess.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
 using namespace paradox;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Held by the caller while the child runs; a copy of the caller would find it held.
+std::mutex gSperre;
+
+// The child's jobs: the first argument names one, the others are its parameters.
+QByteArray auftrag(const QStringList& a, const Voran& voran)
+{
+    const QString was = a.value(0);
+    if (was == QLatin1String("ergebnis"))
+        return QByteArray(a.value(1).toInt(), 'x') + "ende";
+    if (was == QLatin1String("argumente"))
+        return a.mid(1).join(QLatin1Char('|')).toUtf8();
+    if (was == QLatin1String("absturz"))
+        std::raise(SIGSEGV);
+    if (was == QLatin1String("ausnahme"))
+        throw std::runtime_error("kaputt");
+    if (was == QLatin1String("haenger"))
+        for (;;)
+            std::this_thread::sleep_for(10ms);
+    if (was == QLatin1String("sperre")) {
+        const std::lock_guard<std::mutex> l(gSperre);
+        return "frei";
+    }
+    if (was == QLatin1String("voran")) {
+        // calls voran for the first time span, then sleeps for the second
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.value(1).toInt());
+        while (std::chrono::steady_clock::now() < bis) {
+            voran();
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(a.value(2).toInt()));
+        return "fertig";
+    }
+    return {};
+}
+
+Kindergebnis starten(const QStringList& argumente, std::chrono::milliseconds stillstand,
+                     const std::function<void()>& beiFortschritt = {})
+{
+    return imKindprozess(eigenesProgramm(), argumente, stillstand, beiFortschritt);
+}
+
+} // namespace
+
 TEST(Kindprozess, GibtDasErgebnisDerArbeitZurueck)
 {
-    const Kindergebnis e = imKindprozess([] { return QByteArray(200000, 'x') + "ende"; }, 5s);
+    const Kindergebnis e = starten({QStringLiteral("ergebnis"), QStringLiteral("200000")}, 5s);
     ASSERT_TRUE(e.fertig()) << e.grund.toStdString();
     EXPECT_EQ(e.daten.size(), 200004) << "more than a pipe holds at once";
     EXPECT_TRUE(e.daten.endsWith("ende"));
+
+    // Arguments arrive as they were given: blanks, quotes, umlauts, an empty one.
+    const QStringList argumente = {QStringLiteral("/tmp/Alte Sicherung \"2006\"/"), QStringLiteral("Öhringen $HOME"), QString()};
+    const Kindergebnis a = starten(QStringList{QStringLiteral("argumente")} + argumente, 5s);
+    ASSERT_TRUE(a.fertig()) << a.grund.toStdString();
+    EXPECT_EQ(QString::fromUtf8(a.daten), argumente.join(QLatin1Char('|')));
 }
 
-TEST(Kindprozess, AbsturzAusnahmeUndHaengerGebenKeineDaten)
+TEST(Kindprozess, DasKindTeiltKeineSperreMitDemAufrufer)
 {
-    struct Fall { const char* name; std::function<QByteArray()> arbeit; Kindergebnis::Art art; };
+    // The caller holds a lock the whole time; a forked copy of this process would find it held
+    // and wait until the time limit.
+    std::unique_lock<std::mutex> gehalten(gSperre);
+    const Kindergebnis e = starten({QStringLiteral("sperre")}, 3s);
+    EXPECT_TRUE(e.fertig()) << e.grund.toStdString();
+    EXPECT_EQ(e.daten, QByteArray("frei"));
+}
+
+TEST(Kindprozess, AbsturzAusnahmeHaengerUndFehlendesProgrammGebenKeineDaten)
+{
+    struct Fall {
+        const char* name;
+        QString programm;
+        QString auftrag;
+        Kindergebnis::Art art;
+    };
+    const QString selbst = eigenesProgramm();
     const Fall faelle[] = {
-        {"Absturz", [] { std::raise(SIGSEGV); return QByteArray("nie"); }, Kindergebnis::Art::Abgebrochen},
-        {"Ausnahme", []() -> QByteArray { throw std::runtime_error("kaputt"); }, Kindergebnis::Art::Abgebrochen},
-        {"Haenger", [] { for (;;) std::this_thread::sleep_for(10ms); return QByteArray(); }, Kindergebnis::Art::Zeitueberschreitung},
+        {"Absturz", selbst, QStringLiteral("absturz"), Kindergebnis::Art::Abgebrochen},
+        {"Ausnahme", selbst, QStringLiteral("ausnahme"), Kindergebnis::Art::Abgebrochen},
+        {"Haenger", selbst, QStringLiteral("haenger"), Kindergebnis::Art::Zeitueberschreitung},
+        {"unbekannter Auftrag", selbst, QStringLiteral("gibt es nicht"), Kindergebnis::Art::Fertig},
+        {"kein Programm", QStringLiteral("/nirgends/Konvertierung"), QStringLiteral("ergebnis"), Kindergebnis::Art::Abgebrochen},
     };
     for (const Fall& f : faelle) {
         const auto start = std::chrono::steady_clock::now();
-        const Kindergebnis e = imKindprozess(f.arbeit, 300ms);
+        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, 500ms);
         EXPECT_EQ(e.art, f.art) << f.name;
         EXPECT_TRUE(e.daten.isEmpty()) << f.name;
-        EXPECT_FALSE(e.grund.isEmpty()) << f.name;
+        EXPECT_EQ(e.grund.isEmpty(), e.fertig()) << f.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << f.name;
     }
 }
@@ -39,37 +112,37 @@ TEST(Kindprozess, GestopptWirdNurWerNichtVorankommt)
 {
     struct Fall {
         const char* name;
-        std::chrono::milliseconds laufzeit;   // how long the work calls voran
-        std::chrono::milliseconds danachStill; // then how long it sleeps without
+        int laufzeit;     // ms the work calls voran
+        int danachStill;  // then ms it sleeps without
         Kindergebnis::Art art;
     };
-    // The limit is 200 ms of no progress.
+    // The limit is 400 ms of no progress.
     const Fall faelle[] = {
-        {"kommt voran, weit ueber die Grenze", 900ms, 0ms, Kindergebnis::Art::Fertig},
-        {"kurz still, unter der Grenze", 300ms, 80ms, Kindergebnis::Art::Fertig},
-        {"kommt voran, dann haengt sie", 300ms, 60s, Kindergebnis::Art::Zeitueberschreitung},
+        {"kommt voran, weit ueber die Grenze", 1500, 0, Kindergebnis::Art::Fertig},
+        {"kurz still, unter der Grenze", 500, 120, Kindergebnis::Art::Fertig},
+        {"kommt voran, dann haengt sie", 500, 60000, Kindergebnis::Art::Zeitueberschreitung},
     };
     for (const Fall& f : faelle) {
         int zeichen = 0;
         const auto start = std::chrono::steady_clock::now();
-        const Kindergebnis e = imKindprozess(
-            [&](const Voran& voran) {
-                const auto bis = std::chrono::steady_clock::now() + f.laufzeit;
-                while (std::chrono::steady_clock::now() < bis) {
-                    voran();
-                    std::this_thread::sleep_for(1ms);
-                }
-                std::this_thread::sleep_for(f.danachStill);
-                return QByteArray("fertig");
-            },
-            200ms, [&] { ++zeichen; });
+        const Kindergebnis e = starten({QStringLiteral("voran"), QString::number(f.laufzeit), QString::number(f.danachStill)},
+                                       400ms, [&] { ++zeichen; });
         const auto dauer = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(e.art, f.art) << f.name << ": " << e.grund.toStdString();
         EXPECT_EQ(e.daten, e.fertig() ? QByteArray("fertig") : QByteArray()) << f.name;
         EXPECT_GT(zeichen, 2) << f.name << ": the caller hears of the progress";
         if (!e.fertig()) {
             EXPECT_FALSE(e.grund.isEmpty()) << f.name;
-            EXPECT_LT(dauer, f.laufzeit + 2s) << f.name << ": stopped soon after the progress ended";
+            EXPECT_LT(dauer, std::chrono::milliseconds(f.laufzeit) + 3s) << f.name << ": stopped soon after the progress ended";
         }
     }
+}
+
+int main(int argc, char** argv)
+{
+    if (const auto code = alsKindprozess(argc, argv, auftrag))
+        return *code;
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

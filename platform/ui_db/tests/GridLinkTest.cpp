@@ -122,7 +122,7 @@ TEST_F(GridLinkTest, FollowsEditsAppendsAndDeletions)
     EXPECT_EQ(spalte(1), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwo"), QStringLiteral("Drei"), QStringLiteral("Vier")}));
 
     q->first();
-    q->remove();
+    EXPECT_TRUE(q->remove());
     EXPECT_EQ(spalte(0), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     EXPECT_EQ(view.currentIndex().row(), q->recNo() - 1);
 

@@ -1,4 +1,4 @@
-// The QApplication of the main program, so that no exception from an event handler ends it.
+// The QApplication of both programs, so that no exception from an event handler ends them.
 #pragma once
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bookings/Aufteilung.h"
+#include "core/Aufteilung.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,6 +17,7 @@ struct Fall {
     const char* z;
     const char* v;
     std::optional<Bereich> restBei;
+    int ganzes = kProzent;
 };
 
 void PrintTo(const Fall& f, std::ostream* os)
@@ -37,13 +38,14 @@ void erwarte(const Aufteilung& a, const Fall& f)
 
 class Speichern : public ::testing::TestWithParam<Fall> {};
 
-// The stored amounts: half to even on the cents, the remainder to I, else V, else Z, never W.
+// The stored amounts: half to even on the cents, the remainder to I, else V, else Z, never W;
+// shares that add up to the whole give areas that add up to the amount.
 TEST_P(Speichern, AmountsAndRemainder)
 {
     const Fall& f = GetParam();
-    const Aufteilung a = Aufteilen(geld(f.betrag), f.anteile);
+    const Aufteilung a = Aufteilen(geld(f.betrag), f.anteile, f.ganzes);
     erwarte(a, f);
-    if (f.restBei) {
+    if (f.anteile.Summe() == f.ganzes) {
         EXPECT_EQ(a.betraege.Summe(), geld(f.betrag));
     }
 }
@@ -65,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Speichern,
                              Fall{"1,00", {0, 50, 50, 0}, "0", "0,50", "0,50", "0", std::nullopt},
                              // a transfer: no split, the amount belongs to no area
                              Fall{"-50,00", {0, 0, 0, 0}, "0", "0", "0", "0", std::nullopt},
-                             Fall{"9999999999,99", {50, 50, 0, 0}, "4999999999,99", "5000000000", "0", "0", Bereich::I}));
+                             Fall{"9999999999,99", {50, 50, 0, 0}, "4999999999,99", "5000000000", "0", "0", Bereich::I},
+                             // every area rounds to 0: the cents go to the first of I, V, Z with a share
+                             Fall{"0,02", {25, 25, 25, 25}, "0,02", "0", "0", "0", Bereich::I},
+                             Fall{"-0,01", {0, 50, 50, 0}, "0", "0", "-0,01", "0", Bereich::Z},
+                             Fall{"0,01", {0, 50, 0, 50}, "0", "0", "0", "0,01", Bereich::V},
+                             // old shares with two decimals, in hundredths of a percent
+                             Fall{"100,00", {3333, 6667, 0, 0}, "33,33", "66,67", "0", "0", std::nullopt, kHundertstelProzent},
+                             Fall{"0,07", {2500, 2500, 2500, 2500}, "0,01", "0,02", "0,02", "0,02", Bereich::I, kHundertstelProzent},
+                             Fall{"10,01", {3333, 3333, 3334, 0}, "3,33", "3,34", "3,34", "0", Bereich::I, kHundertstelProzent}));
 
 class Anzeige : public ::testing::TestWithParam<Fall> {};
 

@@ -1,6 +1,6 @@
 // The last guard of the event loop: an exception that escapes an event handler becomes a
 // German message and the program goes on. Runs under the program's own application object.
-#include "app/Anwendung.h"
+#include "platform/ui_db/Anwendung.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
 

@@ -1,5 +1,5 @@
-// The arithmetic of the area split, shared by the booking frame and the booking operations so
-// that both split every amount to the same cent.
+// The arithmetic of the area split, shared by the booking frame, the booking operations and the
+// converter, so that all of them split every amount to the same cent.
 #pragma once
 
 #include "platform/base/Money.h"
@@ -12,7 +12,11 @@ namespace aufteilung {
 
 enum class Bereich { I, W, Z, V };
 
-// Whole percentages; with two areas Z and V are 0.
+// Whole percentages; with two areas Z and V are 0. The converter's old shares carry two
+// decimals: they are given in hundredths of a percent, with a whole of 10000.
+inline constexpr int kProzent = 100;
+inline constexpr int kHundertstelProzent = 10000;
+
 struct Anteile {
     int I = 0;
     int W = 0;
@@ -32,20 +36,22 @@ struct Betraege {
 struct Aufteilung {
     Betraege betraege;
     // The area that took the rounding remainder; none when nothing was left or when I, V
-    // and Z are all 0.
+    // and Z have no share.
     std::optional<Bereich> restBei;
 };
 
-// One area on its own: amount x share / 100, rounded half to even to cents.
-Money Bereichsbetrag(Money betrag, int anteil);
+// One area on its own: amount x share / ganzes, rounded half to even to cents.
+Money Bereichsbetrag(Money betrag, int anteil, int ganzes = kProzent);
 
 // Every area on its own, no remainder step.
-Betraege Einzeln(Money betrag, const Anteile& a);
+Betraege Einzeln(Money betrag, const Anteile& a, int ganzes = kProzent);
 
 // The stored area amounts of a saved booking: every area on its own, then what is left of the
-// amount goes to the first of I, V, Z that is not 0, never to W; with I, V and Z all 0 it
-// stays unassigned.
-Aufteilung Aufteilen(Money betrag, const Anteile& a);
+// amount goes to the first of I, V, Z whose amount is not 0, never to W. When those three
+// amounts are all 0 (a share too small for a cent), it goes to the first of them that has a
+// share, so that the areas add up to the amount; with no share on I, V and Z (a transfer, or
+// W alone, which leaves nothing) it stays unassigned.
+Aufteilung Aufteilen(Money betrag, const Anteile& a, int ganzes = kProzent);
 
 // What the entry block shows while a booking is typed: the remainder moves only when the
 // shares add up to exactly 100.

@@ -1,4 +1,4 @@
-#include "app/Anwendung.h"
+#include "platform/ui_db/Anwendung.h"
 
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
