@@ -231,8 +231,9 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
         tmp->setAutoRemove(true);
         if (!tmp->open())
             return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
-        if (tmp->write(content) != content.size() || !tmp->flush())
-            return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
+        // Past Qt's buffer, so that a full disk is named as such and not as an unknown error.
+        if (const int why = fileerrors::writeFd(tmp->handle(), content))
+            return fail(writeFailure(paths[i], fileerrors::reason(why)));
         if (::fsync(tmp->handle()) != 0)
             return fail(writeFailure(paths[i], fileerrors::reason(errno)));
         if (!ownerOnly)
