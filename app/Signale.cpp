@@ -1,11 +1,13 @@
 #include "app/Signale.h"
 
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -90,6 +92,12 @@ void beenden(TForm_DataCon& dc, int signal, const std::function<void()>& vorher)
 {
     if (signalErgebnis() != 0)
         return;
+    // Work behind the please-wait window (a restore) stops and rolls back first; the end
+    // follows once it has returned to the event loop.
+    if (geduldsarbeitAbbrechen()) {
+        QTimer::singleShot(20, QCoreApplication::instance(), [&dc, signal, vorher] { beenden(dc, signal, vorher); });
+        return;
+    }
     signalErgebnis() = 128 + signal;
     if (vorher)
         vorher();

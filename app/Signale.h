@@ -17,9 +17,10 @@ namespace signale {
 // false: the pipe could not be made (*fehler says why).
 bool installieren(std::function<void(int signal)> beenden, QString* fehler = nullptr);
 
-// The end on a signal: every open dialog is rejected, an open transaction rolled back, the
-// database detached and every event loop left, with 128 + signal as the program's result.
-// No end processing runs; vorher (the main window's mark) is called first.
+// The end on a signal: work that can stop (Geduldsarbeit) is asked to and waited for; then
+// every open dialog is rejected, an open transaction rolled back, the database detached and
+// every event loop left, with 128 + signal as the program's result. No end processing runs;
+// vorher (the main window's mark) is called first.
 void beenden(TForm_DataCon& dc, int signal, const std::function<void()>& vorher);
 
 // 128 + the signal once the program ends on one, else 0; the main block checks it before it

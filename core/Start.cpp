@@ -140,6 +140,11 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
         if (line.trimmed().isEmpty())
             continue;
         auto fehler = [&](const QString& was) { return fehlerIn(nr, was); };
+        // Fields beyond the sixth would be lost without a word.
+        const qsizetype felder = line.count(QLatin1Char('\t')) + 1;
+        if (felder > 6)
+            return fehler(QStringLiteral("Die Zeile hat %1 Felder (erwartet sind sechs durch Tabulatoren getrennte Felder).")
+                              .arg(felder));
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 6)
             return fehler(QStringLiteral("Es fehlen Felder (erwartet sind sechs durch Tabulatoren getrennte Felder)."));
@@ -150,7 +155,7 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
         z.kontonummer = f[2].toInt(&ok2);
         z.kontenbezeichnung = f[3];
         z.bereichLang = f[4];
-        z.bereichKurz = f.mid(5).join(QLatin1Char('\t')).left(1);
+        z.bereichKurz = f[5].left(1);
         if (z.vereinsart.isEmpty() || z.vereinsart.size() > 30)
             return fehler(QStringLiteral("Die Vereinsart muss 1 bis 30 Zeichen lang sein."));
         if (!ok1 || (z.anzahlBereiche != 2 && z.anzahlBereiche != 4))
@@ -165,9 +170,14 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
             return fehler(QStringLiteral("Das Kürzel des Vereinsbereichs fehlt."));
         const std::pair<const QString*, const char*> texte[] = {
             {&z.vereinsart, "Die Vereinsart"}, {&z.kontenbezeichnung, "Die Kontenbezeichnung"}, {&z.bereichLang, "Der Vereinsbereich"}};
-        for (const auto& [text, was] : texte)
+        for (const auto& [text, was] : texte) {
             if (std::any_of(text->begin(), text->end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
                 return fehler(QStringLiteral("%1 enthält ein Steuerzeichen.").arg(QString::fromUtf8(was)));
+            // A file in UTF-8 can hold characters the database cannot store.
+            if (const QString zeichen = win1252::firstUnencodable(*text); !zeichen.isEmpty())
+                return fehler(QStringLiteral("%1 enthält das Zeichen \"%2\", das die Datenbank nicht speichern kann.")
+                                  .arg(QString::fromUtf8(was), zeichen));
+        }
         rows.push_back(z);
         zeilenNr.push_back(nr);
     }

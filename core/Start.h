@@ -45,9 +45,10 @@ struct Vorlageart {
 };
 const std::vector<Vorlageart>& angeboteneVorlagen();
 
-// Reads and checks the whole template file (lines ended by CR LF, LF or CR); blank lines are
-// skipped. On the first bad line, a German message that names it; so too when the rows of an
-// offered template are missing.
+// Reads and checks the whole template file (lines ended by CR LF, LF or CR; Windows-1252, or
+// UTF-8 where the file is that); blank lines are skipped. A line holds exactly six fields. On
+// the first bad line, a German message that names it; so too when the rows of an offered
+// template are missing.
 std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString& pfad);
 
 } // namespace start

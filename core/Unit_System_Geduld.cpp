@@ -33,3 +33,47 @@ void geduldSchliessen()
     if (Form_System_Geduld)
         Form_System_Geduld->close();
 }
+
+namespace {
+
+int g_laufend = 0;
+bool g_abbrechen = false;
+
+} // namespace
+
+Geduldsarbeit::Geduldsarbeit(QWidget* gesperrt)
+    : m_gesperrt(gesperrt)
+{
+    ++g_laufend;
+    if (m_gesperrt) {
+        m_warAktiv = m_gesperrt->isEnabled();
+        m_gesperrt->setEnabled(false);
+    }
+    geduldZeigen();
+    m_seit.start();
+}
+
+Geduldsarbeit::~Geduldsarbeit()
+{
+    geduldSchliessen();
+    if (m_gesperrt)
+        m_gesperrt->setEnabled(m_warAktiv);
+    --g_laufend;
+}
+
+bool Geduldsarbeit::weiter()
+{
+    if (!g_abbrechen && m_seit.elapsed() >= 100) {
+        QCoreApplication::processEvents();
+        m_seit.restart();
+    }
+    return !g_abbrechen;
+}
+
+bool Geduldsarbeit::abgebrochen() const { return g_abbrechen; }
+
+bool geduldsarbeitAbbrechen()
+{
+    g_abbrechen = true;
+    return g_laufend > 0;
+}

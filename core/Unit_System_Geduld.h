@@ -1,6 +1,8 @@
 // The please-wait window, shared by all subsystems.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 // The please-wait window around long work; shown without being modal. Windows of every
@@ -18,3 +20,29 @@ extern TForm_System_Geduld* Form_System_Geduld;
 // Show and close the global window, where there is one (tests and the converter run without).
 void geduldZeigen();
 void geduldSchliessen();
+
+// Long work that the end of the program may stop. While the object lives, the please-wait
+// window is shown and gesperrt (the window the work runs for) takes no input. The work calls
+// weiter() often: it lets the windows paint and the system's events through, at most ten
+// times a second, and returns false once the end of the program has asked the work to stop;
+// the work then undoes what it began and returns.
+class Geduldsarbeit {
+public:
+    explicit Geduldsarbeit(QWidget* gesperrt = nullptr);
+    ~Geduldsarbeit();
+    Geduldsarbeit(const Geduldsarbeit&) = delete;
+    Geduldsarbeit& operator=(const Geduldsarbeit&) = delete;
+
+    bool weiter();
+    // The end of the program has asked the work to stop.
+    bool abgebrochen() const;
+
+private:
+    QPointer<QWidget> m_gesperrt;
+    bool m_warAktiv = true;
+    QElapsedTimer m_seit;
+};
+
+// For the end of the program: asks running work to stop at its next weiter(). True while such
+// work runs: the end waits until it has returned. Once asked, every later work stops at once.
+bool geduldsarbeitAbbrechen();

@@ -256,22 +256,17 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund)
     }
     QByteArray block;
     while (!kern && !(block = von.read(1 << 20)).isEmpty()) {
-        // A short write is followed by one that says why.
-        for (qsizetype geschrieben = 0; geschrieben < block.size();) {
-            const qint64 n = nach.write(block.constData() + geschrieben, block.size() - geschrieben);
-            if (n <= 0) {
-                grund = schreibfehlerText(ziel, fileerrors::reason(nach));
-                return false;
-            }
-            geschrieben += n;
+        if (const int fehlernummer = fileerrors::writeFd(nach.handle(), block)) {
+            grund = schreibfehlerText(ziel, fileerrors::reason(fehlernummer));
+            return false;
         }
     }
     if (von.error() != QFileDevice::NoError) {
         grund = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(quelle, fileerrors::reason(von));
         return false;
     }
-    if (!nach.flush() || ::fsync(nach.handle()) != 0) {
-        grund = schreibfehlerText(ziel, nach.error() != QFileDevice::NoError ? fileerrors::reason(nach) : fileerrors::reason(errno));
+    if (::fsync(nach.handle()) != 0) {
+        grund = schreibfehlerText(ziel, fileerrors::reason(errno));
         return false;
     }
     nach.close();

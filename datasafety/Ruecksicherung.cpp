@@ -36,6 +36,46 @@ private:
     TForm_DataCon& m_dc;
 };
 
+// Asks the caller whether to go on, and keeps a stop once it was asked for.
+class Fortgang {
+public:
+    explicit Fortgang(const std::function<bool()>& weiter) : m_weiter(weiter) {}
+    bool operator()()
+    {
+        if (!m_gestoppt && m_weiter && !m_weiter())
+            m_gestoppt = true;
+        return !m_gestoppt;
+    }
+    bool gestoppt() const { return m_gestoppt; }
+
+private:
+    const std::function<bool()>& m_weiter;
+    bool m_gestoppt = false;
+};
+
+// While the bookings are written, the caller is asked every few hundred rows; a stop fails the
+// row in hand, and the apply ends there.
+class ZwischenhaltBeimSchreiben {
+public:
+    ZwischenhaltBeimSchreiben(db::Query& q, Fortgang& fortgang) : m_q(q), m_vorher(q.onUpdateRecord)
+    {
+        q.onUpdateRecord = [this, &fortgang](db::Query& query, db::UpdateKind art, db::UpdateAction& aktion) {
+            if (m_vorher)
+                m_vorher(query, art, aktion);
+            if (++m_zeilen % 500 == 0 && !fortgang())
+                aktion = db::UpdateAction::Fail;
+        };
+    }
+    ~ZwischenhaltBeimSchreiben() { m_q.onUpdateRecord = m_vorher; }
+    ZwischenhaltBeimSchreiben(const ZwischenhaltBeimSchreiben&) = delete;
+    ZwischenhaltBeimSchreiben& operator=(const ZwischenhaltBeimSchreiben&) = delete;
+
+private:
+    db::Query& m_q;
+    std::function<void(db::Query&, db::UpdateKind, db::UpdateAction&)> m_vorher;
+    int m_zeilen = 0;
+};
+
 void setzen(db::Field* f, const std::optional<QDate>& d)
 {
     if (d)
@@ -57,13 +97,23 @@ bool oeffnenLeer(db::Query& q, const QString& tabelle, const QString& vereinsspa
     return q.open();
 }
 
-bool loeschen(db::Query& hilfe, const QString& tabelle, const QString& vereinsspalte, const QString& verein, int jahr)
+bool loeschen(db::Query& hilfe, const QString& tabelle, const QString& vereinsspalte, const QString& verein, int jahr,
+              Fortgang& fortgang)
 {
+    // In parts: a year of many bookings takes seconds, and a stop need not wait for all of it.
+    constexpr int kTeil = 2000;
     hilfe.close();
-    hilfe.setSQL(QStringLiteral("DELETE FROM %1 WHERE JAHR = :JAHR AND %2 = :VEREIN").arg(tabelle, vereinsspalte));
+    hilfe.setSQL(QStringLiteral("DELETE FROM %1 WHERE JAHR = :JAHR AND %2 = :VEREIN ROWS %3").arg(tabelle, vereinsspalte).arg(kTeil));
     hilfe.setParam(QStringLiteral("JAHR"), qint64(jahr));
     hilfe.setParam(QStringLiteral("VEREIN"), verein);
-    return hilfe.execSQL();
+    for (;;) {
+        if (!hilfe.execSQL())
+            return false;
+        if (hilfe.rowsAffected() < kTeil)
+            return true;
+        if (!fortgang())
+            return false;
+    }
 }
 
 bool kontenplanAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::KontenplanZeile& z, int jahr)
@@ -166,7 +216,8 @@ QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZ
 }
 
 // The year's rows in the database are replaced; false with the reason in grund.
-bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j, const db::Transaction& tx, QString& grund)
+bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j, const db::Transaction& tx, Fortgang& fortgang,
+              QString& grund)
 {
     const QString& verein = k.StringAktVereinsNummer;
     const QString vereinsnummer = QStringLiteral("VEREINSNUMMER");
@@ -176,9 +227,9 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
     };
 
     db::Query& hilfe = dc.Query_Help;
-    if (!loeschen(hilfe, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), vereinsnummer, verein, j.jahr)
-        || !loeschen(hilfe, QStringLiteral("QORXQ_BUCHUNGEN"), vereinsnummer, verein, j.jahr)
-        || !loeschen(hilfe, QStringLiteral("QORXQ_AUDITLOG"), QStringLiteral("VEREINNUMMER"), verein, j.jahr))
+    if (!loeschen(hilfe, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), vereinsnummer, verein, j.jahr, fortgang)
+        || !loeschen(hilfe, QStringLiteral("QORXQ_BUCHUNGEN"), vereinsnummer, verein, j.jahr, fortgang)
+        || !loeschen(hilfe, QStringLiteral("QORXQ_AUDITLOG"), QStringLiteral("VEREINNUMMER"), verein, j.jahr, fortgang))
         return fehlgeschlagen(QStringLiteral("Die bisherigen Daten des Jahres lassen sich nicht löschen"), hilfe);
 
     const OhneStempel ohneStempel(dc);
@@ -197,12 +248,20 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
     if (!oeffnenLeer(buchungen, QStringLiteral("QORXQ_BUCHUNGEN"), vereinsnummer, verein, j.jahr))
         return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht öffnen"), buchungen);
     const QList<std::optional<qint32>> storno = stornoschluesselNeu(j.buchungen, k.IntegerSchluesselBuchungen);
-    for (qsizetype i = 0; i < j.buchungen.size(); ++i)
+    for (qsizetype i = 0; i < j.buchungen.size(); ++i) {
         if (!buchungAnhaengen(dc, k, j.buchungen[i], storno[i], j.jahr))
             return fehlgeschlagen(QStringLiteral("Eine Buchung lässt sich nicht übernehmen"), buchungen);
-    if (buchungen.applyUpdates(0) != 0)
-        return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht speichern"), buchungen);
+        if (i % 1000 == 999 && !fortgang())
+            return false;
+    }
+    {
+        const ZwischenhaltBeimSchreiben zwischenhalt(buchungen, fortgang);
+        if (buchungen.applyUpdates(0) != 0)
+            return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht speichern"), buchungen);
+    }
 
+    if (!fortgang())
+        return false;
     if (!dc.Finanzkontenumbuchungenkorregieren()) {
         grund = QStringLiteral("Die Umbuchungen lassen sich nicht einander zuordnen: ") + tx.error();
         return false;
@@ -217,7 +276,14 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
     if (auditlog.applyUpdates(0) != 0)
         return fehlgeschlagen(QStringLiteral("Das Änderungsprotokoll lässt sich nicht speichern"), auditlog);
     auditlog.commitUpdates();
-    return true;
+    // The last chance to stop before the commit.
+    return fortgang();
+}
+
+QString abgebrochen(int jahr)
+{
+    return QStringLiteral("Das Zurückladen des Buchungsjahres %1 wurde abgebrochen; die Daten des Jahres bleiben, wie sie "
+                          "waren.").arg(jahr);
 }
 
 } // namespace
@@ -227,8 +293,10 @@ QString erfolgsmeldung(int jahr)
     return QStringLiteral("Das Buchungsjahr %1 wurde erfolgreich zurückgeladen.").arg(jahr);
 }
 
-Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLadeFileUebergabe, int jahr)
+Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLadeFileUebergabe, int jahr,
+                         const std::function<bool()>& weiter)
 {
+    Fortgang fortgang(weiter);
     // Everything of the year is read and checked before the database is touched.
     sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(StringLadeFileUebergabe, k.StringAktVereinsNummer, jahr);
     if (gelesen.status != sicherung::Lesestatus::Ok || !gelesen.daten)
@@ -241,6 +309,9 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
     for (sicherung::KontenplanZeile& z : gelesen.daten->jahr.kontenplan)
         z.ANZAHL_BEREICHE = QString::number(bereiche);
 
+    if (!fortgang())
+        return Ergebnis::Fehler(abgebrochen(jahr));
+
     const int schluesselKontenplan = k.IntegerSchluesselKONTENPLAN_LIVE;
     const int schluesselBuchungen = k.IntegerSchluesselBuchungen;
     const int schluesselAuditLog = k.IntegerSchluesselAUDITLOG;
@@ -252,7 +323,7 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
     {
         db::Transaction tx(dc.FDConnection_QORXQ);
         try {
-            ok = ersetzen(dc, k, gelesen.daten->jahr, tx, grund);
+            ok = ersetzen(dc, k, gelesen.daten->jahr, tx, fortgang, grund);
         } catch (const db::Error& e) {
             ok = false;
             grund = e.message();
@@ -276,6 +347,8 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
     k.IntegerSchluesselKONTENPLAN_LIVE = schluesselKontenplan;
     k.IntegerSchluesselBuchungen = schluesselBuchungen;
     k.IntegerSchluesselAUDITLOG = schluesselAuditLog;
+    if (fortgang.gestoppt())
+        return Ergebnis::Fehler(abgebrochen(jahr));
     return Ergebnis::Fehler(QStringLiteral("Das Buchungsjahr %1 konnte nicht zurückgeladen werden; die Daten des Jahres "
                                            "bleiben, wie sie waren.\r\r").arg(jahr)
                             + grund);

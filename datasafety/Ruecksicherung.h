@@ -4,6 +4,7 @@
 #include "core/Ergebnis.h"
 
 #include <QString>
+#include <functional>
 
 class TForm_DataCon;
 struct Kontext;
@@ -15,7 +16,10 @@ namespace datensicherung {
 // pairing; the club row, the working context and the other years stay as they are. The year
 // is read and checked completely first; the deletions, the new rows and the pairing are then
 // written in one transaction: all of it or, with the reason returned, nothing.
-Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLadeFileUebergabe, int jahr);
+// weiter is asked again and again while the work goes on (a few times a second of it); when
+// it answers false, the restore stops there and rolls back, and the year stays as it was.
+Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLadeFileUebergabe, int jahr,
+                         const std::function<bool()>& weiter = {});
 
 // "Das Buchungsjahr 2023 wurde erfolgreich zurückgeladen."
 QString erfolgsmeldung(int jahr);

@@ -150,9 +150,19 @@ void TForm_System_Datensicherung::CornerButtonDateiLadenClick()
     Inhaltladen(datei);
 }
 
+bool TForm_System_Datensicherung::jahreslisteLesen(const QString& datei, sicherung::Jahresliste& liste)
+{
+    // A backup of many bookings takes a while to read.
+    const Geduldsarbeit arbeit(this);
+    liste = sicherung::leseJahreslisteAusDatei(datei);
+    return !arbeit.abgebrochen();
+}
+
 void TForm_System_Datensicherung::Inhaltladen(const QString& StringLadeFileUebergabe)
 {
-    const sicherung::Jahresliste liste = sicherung::leseJahreslisteAusDatei(StringLadeFileUebergabe);
+    sicherung::Jahresliste liste;
+    if (!jahreslisteLesen(StringLadeFileUebergabe, liste))
+        return;
     if (liste.status == sicherung::Jahresliste::Status::KeineSicherungsdatei) {
         const QString ordner = paths::withSlash(QFileInfo(StringLadeFileUebergabe).absolutePath());
         if (uebergabe::alteSicherung(ordner)) {
@@ -198,10 +208,13 @@ void TForm_System_Datensicherung::Konvertieren(const QString& sicherungsordner)
     if (geschlossen)
         return;
     switch (antwort) {
-    case uebergabe::Antwort::InOrdnung:
+    case uebergabe::Antwort::InOrdnung: {
         StringDateiname = datensicherung::temporaerdatei(m_k);
-        jahreZeigen(sicherung::leseJahreslisteAusDatei(StringDateiname));
+        sicherung::Jahresliste liste;
+        if (jahreslisteLesen(StringDateiname, liste))
+            jahreZeigen(liste);
         break;
+    }
     case uebergabe::Antwort::DatenbankFehlt:
         // There is no driver to install here.
         if (ui::question(uebergabe::datenbankFehlt()))
@@ -246,7 +259,16 @@ void TForm_System_Datensicherung::Datenherstellen(const QString& StringLadeFileU
         return;
     }
     const int jahr = markiert->text().mid(kPraefix.size(), 4).toInt();
-    const Ergebnis e = datensicherung::Datenherstellen(m_dc, m_k, StringLadeFileUebergabe, jahr);
+    Ergebnis e;
+    bool abgebrochen = false;
+    {
+        Geduldsarbeit arbeit(this);
+        e = datensicherung::Datenherstellen(m_dc, m_k, StringLadeFileUebergabe, jahr, [&arbeit] { return arbeit.weiter(); });
+        abgebrochen = arbeit.abgebrochen();
+    }
+    // The program ends now; no message holds it up.
+    if (abgebrochen)
+        return;
     ui::message(e ? datensicherung::erfolgsmeldung(jahr) : e.meldung());
 }
 

@@ -69,6 +69,8 @@ protected:
 private:
     void panelZeigen(bool jahre);
     void jahreZeigen(const sicherung::Jahresliste& liste);
+    // Behind the please-wait window; false when the program is to end meanwhile.
+    bool jahreslisteLesen(const QString& datei, sicherung::Jahresliste& liste);
     void Konvertieren(const QString& sicherungsordner);
     // One pause with the dialog disabled; false when the dialog was closed meanwhile.
     bool abwarten();

@@ -1,5 +1,7 @@
 #include "core/Start.h"
 
+#include "platform/base/Win1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +93,13 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
          "Das Konto 999 steht schon einmal", 4},
         {"Andere Vereine\t2\t700\tMie\x01te\tAusgaben zuteilbar\tA", "Kontenbezeichnung enthält ein Steuerzeichen"},
         {"Andere \x7fVereine\t2\t700\tMiete\tAusgaben zuteilbar\tA", "Vereinsart enthält ein Steuerzeichen"},
+        // more fields than the format has, as fewer
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tA\tI", "Die Zeile hat 7 Felder"},
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tA\t", "Die Zeile hat 7 Felder"},
+        {"Andere Vereine\t2\t700\tMiete\tAusgaben zuteilbar\tA" + QByteArray(100000, '\t'), "Die Zeile hat 100006 Felder"},
+        // a file in UTF-8 with a character the database has no place for
+        {"Andere Vereine\t2\t700\tMiete Fr\xc5\x91hlich\tAusgaben zuteilbar\tA",
+         "Die Kontenbezeichnung enthält das Zeichen \"\xc5\x91\", das die Datenbank nicht speichern kann."},
     };
     for (const auto& c : bad) {
         schreibe(p, "Andere Vereine\t2\t100\tKasse\tFinanzkonto\tF\r\n\r\n" + c.zeile + "\r\n" + andere);
@@ -99,6 +108,36 @@ TEST(Vorlagedatei, ReadsEveryLineOrNamesTheBadOne)
         const QString msg = std::get<QString>(r);
         EXPECT_TRUE(msg.contains(QStringLiteral("Zeile %1:").arg(c.nr))) << msg.toStdString();
         EXPECT_TRUE(msg.contains(QString::fromUtf8(c.teil))) << msg.toStdString();
+    }
+}
+
+// Editors save in UTF-8 today; such a file reads as it was written, with or without the byte
+// order mark, as does the same file in Windows-1252.
+TEST(Vorlagedatei, ReadsUtf8AndWindows1252Alike)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("KONTENVORLAGE.XQS"));
+    const QString zeilen = QStringLiteral(
+        "Heidegildeverein\t2\t100\tKasse\tFinanzkonto\tF\r\nAndere Vereine\t2\t100\tKasse\tFinanzkonto\tF\r\n"
+        "Andere Vereine\t4\t100\tKasse\tFinanzkonto\tF\r\n"
+        "Andere Vereine\t4\t200\tSpenden für Jugendförderung\tEinnahmen ideell\tI\r\n"
+        "Andere Vereine\t4\t600\tGebühren (€ 5)\tAusgaben zuteilbar\tA\r\n");
+    struct Case { const char* name; QByteArray inhalt; };
+    const Case cases[] = {
+        {"UTF-8", zeilen.toUtf8()},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + zeilen.toUtf8()},
+        {"Windows-1252", win1252::encode(zeilen)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        schreibe(p, c.inhalt);
+        const auto r = start::vorlagedateiLesen(p);
+        ASSERT_TRUE(std::holds_alternative<std::vector<start::Vorlagezeile>>(r)) << std::get<QString>(r).toStdString();
+        const auto& rows = std::get<std::vector<start::Vorlagezeile>>(r);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[0].vereinsart.toStdString(), "Heidegildeverein");
+        EXPECT_EQ(rows[3].kontenbezeichnung.toStdString(), "Spenden für Jugendförderung");
+        EXPECT_EQ(rows[4].kontenbezeichnung.toStdString(), "Gebühren (€ 5)");
     }
 }
 

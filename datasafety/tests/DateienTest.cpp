@@ -1,7 +1,9 @@
 // The slot rule of the rolling backup and the copy to a destination; files only, no database
-// (the copy test lowers the file size limit of the process for a moment).
+// (the copy test lowers the file size limit of the process for a moment, and mounts small file
+// systems where the machine allows it).
 #include "core/Kontext.h"
 #include "datasafety/Datensicherung.h"
+#include "tests/support/KleinesDateisystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -132,6 +136,8 @@ struct Kopierfall {
     const char* grund;  // part of the reason
     bool nurOhneRoot = false;
     bool grenze = false;
+    const char* dateisystem = nullptr; // the size of a file system of its own that holds the target
+    bool nurLesen = false;             // that file system is mounted read-only
 };
 
 TEST_F(Dateien, EineMisslungeneKopieLaesstDasAlteZielUndKeineZwischendatei)
@@ -141,6 +147,9 @@ TEST_F(Dateien, EineMisslungeneKopieLaesstDasAlteZielUndKeineZwischendatei)
         {"Ziel ist ein Ordner", "Ordner", [](QTemporaryDir& d) { QDir(d.path()).mkdir(QStringLiteral("Ordner")); },
          "Das ist ein Ordner"},
         {"Datenträger voll", "Sicherung.XQS", [](QTemporaryDir&) {}, "zu groß", false, true},
+        {"kleiner Datenträger voll", "Sicherung.XQS", [](QTemporaryDir&) {}, "Der Datenträger ist voll", false, false, "32k"},
+        {"Datenträger schreibgeschützt", "Sicherung.XQS", [](QTemporaryDir&) {}, "Das Dateisystem ist schreibgeschützt", false,
+         false, "32k", true},
         {"kein Schreibrecht im Ordner", "nurlesen/Sicherung.XQS",
          [](QTemporaryDir& d) {
              QDir(d.path()).mkdir(QStringLiteral("nurlesen"));
@@ -155,8 +164,18 @@ TEST_F(Dateien, EineMisslungeneKopieLaesstDasAlteZielUndKeineZwischendatei)
             continue; // the owner of everything may write anywhere
         QTemporaryDir d;
         ASSERT_TRUE(d.isValid());
-        const QString ziel = d.filePath(QString::fromUtf8(f.ziel));
+        std::optional<KleinesDateisystem> fs;
+        if (f.dateisystem) {
+            fs.emplace(f.dateisystem, f.nurLesen);
+            if (!fs->ok()) {
+                std::cout << "skipped: " << fs->grund().toStdString() << "\n";
+                continue;
+            }
+        }
+        const QString ziel = fs ? fs->pfad(QString::fromUtf8(f.ziel)) : d.filePath(QString::fromUtf8(f.ziel));
         schreiben(d.filePath(QStringLiteral("Sicherung.XQS")), "alt");
+        if (fs && !f.nurLesen)
+            schreiben(ziel, "alt");
         f.vorbereiten(d);
         const QStringList vorher = QDir(QFileInfo(ziel).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const QByteArray alt = lesen(ziel);

@@ -454,6 +454,49 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
 }
 
 // Each reversal points at its own original after the round trip, as the ledger pairs them.
+// The end of the program may stop a restore at any point where it asks; the year then stays
+// as it was, and a year of many bookings is asked about again and again while it is written.
+TEST_F(Ruecksicherung, EinHaltWaehrendDesZurueckladensLaesstDasJahrWieEsWar)
+{
+    bestand();
+    ASSERT_TRUE(sql(QStringLiteral(
+        "INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, VEREINSNUMMER, JAHR, BELEGNUMMER, DATUM, BETRAG, BEMERKUNG, "
+        "FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG, GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG, I_ANTEIL, W_ANTEIL, Z_ANTEIL, "
+        "V_ANTEIL, I_BETRAG, FINGEGENKTO, ANGELEGT_VON, ANGELEGT_DATUM, ANGELEGT_ZEIT) "
+        "SELECT FIRST 2500 1000 + ROW_NUMBER() OVER (), '123456', 2023, 10 + ROW_NUMBER() OVER (), '2023-04-01', 2.5, "
+        "'Spende', 100, 'Konto 100', 200, 'Gegenkonto 200', 100, 0, 0, 0, 2.5, 0, 'Erika', '2023-04-01', '10:00' "
+        "FROM RDB$RELATION_FIELDS A CROSS JOIN RDB$RELATION_FIELDS B")))
+        << dc->Query_Help.lastError().toStdString();
+    schluesselLesen();
+    const Jahr gesichert = jahr(2023);
+    sichern();
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET BEMERKUNG = 'nach der Sicherung' WHERE SCHLUESSEL = 1000")));
+    const QStringList vorher = alles();
+    const Kontext kVorher = k;
+
+    // Stops at the first question, then at the second, and so on, until the restore gets
+    // through without one.
+    int halt = 1;
+    for (;; ++halt) {
+        SCOPED_TRACE(halt);
+        int gefragt = 0;
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, sicherung, 2023, [&] { return ++gefragt < halt; });
+        if (e.ok())
+            break;
+        EXPECT_EQ(e.meldung().toStdString(), "Das Zurückladen des Buchungsjahres 2023 wurde abgebrochen; die Daten des Jahres "
+                                             "bleiben, wie sie waren.");
+        EXPECT_EQ(gefragt, halt) << "asked again after the stop";
+        ASSERT_EQ(alles(), vorher);
+        EXPECT_EQ(k.IntegerSchluesselBuchungen, kVorher.IntegerSchluesselBuchungen);
+        EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
+        EXPECT_EQ(k.IntegerSchluesselAUDITLOG, kVorher.IntegerSchluesselAUDITLOG);
+        ASSERT_LT(halt, 100);
+    }
+    // 2505 bookings deleted in parts, appended and written: asked every few hundred rows
+    EXPECT_GE(halt - 1, 10);
+    EXPECT_EQ(jahr(2023), gesichert);
+}
+
 TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
 {
     verein(QStringLiteral("123456"), k.StringAktVereinsname);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <cerrno>
+#include <unistd.h>
 
 namespace fileerrors {
 
@@ -15,12 +16,16 @@ struct Entry {
 
 const Entry kTable[] = {
     {ENOENT, "Datei oder Ordner nicht vorhanden"},
+    {ENOTDIR, "Ein Teil des Pfades ist kein Ordner"},
+    {ENAMETOOLONG, "Der Pfad ist zu lang"},
     {EACCES, "Keine Berechtigung"},
     {EPERM, "Keine Berechtigung"},
     {EISDIR, "Das ist ein Ordner"},
     {ENOSPC, "Der Datenträger ist voll"},
+    {EDQUOT, "Der zugeteilte Speicherplatz auf dem Datenträger ist aufgebraucht"},
     {EFBIG, "Die Datei ist für den Datenträger zu groß"},
     {EROFS, "Das Dateisystem ist schreibgeschützt"},
+    {EIO, "Der Datenträger meldet einen Lese- oder Schreibfehler"},
 };
 
 } // namespace
@@ -46,6 +51,26 @@ QString reason(const QFileDevice& file)
     if (text == QCoreApplication::translate("QIODevice", "file to open is a directory"))
         return reason(EISDIR);
     return text;
+}
+
+int writeFd(int fd, const QByteArray& content) { return writeFd(fd, content.constData(), content.size()); }
+
+int writeFd(int fd, const char* data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, std::size_t(size - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        // A write of nothing where something was asked for: the device takes no more.
+        if (n == 0)
+            return ENOSPC;
+        written += n;
+    }
+    return 0;
 }
 
 } // namespace fileerrors

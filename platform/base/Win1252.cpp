@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -153,9 +155,21 @@ std::optional<QStringList> readLinesAnyEnd(const QString& path)
     const std::optional<QByteArray> bytes = readAll(path);
     if (!bytes)
         return std::nullopt;
+    QByteArray all = *bytes;
+    // Windows-1252 text with umlauts is never valid UTF-8, so the two cannot be mistaken.
+    const bool bom = all.startsWith("\xEF\xBB\xBF");
+    const bool beyondAscii = std::any_of(all.cbegin(), all.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    bool utf8 = false;
+    if (bom || beyondAscii) {
+        QStringDecoder probe(QStringDecoder::Utf8);
+        const QString decoded = probe.decode(all); // the decoder works only when its result is taken
+        utf8 = !probe.hasError();
+    }
+    if (utf8 && bom)
+        all.remove(0, 3);
     QStringList lines;
-    for (const QByteArray& line : splitLines(*bytes))
-        lines.append(win1252::decode(line));
+    for (const QByteArray& line : splitLines(all))
+        lines.append(utf8 ? QString::fromUtf8(line) : win1252::decode(line));
     return lines;
 }
 
@@ -231,8 +245,9 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
         tmp->setAutoRemove(true);
         if (!tmp->open())
             return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
-        if (tmp->write(content) != content.size() || !tmp->flush())
-            return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
+        // Past Qt's buffer, so that a full disk is named as such and not as an unknown error.
+        if (const int why = fileerrors::writeFd(tmp->handle(), content))
+            return fail(writeFailure(paths[i], fileerrors::reason(why)));
         if (::fsync(tmp->handle()) != 0)
             return fail(writeFailure(paths[i], fileerrors::reason(errno)));
         if (!ownerOnly)

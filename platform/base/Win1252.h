@@ -33,7 +33,10 @@ std::optional<QStringList> readLines(const QString& path);
 // The lines of raw bytes, each ended by CR LF, LF or a CR alone (files written by other
 // programs); a last line without an end counts, nothing after the last end does.
 QList<QByteArray> splitLines(const QByteArray& bytes);
-// readLines with those line ends.
+// readLines with those line ends, for files that people write with editors of their own: a
+// file that is valid UTF-8 and holds characters beyond ASCII (or begins with UTF-8's byte
+// order mark) is read as UTF-8, any other as Windows-1252. Such a file can hold characters
+// that Windows-1252 has no place for.
 std::optional<QStringList> readLinesAnyEnd(const QString& path);
 
 // Writes every line followed by CR LF, through a temporary file in the same folder that is

@@ -1,5 +1,8 @@
 #include "platform/db/Engine.h"
 
+#include "platform/base/Dateifehler.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ibase.h>
@@ -51,13 +54,95 @@ IMaster* master()
     return m;
 }
 
+namespace {
+
+// What a status vector says, as far as the German sentence needs it.
+struct Failure {
+    std::vector<intptr_t> codes;
+    QString operation; // the first text after an I/O error: "open", "read", "write", "lock", ...
+    QStringList texts;
+    int systemError = 0; // errno
+};
+
+Failure failureOf(const intptr_t* v)
+{
+    Failure f;
+    bool afterIo = false;
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        switch (kind) {
+        case isc_arg_gds:
+            f.codes.push_back(*v);
+            afterIo = *v == isc_io_error;
+            ++v;
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted: {
+            const QString t = QString::fromUtf8(reinterpret_cast<const char*>(*v++));
+            if (afterIo && f.operation.isEmpty())
+                f.operation = t;
+            f.texts << t;
+            break;
+        }
+        case isc_arg_cstring: {
+            const intptr_t n = *v++;
+            f.texts << QString::fromUtf8(reinterpret_cast<const char*>(*v++), qsizetype(n));
+            break;
+        }
+        case isc_arg_unix:
+            f.systemError = int(*v++);
+            break;
+        default:
+            ++v;
+            break;
+        }
+    }
+    return f;
+}
+
+// A German sentence for the failures a user meets; the engine's words follow it. Empty where
+// the engine's words are all there is to say.
+QString germanSentence(const Failure& f)
+{
+    auto has = [&](intptr_t code) { return std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end(); };
+    if (has(isc_already_opened) || (has(isc_io_error) && f.operation == QLatin1String("lock")))
+        return QStringLiteral("Die Datenbank ist gesperrt: Ein anderes Programm hat sie geöffnet.");
+    if (has(isc_io_error) && f.systemError != 0) {
+        const QString& op = f.operation;
+        const QString was = op == QLatin1String("open")                                   ? QStringLiteral("geöffnet")
+                            : op == QLatin1String("read")                                 ? QStringLiteral("gelesen")
+                            : op == QLatin1String("write") || op == QLatin1String("fsync") ? QStringLiteral("geschrieben")
+                                                                                           : QStringLiteral("bearbeitet");
+        return QStringLiteral("Die Datenbankdatei kann nicht %1 werden: %2.").arg(was, fileerrors::reason(f.systemError));
+    }
+    if (has(isc_bad_db_format))
+        return QStringLiteral("Die Datei ist keine Datenbank des Programms, oder sie ist beschädigt.");
+    if (has(isc_lock_conflict) || has(isc_deadlock) || has(isc_update_conflict) || has(isc_lock_timeout))
+        return QStringLiteral("Die Daten werden gerade von einem anderen Vorgang geändert (Sperrkonflikt).");
+    if (has(isc_random) && std::any_of(f.texts.begin(), f.texts.end(), [](const QString& t) {
+            return t.contains(QLatin1String("clumplet"), Qt::CaseInsensitive);
+        }))
+        return QStringLiteral("Eine Angabe für die Anmeldung an der Datenbank ist zu lang (der Benutzer oder das Kennwort "
+                              "in den Einstellungen).");
+    if (has(isc_unique_key_violation))
+        return QStringLiteral("Ein Datensatz mit demselben Schlüssel ist bereits vorhanden.");
+    if (has(isc_string_truncation))
+        return QStringLiteral("Ein Text ist länger, als sein Feld in der Datenbank fassen kann.");
+    return QString();
+}
+
+} // namespace
+
 QString statusText(const IStatus* status)
 {
     char buffer[4096];
     const unsigned n = master()->getUtilInterface()->formatStatus(buffer, sizeof buffer - 1, const_cast<IStatus*>(status));
     QString text = QString::fromUtf8(buffer, int(std::min<unsigned>(n, sizeof buffer - 1))).trimmed();
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return text;
+    const QString sentence = germanSentence(failureOf(const_cast<IStatus*>(status)->getErrors()));
+    if (sentence.isEmpty())
+        return text;
+    return sentence + QStringLiteral("\rMeldung der Datenbank: ") + text;
 }
 
 bool naturalType(const Column& c, FieldType& type)

@@ -13,7 +13,9 @@ namespace db::engine {
 
 Firebird::IMaster* master();
 
-// The engine's text of a failure status, lines separated by CR.
+// The engine's text of a failure status, lines separated by CR; for the failures a user meets
+// (a lock, a full disk, a file that is no database, a value too long) a German sentence comes
+// first.
 QString statusText(const Firebird::IStatus* status);
 
 // A column of a result as the engine delivers it.
