@@ -1,7 +1,7 @@
 // A signal during the restore of a large year ends the program within 5 seconds: the restore
 // stops and rolls back, the year stays as it was and the database sound. The test starts
 // itself a second time as the program that restores.
-#include "app/Anwendung.h"
+#include "platform/ui_db/Anwendung.h"
 #include "app/Signale.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
