@@ -488,7 +488,8 @@ TEST_F(EingabeTest, AnAmountIsTypedAsTheProgramShowsItWithThousandsPoints)
         tippen(sicht.EditBetrag, f.getippt);
         EXPECT_EQ(sicht.EditBetrag->text(), f.danach);
         EXPECT_EQ(meldungen->lastText(), f.meldung);
-        EXPECT_EQ(QApplication::focusWidget(), sicht.EditGegenkonto);
+        // a refused amount keeps the focus, for the amount to be typed again
+        EXPECT_EQ(QApplication::focusWidget(), f.meldung.isEmpty() ? sicht.EditGegenkonto : sicht.EditBetrag);
     }
 
     // typed points stay until the field is left; a text the program writes never holds one
