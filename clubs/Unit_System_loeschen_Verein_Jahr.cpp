@@ -207,6 +207,8 @@ QWidget* TForm_System_loeschen_Verein_Jahr::vereinListeBauen()
     StringGridVereine->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridVereine->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridVereine->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons rather than walking its cells
+    StringGridVereine->setTabKeyNavigation(false);
     StringGridVereine->setWordWrap(false);
     StringGridVereine->setFont(ui::arial(9));
     StringGridVereine->verticalHeader()->hide();
