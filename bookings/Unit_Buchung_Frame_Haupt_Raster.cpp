@@ -247,6 +247,15 @@ int TForm_Buchung_Frame_Haupt::hinweisEinpassen(int breite)
     // The start of a hint says what it is about: the text is never cut there.
     const int platz = std::max(0, breite - 16);
     QFont f = ui::arial(11);
+    if (!RectGridBase->isVisible()) {
+        // fitted when it is shown; until then it holds the whole text
+        TextStatus->setFont(f);
+        TextStatus->setWordWrap(false);
+        TextStatus->setText(m_hinweis);
+        TextStatus->setToolTip(QString());
+        RectangleStatus->setFixedHeight(21);
+        return 21;
+    }
     const auto breiteIn = [this](const QFont& font) { return QFontMetrics(font).horizontalAdvance(m_hinweis); };
     while (f.pointSize() > 9 && breiteIn(f) > platz)
         f.setPointSize(f.pointSize() - 1);
