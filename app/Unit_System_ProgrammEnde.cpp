@@ -1,5 +1,6 @@
 #include "app/Unit_System_ProgrammEnde.h"
 
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -71,7 +72,7 @@ TForm_System_ProgrammEnde::TForm_System_ProgrammEnde(QWidget* parent)
     CornerButtonAbbrechen->setFont(ui::arial(13));
     CornerButtonAbbrechen->setFixedHeight(32);
     // Return and Enter end the program as Space on the button does, wherever the focus is.
-    ui::enterDrueckt(CornerButtonAbbrechen, {});
+    ui::hauptknopf(CornerButtonAbbrechen);
     f.column->addWidget(CornerButtonAbbrechen);
     f.row->addWidget(f.left, 1);
 

@@ -3,6 +3,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "platform/base/Programmname.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -132,7 +133,9 @@ TForm_Buchung_Buchungsbestaetigung::TForm_Buchung_Buchungsbestaetigung(TForm_Dat
     knoepfe->addStretch(1);
     knoepfe->addWidget(CornerButtonKontoloeschen);
     aussen->addLayout(knoepfe);
-    // The keys reach the dialog whichever button has the focus.
+    // Enter books unless "Daten nochmals ändern" has the focus: then it presses that button.
+    ui::hauptknopf(CornerButtonBuchen);
+    // Escape is swallowed whichever button has the focus.
     for (QPushButton* b : {CornerButtonBuchen, CornerButtonKontoloeschen})
         b->installEventFilter(this);
 
@@ -203,10 +206,8 @@ bool TForm_Buchung_Buchungsbestaetigung::eventFilter(QObject* watched, QEvent* e
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
-            FormKeyDown(k);
+        if (k->key() == Qt::Key_Escape)
             return true;
-        }
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -7,6 +7,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -51,8 +52,8 @@ TForm_Buchung_FinKto_Wechsel::TForm_Buchung_FinKto_Wechsel(TForm_DataCon& dc, Ko
         b->setFixedHeight(26);
         b->setFont(ui::arial(9));
     }
-    // Enter in the list chooses the marked account; on a focused button Enter presses that button.
-    ui::enterDrueckt(CornerButtonBebuchen, {CornerButtonKontenplanDrucken, CornerButtonKontenVerwalten, CornerButtonAbbrechen});
+    // Enter in the list chooses the marked account, as a double click does.
+    ui::hauptknopf(CornerButtonBebuchen);
     frame.column->addLayout(knoepfe);
     frame.column->addStretch(1);
     frame.row->addWidget(links, 1);

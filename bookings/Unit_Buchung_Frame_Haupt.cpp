@@ -309,6 +309,8 @@ bool TForm_Buchung_Frame_Haupt::eventFilter(QObject* watched, QEvent* e)
             const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
             if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
                 return QWidget::eventFilter(watched, e);
+            if (m_zurueckIn && feld != m_zurueckIn)
+                return QWidget::eventFilter(watched, e);
         }
         if (t == QEvent::FocusIn) {
             if (feld == EditBeleg)
@@ -477,7 +479,7 @@ void TForm_Buchung_Frame_Haupt::NeueBuchung()
     EditGegenkonto->setText(QStringLiteral("0"));
     AnteilAktualisieren();
     EditBeleg->setFocus();
-    TextStatus->setText(HinweisBeleg);
+    hinweisSetzen(HinweisBeleg);
     const Ergebnis e = kontoansicht::gegenkontenLaden(m_dc, m_k);
     StringBereich = QStringLiteral("A");
     StatusSetzen(QStringLiteral("Neue Buchung erfassen"));
@@ -498,7 +500,7 @@ void TForm_Buchung_Frame_Haupt::VerbuchungAbschliessen()
     BindNavigatorBuch->setEnabled(true);
     ConnectFields();
     letzteZeileZeigen();
-    TextStatus->setText(HinweisErfassen);
+    hinweisSetzen(HinweisErfassen);
     geduldSchliessen();
     melden(e);
 }

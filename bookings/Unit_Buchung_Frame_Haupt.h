@@ -211,9 +211,14 @@ private:
     void anordnen();
     void gitterbreiteSetzen();
     void gitterAnordnen();
+    // The hint line at the foot; it takes a smaller type, then a second line, before it is cut
+    // at its end. Returns the height the line needs at that width.
+    void hinweisSetzen(const QString& text);
+    int hinweisEinpassen(int breite);
     void letzteZeileZeigen();
     void anteileFaerben(bool grau);
     void gegenkontoLeeren();
+    // The focus back into e with its text selected, so that the next keys replace it.
     void fokusZurueck(QLineEdit* e);
     QList<ui::FeldLink*> anzeigeLinks() const;
     QList<QLineEdit*> eingabefelder() const;
@@ -222,5 +227,9 @@ private:
     bool m_gebaut = false;
     bool m_vierBereiche = false;
     bool m_quelleAktiv = true;
+    // Set while the focus goes back into this field: the field it had moved on to is neither
+    // entered nor left then.
+    QLineEdit* m_zurueckIn = nullptr;
+    QString m_hinweis;
     int m_gemerkterSchluessel = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Meldungen.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <climits>
 #include <utility>
@@ -62,14 +63,16 @@ void TForm_Buchung_Frame_Haupt::gegenkontoLeeren()
 
 void TForm_Buchung_Frame_Haupt::fokusZurueck(QLineEdit* e)
 {
+    const QScopedValueRollback<QLineEdit*> zurueck(m_zurueckIn, e);
     e->setFocus(Qt::OtherFocusReason);
     // What is typed next replaces the "0"; when e is being left just now, its own leaving
-    // clears the selection after this, so it is selected again once that is done.
+    // clears the selection after this, so it is selected again once that is done. After a
+    // message the window gets the keyboard back only later: e is then its focus widget.
     e->selectAll();
     QMetaObject::invokeMethod(
         e,
         [e] {
-            if (e->hasFocus())
+            if (e->window()->focusWidget() == e)
                 e->selectAll();
         },
         Qt::QueuedConnection);
@@ -90,20 +93,21 @@ void TForm_Buchung_Frame_Haupt::AnteilAktualisieren()
     // An emptied or unreadable amount shows the areas at 0; the save refuses it.
     const Money betrag = Money::parseEingabe(EditBetrag->text()).value_or(Money());
     const aufteilung::Aufteilung auf = aufteilung::Anzeigen(betrag, a);
-    const std::pair<aufteilung::Bereich, std::pair<QLabel*, Money>> panels[] = {
-        {aufteilung::Bereich::I, {TextIdeellBetrag2, auf.betraege.I}},
-        {aufteilung::Bereich::W, {TextWirtschaftlichBetrag2, auf.betraege.W}},
-        {aufteilung::Bereich::Z, {TextZweckBetrag2, auf.betraege.Z}},
-        {aufteilung::Bereich::V, {TextVermogenBetrag2, auf.betraege.V}},
+    // Every area in one form, the one that takes the rest of the rounding too.
+    const std::pair<QLabel*, Money> panels[] = {
+        {TextIdeellBetrag2, auf.betraege.I},
+        {TextWirtschaftlichBetrag2, auf.betraege.W},
+        {TextZweckBetrag2, auf.betraege.Z},
+        {TextVermogenBetrag2, auf.betraege.V},
     };
-    for (const auto& [bereich, panel] : panels)
-        panel.first->setText(auf.restBei == bereich ? panel.second.toKurzform() : panel.second.toString(true));
+    for (const auto& [anzeige, wert] : panels)
+        anzeige->setText(wert.toString(true));
 }
 
 void TForm_Buchung_Frame_Haupt::EditBelegEnter(QObject*)
 {
     if (Eingabemodus())
-        TextStatus->setText(HinweisBeleg);
+        hinweisSetzen(HinweisBeleg);
 }
 
 void TForm_Buchung_Frame_Haupt::EditDatumEnter(QObject*)
@@ -113,13 +117,13 @@ void TForm_Buchung_Frame_Haupt::EditDatumEnter(QObject*)
     const QString t = EditDatum->text();
     if (t.size() == 10 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.'))
         EditDatum->setText(t.left(2) + t.mid(3, 2));
-    TextStatus->setText(HinweisDatum);
+    hinweisSetzen(HinweisDatum);
 }
 
 void TForm_Buchung_Frame_Haupt::EditGegenkontoEnter(QObject*)
 {
     if (Eingabemodus())
-        TextStatus->setText(HinweisGegenkonto);
+        hinweisSetzen(HinweisGegenkonto);
 }
 
 void TForm_Buchung_Frame_Haupt::EditBelegExit(QObject* sender)
@@ -131,6 +135,7 @@ void TForm_Buchung_Frame_Haupt::EditBelegExit(QObject* sender)
             if (d == wirtschaftsjahr::ungueltig() || !d.isValid()) {
                 ui::message(MeldungDatum);
                 EditDatum->clear();
+                fokusZurueck(EditDatum);
                 return;
             }
             EditDatum->setText(formats::formatDate(d));
@@ -142,6 +147,7 @@ void TForm_Buchung_Frame_Haupt::EditBelegExit(QObject* sender)
                 ui::message(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben, die zwischen zwischen 1 und "
                                            "999.999 liegen."));
                 EditBeleg->setText(QStringLiteral("0"));
+                fokusZurueck(EditBeleg);
                 return;
             }
             EditBeleg->setText(QString::number(n < 0 ? -n : n));
@@ -151,19 +157,21 @@ void TForm_Buchung_Frame_Haupt::EditBelegExit(QObject* sender)
             if (!betrag) {
                 ui::message(QStringLiteral("Achtung: In diesem Feld können Sie nur Zahlen eingeben."));
                 EditBetrag->setText(QStringLiteral("0"));
+                fokusZurueck(EditBetrag);
                 return;
             }
             EditBetrag->setText(betrag->toString(false));
         }
         EditIdeellAnteilExit(sender);
     }
-    TextStatus->setText(HinweisEnter);
+    hinweisSetzen(HinweisEnter);
 }
 
-void TForm_Buchung_Frame_Haupt::EditIdeellAnteilExit(QObject*)
+void TForm_Buchung_Frame_Haupt::EditIdeellAnteilExit(QObject* sender)
 {
     if (!Eingabemodus())
         return;
+    bool verlassenAbgelehnt = false;
     for (QLineEdit* e : {EditIdeellAnteil, EditWirtschaftlichAnteil, EditVermoegenAnteil, EditZweckAnteil}) {
         bool ok = false;
         const int n = e->text().trimmed().toInt(&ok);
@@ -174,9 +182,14 @@ void TForm_Buchung_Frame_Haupt::EditIdeellAnteilExit(QObject*)
             ui::message(QStringLiteral("Sie haben einen falschen Betrag eingegeben. Es können nur ganze Zahlen (ohne Komma) mit "
                                        "einem Wert zwischen 0 und 100 eingetragen werden."));
             e->setText(QStringLiteral("0"));
+        } else {
+            continue;
         }
+        verlassenAbgelehnt = verlassenAbgelehnt || e == sender;
     }
     AnteilAktualisieren();
+    if (verlassenAbgelehnt)
+        fokusZurueck(static_cast<QLineEdit*>(sender));
 }
 
 void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
@@ -239,7 +252,7 @@ void TForm_Buchung_Frame_Haupt::EditGegenkontoExit(QObject*)
         }
     }
     AnteilAktualisieren();
-    TextStatus->setText(HinweisEnter);
+    hinweisSetzen(HinweisEnter);
 }
 
 bool TForm_Buchung_Frame_Haupt::EditBelegKeyDown(QObject* sender, int key)

@@ -221,14 +221,55 @@ void TForm_Buchung_Frame_Haupt::gitterBauen()
 
     RectangleStatus = new QWidget(RectGridBase);
     RectangleStatus->setObjectName(QStringLiteral("RectangleStatus"));
-    RectangleStatus->setFixedHeight(21);
     faerben(RectangleStatus, ui::Linen);
     auto* sl = new QHBoxLayout(RectangleStatus);
     sl->setContentsMargins(8, 0, 8, 0);
-    TextStatus = ui::plainLabel(QStringLiteral("Hinweis: ") + HinweisErfassen, RectangleStatus, QStringLiteral("TextStatus"));
+    TextStatus = ui::plainLabel(QString(), RectangleStatus, QStringLiteral("TextStatus"));
     TextStatus->setFont(ui::arial(11));
     TextStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // its width is the strip's, whatever the text
+    TextStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sl->addWidget(TextStatus, 1);
+    hinweisSetzen(QStringLiteral("Hinweis: ") + HinweisErfassen);
+}
+
+void TForm_Buchung_Frame_Haupt::hinweisSetzen(const QString& text)
+{
+    m_hinweis = text;
+    if (m_gebaut)
+        gitterAnordnen();
+    else
+        hinweisEinpassen(RectangleStatus->width());
+}
+
+int TForm_Buchung_Frame_Haupt::hinweisEinpassen(int breite)
+{
+    // The start of a hint says what it is about: the text is never cut there.
+    const int platz = std::max(0, breite - 16);
+    QFont f = ui::arial(11);
+    if (!RectGridBase->isVisible()) {
+        // fitted when it is shown; until then it holds the whole text
+        TextStatus->setFont(f);
+        TextStatus->setWordWrap(false);
+        TextStatus->setText(m_hinweis);
+        TextStatus->setToolTip(QString());
+        RectangleStatus->setFixedHeight(21);
+        return 21;
+    }
+    const auto breiteIn = [this](const QFont& font) { return QFontMetrics(font).horizontalAdvance(m_hinweis); };
+    while (f.pointSize() > 9 && breiteIn(f) > platz)
+        f.setPointSize(f.pointSize() - 1);
+    const QFontMetrics fm(f);
+    const bool zweiZeilen = breiteIn(f) > platz;
+    const QRect zwei = fm.boundingRect(QRect(0, 0, platz, 10000), Qt::TextWordWrap, m_hinweis);
+    const bool passt = !zweiZeilen || zwei.height() <= 2 * fm.lineSpacing();
+    TextStatus->setFont(f);
+    TextStatus->setWordWrap(zweiZeilen && passt);
+    TextStatus->setText(passt ? m_hinweis : fm.elidedText(m_hinweis, Qt::ElideRight, platz));
+    TextStatus->setToolTip(passt ? QString() : m_hinweis);
+    const int hoehe = zweiZeilen && passt ? 2 * fm.lineSpacing() + 4 : 21;
+    RectangleStatus->setFixedHeight(hoehe);
+    return hoehe;
 }
 
 void TForm_Buchung_Frame_Haupt::gitterAnordnen()
@@ -237,10 +278,11 @@ void TForm_Buchung_Frame_Haupt::gitterAnordnen()
         return;
     const int w = RectGridBase->width();
     const int h = RectGridBase->height();
-    const int unten = 36 + 21;
+    const int hinweis = hinweisEinpassen(w);
+    const int unten = 36 + hinweis;
     StringGridBuch->setGeometry(std::max(0, (w - StringGridBuch->width()) / 2), 0, StringGridBuch->width(), std::max(0, h - unten));
     RectNavigator->setGeometry(0, h - unten, w, 36);
-    RectangleStatus->setGeometry(0, h - 21, w, 21);
+    RectangleStatus->setGeometry(0, h - hinweis, w, hinweis);
 }
 
 void TForm_Buchung_Frame_Haupt::gitterbreiteSetzen()

@@ -6,6 +6,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -144,6 +145,7 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
         CornerButtonNeuesKontoAbbrechen =
             ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonNeuesKontoAbbrechen"), PanelNeuesKonto, 190);
         l->addLayout(knopfzeile(CornerButtonNeuesKontoSpeichern, CornerButtonNeuesKontoAbbrechen));
+        ui::hauptknopf(CornerButtonNeuesKontoSpeichern);
         l->addStretch(1);
     }
     m_unten->addWidget(PanelNeuesKonto);
@@ -165,6 +167,7 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
         CornerButtonBezeichnungAendernAbbrechen = ui::cornerButton(
             QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonBezeichnungAendernAbbrechen"), PanelBezeichnungAendern, 190);
         l->addLayout(knopfzeile(CornerButtonBezeichnungAendernOK, CornerButtonBezeichnungAendernAbbrechen));
+        ui::hauptknopf(CornerButtonBezeichnungAendernOK);
         l->addStretch(1);
     }
     m_unten->addWidget(PanelBezeichnungAendern);

@@ -6,6 +6,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -53,6 +54,8 @@ TForm_Buchung_Konto_Auswaehlen::TForm_Buchung_Konto_Auswaehlen(TForm_DataCon& dc
         b->setFont(ui::arial(9));
     }
     frame.column->addLayout(knoepfe);
+    // Enter in the list takes the marked account over.
+    ui::hauptknopf(CornerButtonKtoUebernehmen);
     frame.column->addStretch(1);
     frame.row->addWidget(links, 1);
     setTabOrder(CornerButtonFinKtoEroeffnen, CornerButtonKtoUebernehmen);

@@ -6,6 +6,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -56,7 +57,7 @@ TForm_Buchung_Konto_Eroeffnen::TForm_Buchung_Konto_Eroeffnen(TForm_DataCon& dc, 
 
     CornerButtonOK = ui::cornerButton(QStringLiteral("OK"), QStringLiteral("CornerButtonOK"), links, 120);
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 120);
-    CornerButtonOK->setDefault(true);
+    ui::hauptknopf(CornerButtonOK);
 
     frame.column->addWidget(TextKontoNr);
     frame.column->addWidget(TextKontoBezeichnung);

@@ -1,6 +1,7 @@
 #include "bookings/Unit_Buchung_Sortieren.h"
 
 #include "core/Kontext.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -37,7 +38,7 @@ TForm_Buchung_Sortieren::TForm_Buchung_Sortieren(Kontext& k, QWidget* parent)
 
     CornerButtonOK = ui::cornerButton(QStringLiteral("OK"), QStringLiteral("CornerButtonOK"), links, 140);
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 140);
-    CornerButtonOK->setDefault(true);
+    ui::hauptknopf(CornerButtonOK);
     auto* knoepfe = new QHBoxLayout();
     knoepfe->addWidget(CornerButtonOK);
     knoepfe->addWidget(CornerButtonAbbrechen);

@@ -5,6 +5,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -43,6 +44,8 @@ TForm_System_Jahr_wechseln::TForm_System_Jahr_wechseln(TForm_DataCon& dc, Kontex
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     for (QPushButton* b : {CornerButtonJahroeffnen, CornerButtonNeuesJahrAnlegen, CornerButtonAbbrechen})
         spalte->addWidget(b);
+    // Enter in the list opens the marked year, as a double click does.
+    ui::hauptknopf(CornerButtonJahroeffnen);
     frame.row->addWidget(links, 1);
 
     auto* panel = new ui::HelpPanel(

@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -84,6 +85,7 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
         CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 120);
         knoepfe->addWidget(CornerButtonOK);
         knoepfe->addWidget(CornerButtonAbbrechen);
+        ui::hauptknopf(CornerButtonOK);
         knoepfe->addStretch(1);
         spalte->addLayout(knoepfe);
         zeile->addWidget(links, 1);
@@ -151,6 +153,7 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
         CornerButton2 = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButton2"), RectangleNeuesJahr2, 120);
         knoepfe->addWidget(CornerButton1);
         knoepfe->addWidget(CornerButton2);
+        ui::hauptknopf(CornerButton1);
         knoepfe->addStretch(1);
         spalte->addLayout(knoepfe);
     }

@@ -4,6 +4,7 @@
 #include "clubs/Passwort.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -83,10 +84,8 @@ TForm_System_Pass_aendern::TForm_System_Pass_aendern(TForm_DataCon& dc, QWidget*
     CornerButton_Neuen_Verein = ui::cornerButton(QStringLiteral("Anwendungspasswort entfernen"),
                                                  QStringLiteral("CornerButton_Neuen_Verein"), links, 300);
     CornerButton_Abbrechen = ui::cornerButton(QStringLiteral("&Abbrechen"), QStringLiteral("CornerButton_Abbrechen"), links, 300);
-    // Enter in the fields saves; on a focused button Enter presses that button.
-    CornerButton_OK->setDefault(true);
-    CornerButton_Neuen_Verein->setAutoDefault(true);
-    CornerButton_Abbrechen->setAutoDefault(true);
+    // Enter in the fields saves.
+    ui::hauptknopf(CornerButton_OK);
     spalte->addWidget(CornerButton_OK);
     spalte->addWidget(CornerButton_Neuen_Verein);
     spalte->addWidget(CornerButton_Abbrechen);

@@ -7,6 +7,7 @@
 #include "core/Unit_DataCon.h"
 #include "platform/base/Programmname.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -86,9 +87,8 @@ TForm_System_Registrier::TForm_System_Registrier(TForm_DataCon& dc, Kontext& k, 
     knoepfe->setSpacing(10);
     CornerButtonOK = ui::cornerButton(QStringLiteral("OK"), QStringLiteral("CornerButtonOK"), links, 137);
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 137);
-    // Enter in the fields creates the club; on a focused button Enter presses that button.
-    CornerButtonOK->setDefault(true);
-    CornerButtonAbbrechen->setAutoDefault(true);
+    // Enter in the fields creates the club.
+    ui::hauptknopf(CornerButtonOK);
     knoepfe->addWidget(CornerButtonOK);
     knoepfe->addWidget(CornerButtonAbbrechen);
     knoepfe->addStretch(1);

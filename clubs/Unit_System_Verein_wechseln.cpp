@@ -10,6 +10,7 @@
 #include "core/Vereinsaufruf.h"
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -118,10 +119,10 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     CornerButton_Neuen_Verein = ui::cornerButton(QStringLiteral("Neuen Verein registrieren"), QStringLiteral("CornerButton_Neuen_Verein"), links, 300);
     CornerButton_Passwort = ui::cornerButton(QStringLiteral("&Passwort festlegen / verwalten"), QStringLiteral("CornerButton_Passwort"), links, 300);
     CornerButton_Abbrechen = ui::cornerButton(QStringLiteral("&Abbrechen"), QStringLiteral("CornerButton_Abbrechen"), links, 300);
-    // Enter in the list and the fields loads the club; on a focused button Enter presses that button.
     for (QPushButton* b : {CornerButtonHilfe, CornerButton_Verein_laden, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen})
         spalte->addWidget(b);
-    ui::enterDrueckt(CornerButton_Verein_laden, {CornerButtonHilfe, CornerButton_Neuen_Verein, CornerButton_Passwort, CornerButton_Abbrechen});
+    // Enter in the list and the fields loads the club, as a double click does.
+    ui::hauptknopf(CornerButton_Verein_laden);
     zeile->addWidget(links, 1);
 
     auto* panel = new ui::HelpPanel(

@@ -5,6 +5,7 @@
 #include "clubs/Wirtschaftsjahraenderung.h"
 #include "core/Wirtschaftsjahr.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -42,6 +43,7 @@ TForm_System_Wirtschaftsjahr::TForm_System_Wirtschaftsjahr(TForm_DataCon& dc, Ko
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), left, 272);
     col->addWidget(CornerButtonOK);
     col->addWidget(CornerButtonAbbrechen);
+    ui::hauptknopf(CornerButtonOK);
     row->addWidget(left, 1);
 
     auto* panel = new ui::HelpPanel(

@@ -7,6 +7,7 @@
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -75,8 +76,10 @@ QWidget* bestaetigungsrahmen(QWidget* parent, const QString& titel, QVBoxLayout*
     return w;
 }
 
+// a: the panel's main button, which Enter in its list or its confirmation field presses.
 void knoepfe(QVBoxLayout* spalte, QPushButton* a, QPushButton* b)
 {
+    ui::hauptknopf(a);
     auto* zeile = new QHBoxLayout();
     zeile->setSpacing(10);
     zeile->addWidget(a);
@@ -204,6 +207,8 @@ QWidget* TForm_System_loeschen_Verein_Jahr::vereinListeBauen()
     StringGridVereine->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridVereine->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridVereine->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons rather than walking its cells
+    StringGridVereine->setTabKeyNavigation(false);
     StringGridVereine->setWordWrap(false);
     StringGridVereine->setFont(ui::arial(9));
     StringGridVereine->verticalHeader()->hide();

@@ -2,6 +2,7 @@
 
 #include "platform/base/Win1252.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -47,7 +48,7 @@ TForm1::TForm1(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(152, 224, 80, 28);
-    Button1->setDefault(true);
+    ui::hauptknopf(Button1);
     Button2 = new QPushButton(QStringLiteral("Abbrechen"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(248, 224, 80, 28);

@@ -3,6 +3,7 @@
 #include "converter/Altbestand.h"
 #include "converter/Unit_Form1.h"
 #include "converter/Unit_Form3.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Uebersetzung.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Anwendung.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("QOR Kassenlotse Datenkonvertierung"));
     ui::installFonts();
     ui::qtUebersetzungLaden(app);
+    ui::tastaturEinrichten();
 
     const QStringList argumente = QApplication::arguments();
     const QString StringUebergabeDatei = argumente.size() > 1 ? argumente.at(1) : QString();

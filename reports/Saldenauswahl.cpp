@@ -1,5 +1,6 @@
 #include "reports/Saldenauswahl.h"
 
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -17,6 +18,7 @@ TSaldenauswahl::TSaldenauswahl(TForm_DataCon& dc, Kontext& k, const Aussehen& a,
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     spalte()->addWidget(CornerButtonSaldenliste);
     spalte()->addWidget(CornerButtonAbbrechen);
+    ui::hauptknopf(CornerButtonSaldenliste);
     ui::verbinden(CornerButtonSaldenliste, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonSaldenlisteClick);
     ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TSaldenauswahl::CornerButtonAbbrechenClick);
 }

@@ -3,6 +3,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -37,6 +38,8 @@ TForm_Journal_Finanz_Journal::TForm_Journal_Finanz_Journal(TForm_DataCon& dc, Ko
     CornerButtonAbbrechen = ui::cornerButton(QStringLiteral("Abbrechen"), QStringLiteral("CornerButtonAbbrechen"), links, 300);
     for (QPushButton* b : {CornerButtonMarkiertesKto, CornerButtonAlleKonten, CornerButtonAbbrechen})
         spalte()->addWidget(b);
+    // Enter in the account list shows the journal of the marked account.
+    ui::hauptknopf(CornerButtonMarkiertesKto);
     ui::verbinden(CornerButtonMarkiertesKto, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonMarkiertesKtoClick);
     ui::verbinden(CornerButtonAlleKonten, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAlleKontenClick);
     ui::verbinden(CornerButtonAbbrechen, &QPushButton::clicked, this, &TForm_Journal_Finanz_Journal::CornerButtonAbbrechenClick);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -310,6 +311,8 @@ TEST_F(EingabeTest, TheLiveSplitShowsTheAreaAmountsAndWhatIsLeftToDistribute)
         {QStringLiteral("10,00"), {33, 33, 33, 1}, {QStringLiteral("3,30"), QStringLiteral("3,30"), QStringLiteral("3,30"), QStringLiteral("0,10")}, QString()},
         {QStringLiteral("1234,56"), {60, 20, 0, 0}, {QStringLiteral("740,74"), QStringLiteral("246,91"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QStringLiteral("Noch zu verteilen: 20 %")},
         {QStringLiteral("10,00"), {100, 20, 0, 0}, {QStringLiteral("10,00"), QStringLiteral("2,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QStringLiteral("Noch zu verteilen: -20 %")},
+        // the rest of the rounding is shown as the other amounts are
+        {QStringLiteral("-1000000,01"), {33, 33, 34, 0}, {QStringLiteral("-330.000,01"), QStringLiteral("-330.000,00"), QStringLiteral("-340.000,00"), QStringLiteral("0,00")}, QString()},
         {QString(), {100, 0, 0, 0}, {QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")}, QString()},
     };
     for (const Fall& f : faelle) {
@@ -488,7 +491,8 @@ TEST_F(EingabeTest, AnAmountIsTypedAsTheProgramShowsItWithThousandsPoints)
         tippen(sicht.EditBetrag, f.getippt);
         EXPECT_EQ(sicht.EditBetrag->text(), f.danach);
         EXPECT_EQ(meldungen->lastText(), f.meldung);
-        EXPECT_EQ(QApplication::focusWidget(), sicht.EditGegenkonto);
+        // a refused amount keeps the focus, for the amount to be typed again
+        EXPECT_EQ(QApplication::focusWidget(), f.meldung.isEmpty() ? sicht.EditGegenkonto : sicht.EditBetrag);
     }
 
     // typed points stay until the field is left; a text the program writes never holds one
@@ -500,6 +504,99 @@ TEST_F(EingabeTest, AnAmountIsTypedAsTheProgramShowsItWithThousandsPoints)
     EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,50"));
     sicht.EditBetrag->setText(QStringLiteral("1.234,56"));
     EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("1234,56"));
+}
+
+// A refused entry keeps the focus in its field with the replaced text selected, so that the next
+// keys go there and not into the field after it.
+TEST_F(EingabeTest, ARefusedEntryKeepsTheFocusInItsFieldWithItsTextSelected)
+{
+    erfassen(true);
+    struct Fall {
+        QLineEdit* feld;
+        QString getippt;
+        QString danach;
+        QString neu; // typed next, over the selection
+    };
+    const Fall faelle[] = {
+        {sicht.EditBeleg, QStringLiteral("99999999999"), QStringLiteral("0"), QStringLiteral("5")},
+        {sicht.EditDatum, QStringLiteral("3102"), QString(), QStringLiteral("0504")},
+        {sicht.EditBetrag, QStringLiteral("12.34"), QStringLiteral("0"), QStringLiteral("5")},
+        {sicht.EditBetrag, QStringLiteral("-12,5-"), QStringLiteral("0"), QStringLiteral("5")},
+        {sicht.EditIdeellAnteil, QStringLiteral("101"), QStringLiteral("0"), QStringLiteral("5")},
+        {sicht.EditZweckAnteil, QStringLiteral("150"), QStringLiteral("0"), QStringLiteral("5")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld->objectName().toStdString() + " " + f.getippt.toStdString());
+        meldungen->clear();
+        tippen(f.feld, f.getippt);
+        QApplication::processEvents();
+        EXPECT_EQ(meldungen->shown.size(), 1u) << "the field's own message, no question of the next field";
+        EXPECT_EQ(f.feld->text(), f.danach);
+        EXPECT_EQ(QApplication::focusWidget(), f.feld);
+        EXPECT_EQ(f.feld->selectedText(), f.danach);
+        QTest::keyClicks(f.feld, f.neu);
+        EXPECT_EQ(f.feld->text(), f.neu);
+    }
+}
+
+// The area amounts of a booking read in one form, the one that takes the rest of the rounding
+// included, in the frame and in its confirmation.
+TEST_F(EingabeTest, TheAreaAmountsOfABookingReadInOneForm)
+{
+    erfassen(true);
+    TForm_Buchung_Buchungsbestaetigung bestaetigung(*dc, k);
+    Form_Buchung_Buchungsbestaetigung = &bestaetigung;
+    tippen(sicht.EditBetrag, QStringLiteral("1000000,01-"));
+    tippen(sicht.EditGegenkonto, QStringLiteral("650"));
+    anteile(33, 33, 34, 0);
+    rahmen->AnteilAktualisieren();
+    const QStringList erwartet = {QStringLiteral("-330.000,01"), QStringLiteral("-330.000,00"), QStringLiteral("-340.000,00"),
+                                  QStringLiteral("0,00")};
+    EXPECT_EQ(panels(), erwartet);
+    bestaetigen = false;
+    rahmen->BuchungSpeichern(nullptr);
+    Form_Buchung_Buchungsbestaetigung = nullptr;
+    ASSERT_EQ(bestaetigungen, 1) << meldungen->lastText().toStdString();
+    EXPECT_EQ((QStringList{bestaetigung.EditideellBetrag->text(), bestaetigung.EditWirtschaftlichBetrag->text(),
+                           bestaetigung.EditZweckBetrag->text(), bestaetigung.EditVermoegenBetrag->text()}),
+              (QStringList{erwartet[0] + QStringLiteral(" €"), erwartet[1] + QStringLiteral(" €"), erwartet[2] + QStringLiteral(" €"),
+                           erwartet[3] + QStringLiteral(" €")}));
+    EXPECT_EQ(bestaetigung.EditBetrag->text(), QStringLiteral("-1000000,01 €")) << "the amount field keeps its form";
+}
+
+// The hint line at the foot takes a smaller type or a second line before it is cut, and is
+// never cut at its start: what a hint is about stands there.
+TEST_F(EingabeTest, TheHintLineIsNeverCutAtItsStart)
+{
+    erfassen(true);
+    const struct {
+        QLineEdit* feld;
+        const char* anfang;
+    } hinweise[] = {
+        {sicht.EditBeleg, "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie die Belegnummer"},
+        {sicht.EditDatum, "Hinweis: Mit der \"Pfeiltaste nach oben\" (Cursor) erhöhen Sie das Datum"},
+        {sicht.EditGegenkonto, "Hinweis: Klicken Sie auf das Kreuz"},
+    };
+    for (int breite : {1280, 1024, 900, 700}) {
+        rahmen->resize(breite, 700);
+        QApplication::processEvents();
+        for (const auto& h : hinweise) {
+            SCOPED_TRACE(std::to_string(breite) + " " + h.anfang);
+            h.feld->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const QLabel* l = sicht.TextStatus;
+            const QString text = l->text();
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8(h.anfang))) << text.toStdString();
+            // the whole text in the label's room, or cut at its end with the whole one as tooltip
+            const QRect platz = l->contentsRect();
+            const QFontMetrics fm(l->font());
+            const QRect noetig = fm.boundingRect(QRect(0, 0, platz.width(), 100000), l->wordWrap() ? Qt::TextWordWrap : 0, text);
+            EXPECT_LE(noetig.width(), platz.width());
+            EXPECT_LE(noetig.height(), platz.height());
+            EXPECT_TRUE(!text.endsWith(QChar(0x2026)) || l->toolTip().startsWith(text.chopped(1))) << l->toolTip().toStdString();
+            EXPECT_GE(l->font().pointSize(), breite >= 1024 ? 10 : 9);
+        }
+    }
 }
 
 TEST_F(EingabeTest, ASavedChangeLeavesTheFocusOnTheLastRowOfTheGrid)

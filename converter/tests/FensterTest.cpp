@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,6 +72,36 @@ TEST(Form1, AbbrechenUndAussehen)
     EXPECT_FALSE(form.BooleanKorrekt);
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
+}
+
+// Tab reaches both buttons and Return presses the focused one; in the fields it presses "OK".
+TEST(Form1, TabUndEnter)
+{
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // which button the key presses, not what it does
+    for (QPushButton* b : {form.Button1, form.Button2})
+        QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy ok(form.Button1, &QPushButton::clicked);
+    QSignalSpy abbrechen(form.Button2, &QPushButton::clicked);
+    const struct {
+        QWidget* fokus;
+        QPushButton* gedrueckt;
+    } faelle[] = {{form.MaskEdit1, form.Button1}, {form.Edit1, form.Button1}, {form.Button1, form.Button1}, {form.Button2, form.Button2}};
+    form.MaskEdit1->setFocus();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fokus->objectName().toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), f.fokus) << "the way of Tab";
+        f.fokus->setFocus(Qt::TabFocusReason);
+        ok.clear();
+        abbrechen.clear();
+        QTest::keyClick(f.fokus, Qt::Key_Return);
+        EXPECT_EQ(ok.count(), f.gedrueckt == form.Button1 ? 1 : 0);
+        EXPECT_EQ(abbrechen.count(), f.gedrueckt == form.Button2 ? 1 : 0);
+        QTest::keyClick(f.fokus, Qt::Key_Tab);
+    }
 }
 
 TEST(Form3, LeeresRahmenlosesFensterDasNachDemLaufSchliesst)

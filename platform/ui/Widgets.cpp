@@ -356,14 +356,6 @@ QPushButton* cornerButton(const QString& caption, const QString& objectName, QWi
     return b;
 }
 
-void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere)
-{
-    for (QPushButton* b : andere)
-        b->setAutoDefault(true);
-    standard->setAutoDefault(false);
-    standard->setDefault(true);
-}
-
 bool drueckt(int taste) { return taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter; }
 
 void fokusrahmen(QWidget* w, QPainter& p, const QColor& farbe)

@@ -82,10 +82,6 @@ QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectNa
 // The flat buttons of the dialogs ("CornerButton").
 QPushButton* cornerButton(const QString& caption, const QString& objectName, QWidget* parent = nullptr, int width = 0);
 
-// Enter in a dialog: on a focused button it presses that button, anywhere else (a list, a
-// field, a radio button) it presses standard.
-void enterDrueckt(QPushButton* standard, std::initializer_list<QPushButton*> andere);
-
 // The radio buttons of one choice, in their order: Tab enters the choice at the chosen button
 // and leaves it with the next, every arrow key moves the choice, Up and Left to the one before,
 // Down and Right to the one after (not round past the end), whether they stand one below the

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui_db/Grenze.h"
 
 #include <exception>
@@ -9,6 +10,7 @@
 TAnwendung::TAnwendung(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    ui::tastaturEinrichten();
 }
 
 bool TAnwendung::notify(QObject* receiver, QEvent* event)

@@ -4,7 +4,8 @@
 #include <QApplication>
 
 // The program's application object. Its last guard turns an exception that escapes an event
-// handler into a German message naming the reason, and the program goes on.
+// handler into a German message naming the reason, and the program goes on. It gives every
+// window the keyboard rule of Return and Enter and the visible focus.
 class TAnwendung : public QApplication {
     Q_OBJECT
 public:

@@ -1,0 +1,25 @@
+// The keyboard and the focus in every window of both programs: one rule, installed once.
+#pragma once
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+
+// Installs the rule on the application; a second call changes nothing.
+// - Return and Enter press the focused push or tool button. Anywhere else in a window (a
+//   field, a list, a check box or radio button) they press the window's main button, unless
+//   the control takes the key itself (a field whose Enter moves on).
+// - The control with the keyboard focus shows its focus frame, also when the focus was given
+//   by the program or by the mouse.
+// - When a window of the program closes, the window below it gets the keyboard back, so that
+//   its focused control has the focus (and shows it) without the next Tab.
+void tastaturEinrichten();
+
+// Names b the main button of its window. A window with several panels names one per panel;
+// the visible, enabled one counts.
+void hauptknopf(QAbstractButton* b);
+// The main button that Enter presses in w, or nullptr.
+QAbstractButton* hauptknopfVon(const QWidget* w);
+
+} // namespace ui
