@@ -36,6 +36,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QImage>
+#include <QRadioButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +56,10 @@
 #include <string>
 
 namespace {
+
+bool istKnopf(const QWidget* w) { return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w); }
+
+std::string name(const QWidget* w) { return w ? (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString()) : "-"; }
 
 // Every dialog over a club 10001 with the years 2025 and 2026; in 2026 the financial account
 // 101 is opened and booked against 200 and 600, 104 is not opened yet.
@@ -125,19 +133,6 @@ protected:
         return ok;
     }
 
-    Kontext k;
-    std::unique_ptr<TForm_DataCon> dc;
-    QTemporaryDir m_dir;
-    ui::ScriptedMessages meldungen;
-    ui::RecordedStarts starts;
-};
-
-bool istKnopf(const QWidget* w) { return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w); }
-
-std::string name(const QWidget* w) { return w ? (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString()) : "-"; }
-
-TEST_F(DialogTastatur, TabErreichtJedenKnopfUndEnterDruecktIhn)
-{
     using Bauen = std::function<QDialog*()>;
     using Schritt = std::function<void(QDialog*)>;
     struct Fall {
@@ -147,118 +142,152 @@ TEST_F(DialogTastatur, TabErreichtJedenKnopfUndEnterDruecktIhn)
         const char* hauptknopf;  // nullptr: the dialog has none
         std::set<std::string> eigenesEnter = {}; // fields whose Enter moves on
     };
-    const std::set<std::string> zeitraum = {"EditZeitraumvon", "EditZeitraumBis"};
-    const Schritt nichts = [](QDialog*) {};
-    const std::vector<Fall> faelle = {
-        {"club creation", [&] { return new TForm_System_Registrier(*dc, k); }, nichts, "CornerButtonOK"},
-        {"club choice", [&] { return new TForm_System_Verein_wechseln(*dc, k); }, nichts, "CornerButton_Verein_laden"},
-        {"password",
-         [&] {
-             dc->Query_VEREIN_STAMM.close();
-             EXPECT_TRUE(dc->Query_VEREIN_STAMM.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")));
-             return new TForm_System_Pass_aendern(*dc);
-         },
-         nichts, "CornerButton_OK"},
-        {"fiscal year", [&] { return new TForm_System_Wirtschaftsjahr(*dc, k); }, nichts, "CornerButtonOK"},
-        {"new year, step 1", [&] { return new TForm_System_Neues_Jahr(*dc, k); }, nichts, "CornerButtonOK"},
-        {"new year, step 2", [&] { return new TForm_System_Neues_Jahr(*dc, k); },
-         [](QDialog* d) { static_cast<TForm_System_Neues_Jahr*>(d)->CornerButtonOKClick(); }, "CornerButton1"},
-        {"year switch", [&] { return new TForm_System_Jahr_wechseln(*dc, k); }, nichts, "CornerButtonJahroeffnen"},
-        {"opening refresh", [&] { return new TForm_System_Eroefnung_Aktualisieren(*dc, k); }, nichts, nullptr},
-        {"delete year: list",
-         [&] {
-             k.StringAbbruchSteuerung = Token::Jahr_loeschen;
-             return new TForm_System_loeschen_Verein_Jahr(*dc, k);
-         },
-         nichts, "CornerButtonJahrloeschen0"},
-        {"delete year: confirmation",
-         [&] {
-             k.StringAbbruchSteuerung = Token::Jahr_loeschen;
-             return new TForm_System_loeschen_Verein_Jahr(*dc, k);
-         },
-         [](QDialog* d) { static_cast<TForm_System_loeschen_Verein_Jahr*>(d)->CornerButtonJahrloeschen0Click(); },
-         "CornerButtonLoeschenJahr"},
-        {"delete club: list",
-         [&] {
-             k.StringAbbruchSteuerung = Token::Verein_loeschen;
-             return new TForm_System_loeschen_Verein_Jahr(*dc, k);
-         },
-         nichts, "CornerButtonVereinloeschen0"},
-        {"delete club: confirmation",
-         [&] {
-             k.StringAbbruchSteuerung = Token::Verein_loeschen;
-             return new TForm_System_loeschen_Verein_Jahr(*dc, k);
-         },
-         [](QDialog* d) { static_cast<TForm_System_loeschen_Verein_Jahr*>(d)->CornerButtonVereinloeschen0Click(); },
-         "CornerButtonloeschenVerein"},
-        {"account chooser", [&] { return new TForm_Buchung_FinKto_Wechsel(*dc, k); }, nichts, "CornerButtonBebuchen"},
-        {"account opening",
-         [&] {
-             k.StringStatusEroeffnen = QStringLiteral("Eröffnung");
-             k.IntegerUebergabeKto = 104;
-             k.StringUebergabeKtoBezeichnung = QStringLiteral("Barkasse");
-             return new TForm_Buchung_Konto_Eroeffnen(*dc, k);
-         },
-         nichts, "CornerButtonOK"},
-        {"counter-account picker",
-         [&] {
-             EXPECT_TRUE(kontoansicht::gegenkontenLaden(*dc, k));
-             return new TForm_Buchung_Konto_Auswaehlen(*dc, k);
-         },
-         nichts, "CornerButtonKtoUebernehmen"},
-        {"chart", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); }, nichts, nullptr},
-        {"chart: new account", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); },
-         [](QDialog* d) { static_cast<TForm_Buchung_Konto_Anpassen*>(d)->CornerButtonKtoNeuesKontoClick(); },
-         "CornerButtonNeuesKontoSpeichern"},
-        {"chart: new name", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); },
-         [](QDialog* d) { static_cast<TForm_Buchung_Konto_Anpassen*>(d)->CornerButtonKontoAendernClick(); },
-         "CornerButtonBezeichnungAendernOK"},
-        {"sort order", [&] { return new TForm_Buchung_Sortieren(k); }, nichts, "CornerButtonOK"},
-        {"booking confirmation", [&] { return new TForm_Buchung_Buchungsbestaetigung(*dc, k); }, nichts, "CornerButtonBuchen"},
-        {"ledger journals", [&] { return new TForm_Journal_Sach_Journal(*dc, k); }, nichts, "CornerButtonMarkiertesKto", zeitraum},
-        {"ledger balances", [&] { return new TForm_Journal_Sach_Salden(*dc, k); }, nichts, "CornerButtonSaldenliste", zeitraum},
-        {"financial journals", [&] { return new TForm_Journal_Finanz_Journal(*dc, k); }, nichts, "CornerButtonMarkiertesKto",
-         zeitraum},
-        {"financial balances", [&] { return new TForm_Journal_Finanz_Salden(*dc, k); }, nichts, "CornerButtonSaldenliste",
-         zeitraum},
-        {"chart preview",
-         [&] {
-             k.StringAbbruchSteuerung = Token::Kontenplan_anzeigen;
-             return new TForm_Journal_Drucken_Frei_1(*dc, k);
-         },
-         nichts, nullptr},
-        {"export chooser", [&] { return new TForm_System_Bericht_Export(k); }, nichts, nullptr},
-        {"restore: file", [&] { return new TForm_System_Datensicherung(*dc, k); }, nichts, nullptr},
-        {"restore: years", [&] { return new TForm_System_Datensicherung(*dc, k); },
-         [](QDialog* d) {
-             auto* r = static_cast<TForm_System_Datensicherung*>(d);
-             r->RectangleSicherung1->hide();
-             r->RectangleSicherung2->show();
-             r->ListBox_Sicherungsauswahl->addItem(QStringLiteral("Buchungsjahr: 2025"));
-             r->ListBox_Sicherungsauswahl->setCurrentRow(0);
-             r->ListBox_Sicherungsauswahl->setFocus();
-         },
-         nullptr},
-        {"update offer", [&] { return new TForm_System_Update(k); }, nichts, nullptr},
-        {"update download", [&] { return new TForm_System_Update(k); },
-         [](QDialog* d) {
-             auto* u = static_cast<TForm_System_Update*>(d);
-             u->RectangleBackground1->hide();
-             u->RectangleBackground2->show();
-             u->CornerButton_Abbrechen->setFocus();
-         },
-         nullptr},
-        {"help", [&] { return new TForm_System_Hilfe(k); }, nichts, nullptr},
-        {"program end", [] { return new TForm_System_ProgrammEnde; }, nichts, "CornerButtonAbbrechen"},
-    };
 
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.dialog);
+    // Every dialog, and every panel of a dialog that shows one at a time.
+    std::vector<Fall> dialoge()
+    {
+        const std::set<std::string> zeitraum = {"EditZeitraumvon", "EditZeitraumBis"};
+        const Schritt nichts = [](QDialog*) {};
+        std::vector<Fall> faelle = {
+            {"club creation", [&] { return new TForm_System_Registrier(*dc, k); }, nichts, "CornerButtonOK"},
+            {"club choice", [&] { return new TForm_System_Verein_wechseln(*dc, k); }, nichts, "CornerButton_Verein_laden"},
+            {"password",
+             [&] {
+                 dc->Query_VEREIN_STAMM.close();
+                 EXPECT_TRUE(dc->Query_VEREIN_STAMM.open(QStringLiteral("Select * from QORXQ_VEREIN_STAMM")));
+                 return new TForm_System_Pass_aendern(*dc);
+             },
+             nichts, "CornerButton_OK"},
+            {"fiscal year", [&] { return new TForm_System_Wirtschaftsjahr(*dc, k); }, nichts, "CornerButtonOK"},
+            {"new year, step 1", [&] { return new TForm_System_Neues_Jahr(*dc, k); }, nichts, "CornerButtonOK"},
+            {"new year, step 2", [&] { return new TForm_System_Neues_Jahr(*dc, k); },
+             [](QDialog* d) { static_cast<TForm_System_Neues_Jahr*>(d)->CornerButtonOKClick(); }, "CornerButton1"},
+            {"year switch", [&] { return new TForm_System_Jahr_wechseln(*dc, k); }, nichts, "CornerButtonJahroeffnen"},
+            {"opening refresh", [&] { return new TForm_System_Eroefnung_Aktualisieren(*dc, k); }, nichts, nullptr},
+            {"delete year: list",
+             [&] {
+                 k.StringAbbruchSteuerung = Token::Jahr_loeschen;
+                 return new TForm_System_loeschen_Verein_Jahr(*dc, k);
+             },
+             nichts, "CornerButtonJahrloeschen0"},
+            {"delete year: confirmation",
+             [&] {
+                 k.StringAbbruchSteuerung = Token::Jahr_loeschen;
+                 return new TForm_System_loeschen_Verein_Jahr(*dc, k);
+             },
+             [](QDialog* d) { static_cast<TForm_System_loeschen_Verein_Jahr*>(d)->CornerButtonJahrloeschen0Click(); },
+             "CornerButtonLoeschenJahr"},
+            {"delete club: list",
+             [&] {
+                 k.StringAbbruchSteuerung = Token::Verein_loeschen;
+                 return new TForm_System_loeschen_Verein_Jahr(*dc, k);
+             },
+             nichts, "CornerButtonVereinloeschen0"},
+            {"delete club: confirmation",
+             [&] {
+                 k.StringAbbruchSteuerung = Token::Verein_loeschen;
+                 return new TForm_System_loeschen_Verein_Jahr(*dc, k);
+             },
+             [](QDialog* d) { static_cast<TForm_System_loeschen_Verein_Jahr*>(d)->CornerButtonVereinloeschen0Click(); },
+             "CornerButtonloeschenVerein"},
+            {"account chooser", [&] { return new TForm_Buchung_FinKto_Wechsel(*dc, k); }, nichts, "CornerButtonBebuchen"},
+            {"account opening",
+             [&] {
+                 k.StringStatusEroeffnen = QStringLiteral("Eröffnung");
+                 k.IntegerUebergabeKto = 104;
+                 k.StringUebergabeKtoBezeichnung = QStringLiteral("Barkasse");
+                 return new TForm_Buchung_Konto_Eroeffnen(*dc, k);
+             },
+             nichts, "CornerButtonOK"},
+            {"counter-account picker",
+             [&] {
+                 EXPECT_TRUE(kontoansicht::gegenkontenLaden(*dc, k));
+                 return new TForm_Buchung_Konto_Auswaehlen(*dc, k);
+             },
+             nichts, "CornerButtonKtoUebernehmen"},
+            {"chart", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); }, nichts, nullptr},
+            {"chart: new account", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); },
+             [](QDialog* d) { static_cast<TForm_Buchung_Konto_Anpassen*>(d)->CornerButtonKtoNeuesKontoClick(); },
+             "CornerButtonNeuesKontoSpeichern"},
+            {"chart: new name", [&] { return new TForm_Buchung_Konto_Anpassen(*dc, k); },
+             [](QDialog* d) { static_cast<TForm_Buchung_Konto_Anpassen*>(d)->CornerButtonKontoAendernClick(); },
+             "CornerButtonBezeichnungAendernOK"},
+            {"sort order", [&] { return new TForm_Buchung_Sortieren(k); }, nichts, "CornerButtonOK"},
+            {"booking confirmation", [&] { return new TForm_Buchung_Buchungsbestaetigung(*dc, k); }, nichts, "CornerButtonBuchen"},
+            {"ledger journals", [&] { return new TForm_Journal_Sach_Journal(*dc, k); }, nichts, "CornerButtonMarkiertesKto", zeitraum},
+            {"ledger balances", [&] { return new TForm_Journal_Sach_Salden(*dc, k); }, nichts, "CornerButtonSaldenliste", zeitraum},
+            {"financial journals", [&] { return new TForm_Journal_Finanz_Journal(*dc, k); }, nichts, "CornerButtonMarkiertesKto",
+             zeitraum},
+            {"financial balances", [&] { return new TForm_Journal_Finanz_Salden(*dc, k); }, nichts, "CornerButtonSaldenliste",
+             zeitraum},
+            {"chart preview",
+             [&] {
+                 k.StringAbbruchSteuerung = Token::Kontenplan_anzeigen;
+                 return new TForm_Journal_Drucken_Frei_1(*dc, k);
+             },
+             nichts, nullptr},
+            {"export chooser", [&] { return new TForm_System_Bericht_Export(k); }, nichts, nullptr},
+            {"restore: file", [&] { return new TForm_System_Datensicherung(*dc, k); }, nichts, nullptr},
+            {"restore: years", [&] { return new TForm_System_Datensicherung(*dc, k); },
+             [](QDialog* d) {
+                 auto* r = static_cast<TForm_System_Datensicherung*>(d);
+                 r->RectangleSicherung1->hide();
+                 r->RectangleSicherung2->show();
+                 r->ListBox_Sicherungsauswahl->addItem(QStringLiteral("Buchungsjahr: 2025"));
+                 r->ListBox_Sicherungsauswahl->setCurrentRow(0);
+                 r->ListBox_Sicherungsauswahl->setFocus();
+             },
+             nullptr},
+            {"update offer", [&] { return new TForm_System_Update(k); }, nichts, nullptr},
+            {"update download", [&] { return new TForm_System_Update(k); },
+             [](QDialog* d) {
+                 auto* u = static_cast<TForm_System_Update*>(d);
+                 u->RectangleBackground1->hide();
+                 u->RectangleBackground2->show();
+                 u->CornerButton_Abbrechen->setFocus();
+             },
+             nullptr},
+            {"help", [&] { return new TForm_System_Hilfe(k); }, nichts, nullptr},
+            {"program end", [] { return new TForm_System_ProgrammEnde; }, nichts, "CornerButtonAbbrechen"},
+        };
+        return faelle;
+    }
+
+    // Shows the dialog of f with its panel under test.
+    static std::unique_ptr<QDialog> zeigen(const Fall& f)
+    {
         std::unique_ptr<QDialog> d(f.bauen());
         d->show();
         QApplication::setActiveWindow(d.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
         f.vorbereiten(d.get());
+        return d;
+    }
+
+    // The controls that Tab reaches from the focused one, round to where it started.
+    static std::vector<QWidget*> tabWeg(QDialog* d)
+    {
+        std::vector<QWidget*> weg;
+        for (QWidget* w = fokus(); w && std::find(weg.begin(), weg.end(), w) == weg.end() && weg.size() < 60; w = fokus()) {
+            EXPECT_EQ(w->window(), d) << name(w);
+            weg.push_back(w);
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        return weg;
+    }
+
+    Kontext k;
+    std::unique_ptr<TForm_DataCon> dc;
+    QTemporaryDir m_dir;
+    ui::ScriptedMessages meldungen;
+    ui::RecordedStarts starts;
+};
+
+TEST_F(DialogTastatur, TabErreichtJedenKnopfUndEnterDruecktIhn)
+{
+    for (const Fall& f : dialoge()) {
+        SCOPED_TRACE(f.dialog);
+        std::unique_ptr<QDialog> d = zeigen(f);
         // what a button does is not asked here, only which one the key presses
         std::map<QAbstractButton*, std::unique_ptr<QSignalSpy>> spione;
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
@@ -269,13 +298,7 @@ TEST_F(DialogTastatur, TabErreichtJedenKnopfUndEnterDruecktIhn)
         }
         QAbstractButton* haupt = f.hauptknopf ? kind<QAbstractButton>(d.get(), f.hauptknopf) : nullptr;
 
-        // the way of Tab, round to where it started
-        std::vector<QWidget*> weg;
-        for (QWidget* w = fokus(); w && std::find(weg.begin(), weg.end(), w) == weg.end() && weg.size() < 60; w = fokus()) {
-            ASSERT_EQ(w->window(), d.get()) << name(w);
-            weg.push_back(w);
-            QTest::keyClick(w, Qt::Key_Tab);
-        }
+        const std::vector<QWidget*> weg = tabWeg(d.get());
         ASSERT_FALSE(weg.empty());
         for (const auto& [b, spion] : spione) {
             if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) {
@@ -298,6 +321,43 @@ TEST_F(DialogTastatur, TabErreichtJedenKnopfUndEnterDruecktIhn)
         }
         d->hide();
     }
+}
+
+// Wherever Tab puts the focus, the user sees it. A list or grid shows it at its edge, as a field
+// does: the focus frame of the current cell, inside the selection's colour, is no frame to see.
+TEST_F(DialogTastatur, JedesZielVonTabZeigtDenFokus)
+{
+    const auto randAnders = [](const QImage& a, const QImage& b) {
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, 0) != b.pixel(x, 0) || a.pixel(x, a.height() - 1) != b.pixel(x, b.height() - 1))
+                return true;
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(0, y) != b.pixel(0, y) || a.pixel(a.width() - 1, y) != b.pixel(b.width() - 1, y))
+                return true;
+        return false;
+    };
+    int listen = 0;
+    for (const Fall& f : dialoge()) {
+        SCOPED_TRACE(f.dialog);
+        std::unique_ptr<QDialog> d = zeigen(f);
+        for (QWidget* w : tabWeg(d.get())) {
+            w->setFocus(Qt::TabFocusReason);
+            if (fokus() != w)
+                continue; // a choice of radio buttons gives the focus to the chosen one
+            const QImage mit = w->grab().toImage();
+            w->clearFocus();
+            const QImage ohne = w->grab().toImage();
+            ASSERT_EQ(mit.size(), ohne.size()) << name(w);
+            if (qobject_cast<QAbstractScrollArea*>(w)) {
+                EXPECT_TRUE(randAnders(mit, ohne)) << name(w) << " shows no focus at its edge";
+                ++listen;
+            } else {
+                EXPECT_NE(mit, ohne) << name(w) << " shows no focus";
+            }
+        }
+        d->hide();
+    }
+    EXPECT_GE(listen, 10);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "platform/ui/Tastatur.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -22,6 +27,29 @@ bool istFenster(const QWidget* w)
     const Qt::WindowType art = w->windowType();
     return w->isWindow() && (art == Qt::Window || art == Qt::Dialog || art == Qt::Tool || art == Qt::Sheet);
 }
+
+// A list, a grid or a page view shows the keyboard focus on its frame, as a field does; the
+// style draws it only on the current cell, inside the selection's colour, where nobody sees it.
+class Fokusstil : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        QProxyStyle::drawPrimitive(pe, o, p, w);
+        if (pe != PE_Frame || !(o->state & State_HasFocus) || !qobject_cast<const QAbstractScrollArea*>(w))
+            return;
+        // the colour of a field's focus frame, also where a grid marks its rows in a colour of its own
+        QColor farbe = QApplication::palette().color(QPalette::Highlight).darker(125);
+        if (farbe.value() > 160)
+            farbe.setHsl(farbe.hue(), farbe.saturation(), 160);
+        p->save();
+        p->setPen(farbe);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(o->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+    }
+};
 
 class Tastatur : public QObject {
 public:
@@ -114,6 +142,8 @@ void tastaturEinrichten()
     if (!qApp || qApp->findChild<QObject*>(QStringLiteral("qorTastatur"), Qt::FindDirectChildrenOnly))
         return;
     qApp->installEventFilter(new Tastatur(qApp));
+    if (QStyle* stil = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new Fokusstil(stil));
 }
 
 void hauptknopf(QAbstractButton* b)

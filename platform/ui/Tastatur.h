@@ -11,7 +11,7 @@ namespace ui {
 //   field, a list, a check box or radio button) they press the window's main button, unless
 //   the control takes the key itself (a field whose Enter moves on).
 // - The control with the keyboard focus shows its focus frame, also when the focus was given
-//   by the program or by the mouse.
+//   by the program or by the mouse; a list or grid shows it on its own frame.
 // - When a window of the program closes, the window below it gets the keyboard back, so that
 //   its focused control has the focus (and shows it) without the next Tab.
 void tastaturEinrichten();
