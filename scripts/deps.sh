@@ -8,7 +8,7 @@ packages=(
   pxlib-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-liberation2 qt6-translations-l10n
+  fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth xdotool imagemagick poppler-utils
 )
 missing=()

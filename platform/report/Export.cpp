@@ -440,6 +440,10 @@ constexpr double kPtPerMm = 72 / 25.4;
 constexpr double kSheetMinPt = 10;
 // The room a spreadsheet leaves between a cell's edge and its text, on each side.
 constexpr double kSheetPadPt = 2.5;
+// Gnumeric takes the size but no font name from the file and shows every cell in its own
+// default font, which runs up to a fifth wider than Arial (in bold): the columns make room for
+// both.
+const QString kSheetFallbackFamily = QStringLiteral("DejaVu Sans");
 
 // The widths of the columns in points: at least the page's distance between two left edges,
 // and wide enough that every number and date fits its column, where a spreadsheet would show
@@ -449,17 +453,19 @@ constexpr double kSheetPadPt = 2.5;
 std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& g, const std::vector<std::vector<SheetCell>>& rows)
 {
     const std::size_t n = g.columns.size();
-    std::vector<std::optional<FontMeasure>> measures(report.styles.size());
+    std::vector<std::optional<std::pair<FontMeasure, FontMeasure>>> measures(report.styles.size());
     auto widthOf = [&](const SheetCell& c) {
-        std::optional<FontMeasure>& m = measures[static_cast<std::size_t>(c.object->style)];
+        auto& m = measures[static_cast<std::size_t>(c.object->style)];
         if (!m) {
             Style s = report.styles[static_cast<std::size_t>(c.object->style)];
+            Style fallback = s;
+            fallback.family = kSheetFallbackFamily;
             s.sizePt = std::max(s.sizePt, kSheetMinPt);
-            m.emplace(s);
+            m.emplace(FontMeasure(s), FontMeasure(fallback));
         }
         double widest = 0;
         for (const QString& line : shownText(c).split(QLatin1Char('\n')))
-            widest = std::max(widest, m->width(line));
+            widest = std::max({widest, m->first.width(line), m->second.width(line)});
         return widest * kPtPerMm + 2 * kSheetPadPt;
     };
     std::vector<double> base(n); // the page's distance to the next left edge
@@ -484,6 +490,9 @@ std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& 
         std::optional<Box> before;
         std::size_t from = 0;
         double add = 0;
+        // Gnumeric gives a text that runs on the whole of every cell it reaches into: a text
+        // that runs on to the left starts at the next edge after the text before.
+        bool wholeCells = false;
     };
     std::vector<std::vector<Demand>> demands(n + 1);
     for (const std::vector<SheetCell>& cells : rows) {
@@ -501,7 +510,9 @@ std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& 
             if (number || (style.fill.isValid() && style.color.lightness() >= 192))
                 demands[c + 1].push_back({std::nullopt, c, b.width});
             if (b.place == Right) {
-                demands[c + 1].push_back({before, 0, b.width});
+                // The text before stops at this cell, which is not empty.
+                demands[c].push_back({before, 0, 0});
+                demands[c + 1].push_back({before, 0, b.width, true});
             } else if (b.place == Left) {
                 // Right after a right-aligned text, which ends at this edge anyway.
                 if (touching && before->place == Centre)
@@ -518,6 +529,11 @@ std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& 
             } else if (c == 0) {
                 // At the sheet's left edge it cannot move.
                 demands[1].push_back({std::nullopt, 0, b.width});
+            } else if (before) {
+                // Centred after another text of its row: Gnumeric would give it whole cells
+                // that the text before runs into, so it keeps to its own cell.
+                demands[c].push_back({before, 0, 0});
+                demands[c + 1].push_back({std::nullopt, c, b.width});
             } else {
                 // Moving the whole column costs half what widening it would: its centre stays
                 // at least half its page width to the right of its left edge.
@@ -529,8 +545,15 @@ std::vector<double> sheetColumnWidths(const PreparedReport& report, const Grid& 
     std::vector<double> x(n + 1, 0.0);
     for (std::size_t e = 1; e <= n; ++e) {
         x[e] = x[e - 1] + base[e - 1];
-        for (const Demand& d : demands[e])
-            x[e] = std::max(x[e], (d.before ? endOf(*d.before, x) : x[d.from]) + d.add);
+        for (const Demand& d : demands[e]) {
+            double from = d.before ? endOf(*d.before, x) : x[d.from];
+            if (d.wholeCells) {
+                const auto edge = std::lower_bound(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(e), from - 1e-9);
+                if (edge != x.begin() + static_cast<std::ptrdiff_t>(e))
+                    from = *edge;
+            }
+            x[e] = std::max(x[e], from + d.add);
+        }
     }
     std::vector<double> widths(n);
     for (std::size_t i = 0; i < n; ++i)
