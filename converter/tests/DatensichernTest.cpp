@@ -345,6 +345,9 @@ TEST(KonvertierteSicherung, EineAbgelehnteAngabeNenntTabelleSatzFeldUndWert)
         {"Anteile nicht 100", [](Altbestand& a) { a.jahre[0].buchungen[0].Want = 40; },
          QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (50 / 40 / 0 / 0): Die Anteile der Bereiche "
                         "ergeben zusammen 90 %; erlaubt sind 0 oder 100.")},
+        {"keine Anteile", [](Altbestand& a) { a.jahre[0].buchungen[0].Iant = a.jahre[0].buchungen[0].Want = 0; },
+         QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (0 / 0 / 0 / 0): Die Buchung auf das Sachkonto "
+                        "210 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr Betrag 10 erschiene in keinem Bereich")},
         {"Bemerkung zu lang", [](Altbestand& a) { a.jahre[0].buchungen[1].Bemerkung = QString(31, QLatin1Char('x')); },
          QStringLiteral("Tabelle S05101.DB, Satz 2, Feld Bemerkung (\"%1\"): Der Text").arg(QString(31, QLatin1Char('x')))},
     };

@@ -228,6 +228,14 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         if (ganz && summe != 0 && summe != 10000)
             f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
                                                .arg(summe / 100)});
+        // The income statement adds up the areas, the asset statement the amounts: a receipt or
+        // payment in no area would be counted by the one and not by the other.
+        if (ganz && summe == 0 && !b.BETRAG.isZero() && b.GEGENKONTONUMMER >= 200 && b.GEGENKONTONUMMER <= 998)
+            f.append({zeile, 0, QString(),
+                      QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
+                                     "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
+                          .arg(b.GEGENKONTONUMMER)
+                          .arg(werttext::betrag(b.BETRAG))});
         if (bereiche != 4)
             nurIundW(bereich, zeile, f);
         if (ganz && (summe == 0 || summe == 10000))

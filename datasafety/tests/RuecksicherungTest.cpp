@@ -422,6 +422,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
         {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
          "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
+        // The income statement adds the areas, the asset statement the amounts: a receipt in
+        // no area would be counted by the one and not by the other.
+        {"eine Einnahme ohne Anteile",
+         [&](Inhalt& j) {
+             anteile(j, 0, 0);
+             j.buchungen[2].I_BETRAG = Money();
+             j.buchungen[2].W_BETRAG = Money();
+         },
+         false, 2, ": Die Buchung auf das Sachkonto 200 ist auf keinen Bereich verteilt", "ihr Betrag 12,35 erschiene in keinem Bereich"},
     };
     const QStringList vorher = alles();
     const Kontext kVorher = k;
