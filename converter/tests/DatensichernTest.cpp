@@ -129,7 +129,7 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         const Bereich bereiche[] = {
             {101, "Finanzkonto", "F"},         {210, "Einnahmen ideell", "I"},       {260, "Einnahmen ideell", "I"},
             {310, "Einnahmen wirtschaftlich", "W"}, {610, "Ausgaben zuteilbar", "A"}, {999, "Sonderkonto", "S"},
-            {1200, "Ausgaben zuteilbar", "A"}, {480, "Ausgaben zuteilbar", "A"},
+            {720, "Ausgaben zuteilbar", "A"}, {480, "Ausgaben zuteilbar", "A"},
         };
         for (const Bereich& b : bereiche) {
             const KontenplanZeile* z = konto(j, b.nummer);
@@ -168,7 +168,7 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         EXPECT_EQ(j.buchungen[7].FINGEGENKTO, 7);
         EXPECT_EQ(j.buchungen[8].FINANZKONTONUMMER, 102);
         EXPECT_EQ(j.buchungen[8].FINGEGENKTO, 7);
-        EXPECT_EQ(j.buchungen[9].GEGENKONTONUMMER, 1200);
+        EXPECT_EQ(j.buchungen[9].GEGENKONTONUMMER, 720);
         EXPECT_EQ(j.buchungen[0].DATUM, QDate(g.daten->jahr.jahr, 1, 1));
         EXPECT_EQ(j.buchungen[0].BELEGNUMMER, 101001);
         for (const BuchungZeile& b : j.buchungen) {
@@ -193,7 +193,7 @@ TEST(KonvertierteSicherung, VierBereicheGebenDieBereicheDerVierBereiche)
         EXPECT_EQ(z.ANZAHL_BEREICHE, QStringLiteral("4"));
 }
 
-TEST(KonvertierteSicherung, KontenAb1000HabenAlleZwoelfFelder)
+TEST(KonvertierteSicherung, JedeKontenzeileHatZwoelfFelder)
 {
     const Konvertiert k = konvertieren(false);
     // The record lines of the first chart section.
@@ -345,6 +345,16 @@ TEST(KonvertierteSicherung, EineAbgelehnteAngabeNenntTabelleSatzFeldUndWert)
         {"Anteile nicht 100", [](Altbestand& a) { a.jahre[0].buchungen[0].Want = 40; },
          QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (50 / 40 / 0 / 0): Die Anteile der Bereiche "
                         "ergeben zusammen 90 %; erlaubt sind 0 oder 100.")},
+        // The main program counts no booking on an account above 999 in any report.
+        {"Konto ab 1000 im Kontenplan", [](Altbestand& a) { a.kontenplan.append(AltKonto{1200, QStringLiteral("Sonderposten"), QString(), 4}); },
+         QStringLiteral("Tabelle Sktopl.DB, Satz 4, Feld Ktonr (1200): Die Kontonummer 1200 liegt über 999; Konten haben die "
+                        "Nummern 100 bis 999.")},
+        {"Gegenkonto ab 1000",
+         [](Altbestand& a) {
+             a.kontenplan.append(AltKonto{1200, QStringLiteral("Sonderposten"), QString(), 4});
+             a.jahre[1].buchungen[0].Gegenkonto = 1200;
+         },
+         QStringLiteral("Tabelle S06102.DB, Satz 1, Feld Gegenkonto (1200): Die Kontonummer 1200 liegt über 999")},
         {"keine Anteile", [](Altbestand& a) { a.jahre[0].buchungen[0].Iant = a.jahre[0].buchungen[0].Want = 0; },
          QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (0 / 0 / 0 / 0): Die Buchung auf das Sachkonto "
                         "210 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr Betrag 10 erschiene in keinem Bereich")},

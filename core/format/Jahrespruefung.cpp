@@ -255,6 +255,11 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         if (b.GEGENKONTONUMMER < 100)
             f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
                       QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(b.GEGENKONTONUMMER)});
+        else if (b.GEGENKONTONUMMER > 999)
+            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
+                      QStringLiteral("Die Kontonummer %1 liegt über 999; eine Buchung darauf zählte im Bestand des Finanzkontos, "
+                                     "aber in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung.")
+                          .arg(b.GEGENKONTONUMMER)});
         else if (!kontenplan.contains(b.GEGENKONTONUMMER))
             f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
                       QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)});

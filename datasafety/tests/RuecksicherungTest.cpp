@@ -359,6 +359,22 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          "Feld 5 (ANZAHL_BEREICHE)", "\"7\" ist keine Anzahl von Vereinsbereichen"},
         {"Konto 100 zweimal", [](Inhalt& j) { j.kontenplan.append(j.kontenplan[0]); j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Zweitkonto"); },
          true, 3, "Feld 1 (KONTONUMMER)", "Das Konto 100 steht schon einmal in diesem Kontenplan"},
+        // No report counts a booking on an account above 999, the balances do.
+        {"Konto 1200 im Kontenplan",
+         [](Inhalt& j) {
+             j.kontenplan.append(j.kontenplan[2]);
+             j.kontenplan.last().KONTONUMMER = 1200;
+             j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("A");
+         },
+         true, 3, "Feld 1 (KONTONUMMER)", "Die Kontonummer 1200 liegt über 999"},
+        {"eine Buchung auf Konto 1200",
+         [](Inhalt& j) {
+             j.kontenplan.append(j.kontenplan[2]);
+             j.kontenplan.last().KONTONUMMER = 1200;
+             j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("A");
+             j.buchungen[2].GEGENKONTONUMMER = 1200;
+         },
+         false, 2, "Feld 7 (GEGENKONTONUMMER)", "in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung"},
         {"Konto 50", [](Inhalt& j) { j.kontenplan[2].KONTONUMMER = 50; j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 2,
          "Feld 1 (KONTONUMMER)", "liegt unter 100"},
         {"ein Wirtschaftsjahr, das mit keinem Monat beginnt", [](Inhalt& j) { j.kontenplan[0].GEAENDERT_VON = QStringLiteral("Brumaire"); },
