@@ -86,6 +86,11 @@ TEST(GanzeAnteile, HundertBleibtHundert)
         // not 100 to begin with: each rounded, half to even, for the restore to refuse
         {{3350, 0, 0, 0}, {34, 0, 0, 0}},
         {{2500, 2500, 2500, 2450}, {25, 25, 25, 24}},
+        // a share below one percent keeps one, the others give it back
+        {{21, 4979, 5000, 0}, {1, 49, 50, 0}},
+        {{50, 9950, 0, 0}, {1, 99, 0, 0}},
+        {{60, 60, 9880, 0}, {1, 1, 98, 0}},
+        {{30, 30, 30, 9910}, {1, 1, 1, 97}},
     };
     for (const auto& [genau, ganz] : faelle)
         EXPECT_EQ(ganzeAnteile(genau), ganz) << genau[0] << " " << genau[1] << " " << genau[2] << " " << genau[3];
@@ -295,6 +300,7 @@ TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
     // Old shares with two decimals and small amounts, where a cent is left after rounding.
     const std::array<double, 4> aufteilungen[] = {
         {33.33, 66.67, 0, 0}, {50, 25, 25, 0}, {25, 25, 25, 25}, {12.5, 87.5, 0, 0}, {0, 50, 50, 0}, {0, 0, 50, 50}, {0, 100, 0, 0},
+        {0.21, 49.79, 50, 0}, {99.5, 0, 0, 0.5}, {0.6, 0.6, 0, 98.8},
     };
     Altbestand a;
     a.IntegerVereinsbereiche = 4;
@@ -323,6 +329,11 @@ TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
             << i;
     }
     EXPECT_EQ(falsch, 0);
+    // The restore takes every one of them: each area with an amount has a share.
+    QTemporaryDir dir;
+    QString fehler;
+    EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr))
+        << fehler.left(2000).toStdString();
     // Each area stays within a cent of its exact share.
     const BuchungZeile& drittel = s.jahre[0].buchungen[0];   // -10,00 at 33,33 / 66,67
     EXPECT_EQ(drittel.I_BETRAG, euro("-3,33"));
