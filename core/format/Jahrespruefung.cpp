@@ -8,6 +8,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
+#include <tuple>
 #include <limits>
 #include <optional>
 
@@ -135,6 +138,44 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
                           .arg(zeile(erste))
                           .arg(werttext::betrag(b[erste].BETRAG))});
         }
+    }
+}
+
+// A transfer is a pair of rows: what one financial account gives, the other gets on the same
+// day. A row without its mirror would bring money into the club's balances, or take it out,
+// from nowhere. The rows that count are matched among themselves, each mirror used once.
+void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
+{
+    const QList<BuchungZeile>& b = daten.jahr.buchungen;
+    using Seite = std::tuple<qint32, qint32, qint64, qint64>; // financial account, counter account, day, cents
+    std::map<Seite, std::deque<qsizetype>> offen;
+    std::vector<qsizetype> ohne;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const BuchungZeile& z = b[i];
+        const qint32 fin = z.FINANZKONTONUMMER;
+        const qint32 gegen = z.GEGENKONTONUMMER;
+        if (z.STORNOSCHLUESSEL || gegen < 100 || gegen > 199 || gegen == fin || fin < 100 || fin > 199)
+            continue;
+        const qint64 tag = z.DATUM.isValid() ? z.DATUM.toJulianDay() : 0;
+        auto spiegel = offen.find({gegen, fin, tag, -z.BETRAG.cents()});
+        if (spiegel != offen.end() && !spiegel->second.empty())
+            spiegel->second.pop_front();
+        else
+            offen[{fin, gegen, tag, z.BETRAG.cents()}].push_back(i);
+    }
+    for (const auto& [seite, zeilen] : offen)
+        for (qsizetype i : zeilen)
+            ohne.push_back(i);
+    std::sort(ohne.begin(), ohne.end());
+    for (qsizetype i : ohne) {
+        const BuchungZeile& z = b[i];
+        f.append({daten.buchungenAb + int(i), 3, QStringLiteral("BETRAG"),
+                  QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die Gegenbuchung "
+                                 "über %5 auf dem Finanzkonto %4.")
+                      .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
+                      .arg(z.FINANZKONTONUMMER)
+                      .arg(z.GEGENKONTONUMMER)
+                      .arg(werttext::betrag(-z.BETRAG))});
     }
 }
 
@@ -270,6 +311,7 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                                      "selbst.").arg(b.GEGENKONTONUMMER)});
     }
     stornopaarePruefen(daten, f);
+    umbuchungenPruefen(daten, f);
     std::stable_sort(f.begin(), f.end(), [](const Feldfehler& a, const Feldfehler& b) { return a.zeile < b.zeile; });
     return f;
 }

@@ -410,6 +410,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 4, "Feld 3 (BETRAG)", "Die Stornobuchung über -19 hebt die stornierte Buchung"},
         {"eine Stornobuchung auf einem anderen Finanzkonto", [](Inhalt& j) { j.buchungen[4].FINANZKONTONUMMER = 101; }, false, 4,
          "Feld 5 (FINANZKONTONUMMER)", "steht auf dem Finanzkonto 101"},
+        // A transfer row without its mirror brings money from nowhere.
+        {"eine Umbuchung, deren Gegenbuchung einen anderen Betrag hat", [](Inhalt& j) { j.buchungen[0].BETRAG = euro("-40"); },
+         false, 0, "Feld 3 (BETRAG)",
+         "Zur Umbuchung über -40 vom 01.03.2023 zwischen den Finanzkonten 100 und 101 fehlt die Gegenbuchung über 40 auf dem "
+         "Finanzkonto 101."},
+        {"eine Umbuchung, deren Gegenbuchung eine Kontoeröffnung wurde", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 999; },
+         false, 1, "Feld 3 (BETRAG)", "zwischen den Finanzkonten 101 und 100 fehlt die Gegenbuchung über -50"},
+        {"eine Umbuchung, deren Gegenbuchung an einem anderen Tag steht", [](Inhalt& j) { j.buchungen[1].DATUM = QDate(2023, 3, 2); },
+         false, 0, "Feld 3 (BETRAG)", "fehlt die Gegenbuchung über 50 auf dem Finanzkonto 101"},
         {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
          "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
         // Control characters, which the writers never put.
