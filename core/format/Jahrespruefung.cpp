@@ -92,8 +92,8 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
 }
 
 // A reversed booking carries its own key as reversal key, its reversal the same key; the two
-// stand on one financial account and cancel each other. Any other use would take money out of
-// every balance, or leave a key that points nowhere.
+// stand on one financial account and one counter account and cancel each other. Any other use
+// would take money out of every balance, or leave a key that points nowhere.
 void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
@@ -131,6 +131,13 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
                           .arg(b[z[1]].FINANZKONTONUMMER)
                           .arg(zeile(erste))
                           .arg(b[erste].FINANZKONTONUMMER)});
+        } else if (b[z[1]].GEGENKONTONUMMER != b[erste].GEGENKONTONUMMER) {
+            // the reversal is a negated copy: on the ledger it would undo another account's booking
+            f.append({zeile(z[1]), 7, QStringLiteral("GEGENKONTONUMMER"),
+                      QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
+                          .arg(b[z[1]].GEGENKONTONUMMER)
+                          .arg(zeile(erste))
+                          .arg(b[erste].GEGENKONTONUMMER)});
         } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
             f.append({zeile(z[1]), 3, QStringLiteral("BETRAG"),
                       QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")

@@ -419,6 +419,8 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 1, "Feld 3 (BETRAG)", "zwischen den Finanzkonten 101 und 100 fehlt die Gegenbuchung über -50"},
         {"eine Umbuchung, deren Gegenbuchung an einem anderen Tag steht", [](Inhalt& j) { j.buchungen[1].DATUM = QDate(2023, 3, 2); },
          false, 0, "Feld 3 (BETRAG)", "fehlt die Gegenbuchung über 50 auf dem Finanzkonto 101"},
+        {"eine Stornobuchung auf einem anderen Gegenkonto", [](Inhalt& j) { j.buchungen[4].GEGENKONTONUMMER = 101; }, false, 4,
+         "Feld 7 (GEGENKONTONUMMER)", "Die Stornobuchung steht auf dem Gegenkonto 101, die stornierte Buchung (Zeile"},
         {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
          "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
         // Control characters, which the writers never put.
