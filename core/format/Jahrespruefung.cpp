@@ -246,14 +246,27 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                       QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)});
     }
 
-    // The year's fiscal year as its chart keeps it.
-    // an empty text is January, as the chart rows have it
-    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[0].GEAENDERT_VON;
+    // The year's fiscal year as the program reads it: from the chart row of the lowest account
+    // number; an empty text is January. Every other row that names a month names the same.
+    qsizetype erste = 0;
+    for (qsizetype i = 1; i < j.kontenplan.size(); ++i)
+        if (j.kontenplan[i].KONTONUMMER < j.kontenplan[erste].KONTONUMMER)
+            erste = i;
+    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
     std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, j.jahr);
     if (!g) {
-        f.append({daten.kontenplanAb, 10, QStringLiteral("GEAENDERT_VON"),
+        f.append({daten.kontenplanAb + int(erste), 10, QStringLiteral("GEAENDERT_VON"),
                   QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(monat)});
         g = wirtschaftsjahr::grenzen(QStringLiteral("Januar"), j.jahr);
+    } else {
+        for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
+            const QString& anderer = j.kontenplan[i].GEAENDERT_VON;
+            if (!anderer.isEmpty() && anderer != (monat.isEmpty() ? QStringLiteral("Januar") : monat))
+                f.append({daten.kontenplanAb + int(i), 10, QStringLiteral("GEAENDERT_VON"),
+                          QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
+                              .arg(j.kontenplan[erste].KONTONUMMER)
+                              .arg(monat.isEmpty() ? QStringLiteral("Januar") : monat, anderer)});
+        }
     }
     const QDate beginn = g->beginn;
     const QDate ende = g->ende;

@@ -377,6 +377,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 2, "Feld 7 (GEGENKONTONUMMER)", "in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung"},
         {"Konto 50", [](Inhalt& j) { j.kontenplan[2].KONTONUMMER = 50; j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 2,
          "Feld 1 (KONTONUMMER)", "liegt unter 100"},
+        // The program reads the month from the account with the lowest number.
+        {"ein anderer Monat auf einem weiteren Konto", [](Inhalt& j) { j.kontenplan[2].GEAENDERT_VON = QStringLiteral("April"); },
+         true, 2, "Feld 10 (GEAENDERT_VON)", "Das Wirtschaftsjahr beginnt laut Konto 100 im März, hier im Monat \"April\"."},
+        {"ein anderer Monat auf dem Konto mit der kleinsten Nummer, das nicht zuerst steht",
+         [](Inhalt& j) {
+             j.kontenplan.move(0, 2);
+             j.kontenplan[2].GEAENDERT_VON = QStringLiteral("Januar");
+         },
+         true, 0, "Feld 10 (GEAENDERT_VON)", "Das Wirtschaftsjahr beginnt laut Konto 100 im Januar, hier im Monat \"März\"."},
         {"ein Wirtschaftsjahr, das mit keinem Monat beginnt", [](Inhalt& j) { j.kontenplan[0].GEAENDERT_VON = QStringLiteral("Brumaire"); },
          true, 0, "Feld 10 (GEAENDERT_VON)", "kein Monat"},
         // What no report of a club of two areas shows.
