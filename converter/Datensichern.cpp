@@ -49,17 +49,36 @@ std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel)
             ganz[a] = qint32(divRoundHalfEven(__int128(hundertstel[a]), 100));
         return ganz;
     }
-    // Whole percentages down, then the missing ones to the largest remainders (the first area on a tie).
+    // Whole percentages down. An area with a share below one percent gets one: it carries an
+    // amount, and an area amount without a share is refused. The other missing ones go to the
+    // largest remainders (the first area on a tie); where the small areas took more than were
+    // missing, the largest areas give them back.
     int fehlt = 100;
+    std::array<bool, 4> angehoben{};
     for (std::size_t a = 0; a < 4; ++a) {
         ganz[a] = hundertstel[a] / 100;
+        if (ganz[a] == 0 && hundertstel[a] > 0) {
+            ganz[a] = 1;
+            angehoben[a] = true;
+        }
         fehlt -= ganz[a];
     }
     std::array<std::size_t, 4> folge = {0, 1, 2, 3};
     std::stable_sort(folge.begin(), folge.end(),
                      [&](std::size_t x, std::size_t y) { return hundertstel[x] % 100 > hundertstel[y] % 100; });
-    for (int i = 0; i < fehlt; ++i)
-        ++ganz[folge[std::size_t(i)]];
+    for (std::size_t i = 0; fehlt > 0 && i < folge.size(); ++i)
+        if (!angehoben[folge[i]]) {
+            ++ganz[folge[i]];
+            --fehlt;
+        }
+    while (fehlt < 0) {
+        std::size_t groesste = 0;
+        for (std::size_t a = 1; a < 4; ++a)
+            if (ganz[a] > ganz[groesste])
+                groesste = a;
+        --ganz[groesste];
+        ++fehlt;
+    }
     return ganz;
 }
 

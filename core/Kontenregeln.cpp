@@ -20,6 +20,11 @@ QList<Verstoss> kontoPruefen(const Konto& konto, int bereiche, qsizetype index)
     auto kuerzel = [&](const QString& regel) { v.append({index, Feld::Kuerzel, regel}); };
     if (n < 100)
         v.append({index, Feld::Kontonummer, QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(n)});
+    // No account view, report or carry-over knows an account above 999: what is booked on one
+    // would be in the balances but in no report.
+    else if (n > 999)
+        v.append({index, Feld::Kontonummer, QStringLiteral("Die Kontonummer %1 liegt über 999; Konten haben die Nummern 100 "
+                                                           "bis 999.").arg(n)});
     if (k.size() != 1 || !kKuerzel.contains(k[0])) {
         kuerzel(QStringLiteral("\"%1\" ist kein Kürzel eines Vereinsbereichs; erlaubt sind F, I, W, Z, V, A und S.").arg(k));
         return v;

@@ -6,7 +6,7 @@
 #include <QString>
 
 // What a chart of accounts must be, whoever brings it in (a restored year, the template file):
-// account numbers from 100, the area codes F, I, W, Z, V, A and S, each fitting its account,
+// account numbers from 100 to 999, the area codes F, I, W, Z, V, A and S, each fitting its account,
 // and every account once.
 namespace kontenregeln {
 

@@ -131,8 +131,8 @@ TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
                       QStringLiteral("310|Getränkeverkauf|W|2|"),
                       QStringLiteral("480|Kontenname nicht definier|A|2|"),
                       QStringLiteral("610|Übungsleiter|A|2|"),
+                      QStringLiteral("720|Sonderposten|A|2|"),
                       QStringLiteral("999|Kontoeröffnung|S|2|"),
-                      QStringLiteral("1200|Sonderposten|A|2|"),
                   }))
             << jahr;
 
@@ -162,7 +162,7 @@ TEST_F(UebergabeTest, ZweiJahreAusDerAltenVersionKommenKonvertiertZurueck)
                                "ohne Datum|-").arg(j),
                 QStringLiteral("7|05.05.%1|-50,0000|101|Girokonto Sparkasse|102|Barkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
                 QStringLiteral("7|05.05.%1|50,0000|102|Barkasse|101|Girokonto Sparkasse|0|0,0000|0|0,0000|in die Kasse|-").arg(j),
-                QStringLiteral("8|06.06.%1|-20,0000|102|Barkasse|1200|Sonderposten|100|-20,0000|0|0,0000|Sonderposten|-").arg(j),
+                QStringLiteral("8|06.06.%1|-20,0000|102|Barkasse|720|Sonderposten|100|-20,0000|0|0,0000|Sonderposten|-").arg(j),
             }))
             << jahr;
 

@@ -72,7 +72,7 @@ void zweiJahre(const QString& ordner, bool vierBereiche)
                            {310, QStringLiteral("Getränkeverkauf"), QString()},
                            {610, QStringLiteral("Übungsleiter"), QString()},
                            {999, QStringLiteral("Kontoeröffnung"), QString()},
-                           {1200, QStringLiteral("Sonderposten"), QString()},
+                           {720, QStringLiteral("Sonderposten"), QString()},
                        });
     for (const QString& jahr : {QStringLiteral("05"), QStringLiteral("06")}) {
         finanzkonten(ordner, jahr, {101, 102});
@@ -86,7 +86,7 @@ void zweiJahre(const QString& ordner, bool vierBereiche)
         Buchung ohneDatum{6, QDate(), 5.00, 480, 100, 0, 0, 0, 5, 0, 0, 0, QString(), QStringLiteral("ohne Datum"), 0, 101, QString()};
         Buchung umbuchungAus{7, QDate(j, 5, 5), -50.00, 102, 0, 0, 0, 0, 0, 0, 0, 0, QString(), QStringLiteral("in die Kasse"), 7, 101, QString()};
         Buchung umbuchungEin{7, QDate(j, 5, 5), 50.00, 101, 0, 0, 0, 0, 0, 0, 0, 0, QString(), QStringLiteral("in die Kasse"), 7, 102, QString()};
-        Buchung sonder{8, QDate(j, 6, 6), -20.00, 1200, 100, 0, 0, 0, -20, 0, 0, 0, QString(), QStringLiteral("Sonderposten"), 0, 102, QString()};
+        Buchung sonder{8, QDate(j, 6, 6), -20.00, 720, 100, 0, 0, 0, -20, 0, 0, 0, QString(), QStringLiteral("Sonderposten"), 0, 102, QString()};
         buchungen(ordner, jahr, 101, {eroeffnung, beitrag, klein, klein2, ausgabe, unbekannt, ohneDatum, umbuchungAus});
         buchungen(ordner, jahr, 102, {umbuchungEin, sonder});
     }

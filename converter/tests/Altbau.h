@@ -32,7 +32,7 @@ void kontenplan(const QString& ordner, const QList<Konto>& konten);
 void finanzkonten(const QString& ordner, const QString& jahr, const QList<double>& konten);
 void buchungen(const QString& ordner, const QString& jahr, double konto, const QList<Buchung>& zeilen);
 
-// A backup of the years 2005 and 2006: the chart (with 999 and 1200), the financial accounts
+// A backup of the years 2005 and 2006: the chart (with 999 and the expense account 720), the financial accounts
 // 101 and 102 in both years, receipts, payments, a transfer, a booking without date, a
 // booking on counter account 480 that the chart lacks. With vierBereiche the chart holds 260
 // "Vermögensvewaltung".

@@ -86,6 +86,11 @@ TEST(GanzeAnteile, HundertBleibtHundert)
         // not 100 to begin with: each rounded, half to even, for the restore to refuse
         {{3350, 0, 0, 0}, {34, 0, 0, 0}},
         {{2500, 2500, 2500, 2450}, {25, 25, 25, 24}},
+        // a share below one percent keeps one, the others give it back
+        {{21, 4979, 5000, 0}, {1, 49, 50, 0}},
+        {{50, 9950, 0, 0}, {1, 99, 0, 0}},
+        {{60, 60, 9880, 0}, {1, 1, 98, 0}},
+        {{30, 30, 30, 9910}, {1, 1, 1, 97}},
     };
     for (const auto& [genau, ganz] : faelle)
         EXPECT_EQ(ganzeAnteile(genau), ganz) << genau[0] << " " << genau[1] << " " << genau[2] << " " << genau[3];
@@ -129,7 +134,7 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         const Bereich bereiche[] = {
             {101, "Finanzkonto", "F"},         {210, "Einnahmen ideell", "I"},       {260, "Einnahmen ideell", "I"},
             {310, "Einnahmen wirtschaftlich", "W"}, {610, "Ausgaben zuteilbar", "A"}, {999, "Sonderkonto", "S"},
-            {1200, "Ausgaben zuteilbar", "A"}, {480, "Ausgaben zuteilbar", "A"},
+            {720, "Ausgaben zuteilbar", "A"}, {480, "Ausgaben zuteilbar", "A"},
         };
         for (const Bereich& b : bereiche) {
             const KontenplanZeile* z = konto(j, b.nummer);
@@ -168,7 +173,7 @@ TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
         EXPECT_EQ(j.buchungen[7].FINGEGENKTO, 7);
         EXPECT_EQ(j.buchungen[8].FINANZKONTONUMMER, 102);
         EXPECT_EQ(j.buchungen[8].FINGEGENKTO, 7);
-        EXPECT_EQ(j.buchungen[9].GEGENKONTONUMMER, 1200);
+        EXPECT_EQ(j.buchungen[9].GEGENKONTONUMMER, 720);
         EXPECT_EQ(j.buchungen[0].DATUM, QDate(g.daten->jahr.jahr, 1, 1));
         EXPECT_EQ(j.buchungen[0].BELEGNUMMER, 101001);
         for (const BuchungZeile& b : j.buchungen) {
@@ -193,7 +198,7 @@ TEST(KonvertierteSicherung, VierBereicheGebenDieBereicheDerVierBereiche)
         EXPECT_EQ(z.ANZAHL_BEREICHE, QStringLiteral("4"));
 }
 
-TEST(KonvertierteSicherung, KontenAb1000HabenAlleZwoelfFelder)
+TEST(KonvertierteSicherung, JedeKontenzeileHatZwoelfFelder)
 {
     const Konvertiert k = konvertieren(false);
     // The record lines of the first chart section.
@@ -295,6 +300,7 @@ TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
     // Old shares with two decimals and small amounts, where a cent is left after rounding.
     const std::array<double, 4> aufteilungen[] = {
         {33.33, 66.67, 0, 0}, {50, 25, 25, 0}, {25, 25, 25, 25}, {12.5, 87.5, 0, 0}, {0, 50, 50, 0}, {0, 0, 50, 50}, {0, 100, 0, 0},
+        {0.21, 49.79, 50, 0}, {99.5, 0, 0, 0.5}, {0.6, 0.6, 0, 98.8},
     };
     Altbestand a;
     a.IntegerVereinsbereiche = 4;
@@ -323,6 +329,11 @@ TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
             << i;
     }
     EXPECT_EQ(falsch, 0);
+    // The restore takes every one of them: each area with an amount has a share.
+    QTemporaryDir dir;
+    QString fehler;
+    EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr))
+        << fehler.left(2000).toStdString();
     // Each area stays within a cent of its exact share.
     const BuchungZeile& drittel = s.jahre[0].buchungen[0];   // -10,00 at 33,33 / 66,67
     EXPECT_EQ(drittel.I_BETRAG, euro("-3,33"));
@@ -345,6 +356,19 @@ TEST(KonvertierteSicherung, EineAbgelehnteAngabeNenntTabelleSatzFeldUndWert)
         {"Anteile nicht 100", [](Altbestand& a) { a.jahre[0].buchungen[0].Want = 40; },
          QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (50 / 40 / 0 / 0): Die Anteile der Bereiche "
                         "ergeben zusammen 90 %; erlaubt sind 0 oder 100.")},
+        // The main program counts no booking on an account above 999 in any report.
+        {"Konto ab 1000 im Kontenplan", [](Altbestand& a) { a.kontenplan.append(AltKonto{1200, QStringLiteral("Sonderposten"), QString(), 4}); },
+         QStringLiteral("Tabelle Sktopl.DB, Satz 4, Feld Ktonr (1200): Die Kontonummer 1200 liegt über 999; Konten haben die "
+                        "Nummern 100 bis 999.")},
+        {"Gegenkonto ab 1000",
+         [](Altbestand& a) {
+             a.kontenplan.append(AltKonto{1200, QStringLiteral("Sonderposten"), QString(), 4});
+             a.jahre[1].buchungen[0].Gegenkonto = 1200;
+         },
+         QStringLiteral("Tabelle S06102.DB, Satz 1, Feld Gegenkonto (1200): Die Kontonummer 1200 liegt über 999")},
+        {"keine Anteile", [](Altbestand& a) { a.jahre[0].buchungen[0].Iant = a.jahre[0].buchungen[0].Want = 0; },
+         QStringLiteral("Tabelle S05101.DB, Satz 1, Felder Iant, Want, Zant, Vant (0 / 0 / 0 / 0): Die Buchung auf das Sachkonto "
+                        "210 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr Betrag 10 erschiene in keinem Bereich")},
         {"Bemerkung zu lang", [](Altbestand& a) { a.jahre[0].buchungen[1].Bemerkung = QString(31, QLatin1Char('x')); },
          QStringLiteral("Tabelle S05101.DB, Satz 2, Feld Bemerkung (\"%1\"): Der Text").arg(QString(31, QLatin1Char('x')))},
     };

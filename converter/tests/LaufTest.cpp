@@ -125,7 +125,7 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
              altbau::zweiJahre(t.altOrdner(), false);
              altbau::buchungen(t.altOrdner(), QStringLiteral("06"), 102,
                                {{7, QDate(2006, 5, 5), 50.00, 101, 0, 0, 0, 0, 0, 0, 0, 0, QString(), QStringLiteral("in die Kasse"), 7, 102, QString()},
-                                {8, QDate(2007, 1, 2), -20.00, 1200, 100, 0, 0, 0, -20, 0, 0, 0, QString(), QStringLiteral("zu spät"), 0, 102, QString()}});
+                                {8, QDate(2007, 1, 2), -20.00, 720, 100, 0, 0, 0, -20, 0, 0, 0, QString(), QStringLiteral("zu spät"), 0, 102, QString()}});
          },
          QStringLiteral("123456"), QStringLiteral("Sicherung defekt"),
          QStringLiteral("Tabelle S06102.DB, Satz 2, Feld Datum (02.01.2007): Das Datum 02.01.2007 liegt nicht im Wirtschaftsjahr 2006")},

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
+#include <tuple>
 #include <limits>
 #include <optional>
 
@@ -89,8 +92,8 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
 }
 
 // A reversed booking carries its own key as reversal key, its reversal the same key; the two
-// stand on one financial account and cancel each other. Any other use would take money out of
-// every balance, or leave a key that points nowhere.
+// stand on one financial account and one counter account and cancel each other. Any other use
+// would take money out of every balance, or leave a key that points nowhere.
 void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
@@ -128,6 +131,13 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
                           .arg(b[z[1]].FINANZKONTONUMMER)
                           .arg(zeile(erste))
                           .arg(b[erste].FINANZKONTONUMMER)});
+        } else if (b[z[1]].GEGENKONTONUMMER != b[erste].GEGENKONTONUMMER) {
+            // the reversal is a negated copy: on the ledger it would undo another account's booking
+            f.append({zeile(z[1]), 7, QStringLiteral("GEGENKONTONUMMER"),
+                      QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
+                          .arg(b[z[1]].GEGENKONTONUMMER)
+                          .arg(zeile(erste))
+                          .arg(b[erste].GEGENKONTONUMMER)});
         } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
             f.append({zeile(z[1]), 3, QStringLiteral("BETRAG"),
                       QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
@@ -135,6 +145,44 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
                           .arg(zeile(erste))
                           .arg(werttext::betrag(b[erste].BETRAG))});
         }
+    }
+}
+
+// A transfer is a pair of rows: what one financial account gives, the other gets on the same
+// day. A row without its mirror would bring money into the club's balances, or take it out,
+// from nowhere. The rows that count are matched among themselves, each mirror used once.
+void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
+{
+    const QList<BuchungZeile>& b = daten.jahr.buchungen;
+    using Seite = std::tuple<qint32, qint32, qint64, qint64>; // financial account, counter account, day, cents
+    std::map<Seite, std::deque<qsizetype>> offen;
+    std::vector<qsizetype> ohne;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const BuchungZeile& z = b[i];
+        const qint32 fin = z.FINANZKONTONUMMER;
+        const qint32 gegen = z.GEGENKONTONUMMER;
+        if (z.STORNOSCHLUESSEL || gegen < 100 || gegen > 199 || gegen == fin || fin < 100 || fin > 199)
+            continue;
+        const qint64 tag = z.DATUM.isValid() ? z.DATUM.toJulianDay() : 0;
+        auto spiegel = offen.find({gegen, fin, tag, -z.BETRAG.cents()});
+        if (spiegel != offen.end() && !spiegel->second.empty())
+            spiegel->second.pop_front();
+        else
+            offen[{fin, gegen, tag, z.BETRAG.cents()}].push_back(i);
+    }
+    for (const auto& [seite, zeilen] : offen)
+        for (qsizetype i : zeilen)
+            ohne.push_back(i);
+    std::sort(ohne.begin(), ohne.end());
+    for (qsizetype i : ohne) {
+        const BuchungZeile& z = b[i];
+        f.append({daten.buchungenAb + int(i), 3, QStringLiteral("BETRAG"),
+                  QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die Gegenbuchung "
+                                 "über %5 auf dem Finanzkonto %4.")
+                      .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
+                      .arg(z.FINANZKONTONUMMER)
+                      .arg(z.GEGENKONTONUMMER)
+                      .arg(werttext::betrag(-z.BETRAG))});
     }
 }
 
@@ -198,14 +246,27 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                       QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)});
     }
 
-    // The year's fiscal year as its chart keeps it.
-    // an empty text is January, as the chart rows have it
-    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[0].GEAENDERT_VON;
+    // The year's fiscal year as the program reads it: from the chart row of the lowest account
+    // number; an empty text is January. Every other row that names a month names the same.
+    qsizetype erste = 0;
+    for (qsizetype i = 1; i < j.kontenplan.size(); ++i)
+        if (j.kontenplan[i].KONTONUMMER < j.kontenplan[erste].KONTONUMMER)
+            erste = i;
+    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
     std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, j.jahr);
     if (!g) {
-        f.append({daten.kontenplanAb, 10, QStringLiteral("GEAENDERT_VON"),
+        f.append({daten.kontenplanAb + int(erste), 10, QStringLiteral("GEAENDERT_VON"),
                   QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(monat)});
         g = wirtschaftsjahr::grenzen(QStringLiteral("Januar"), j.jahr);
+    } else {
+        for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
+            const QString& anderer = j.kontenplan[i].GEAENDERT_VON;
+            if (!anderer.isEmpty() && anderer != (monat.isEmpty() ? QStringLiteral("Januar") : monat))
+                f.append({daten.kontenplanAb + int(i), 10, QStringLiteral("GEAENDERT_VON"),
+                          QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
+                              .arg(j.kontenplan[erste].KONTONUMMER)
+                              .arg(monat.isEmpty() ? QStringLiteral("Januar") : monat, anderer)});
+        }
     }
     const QDate beginn = g->beginn;
     const QDate ende = g->ende;
@@ -228,6 +289,14 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         if (ganz && summe != 0 && summe != 10000)
             f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
                                                .arg(summe / 100)});
+        // The income statement adds up the areas, the asset statement the amounts: a receipt or
+        // payment in no area would be counted by the one and not by the other.
+        if (ganz && summe == 0 && !b.BETRAG.isZero() && b.GEGENKONTONUMMER >= 200 && b.GEGENKONTONUMMER <= 998)
+            f.append({zeile, 0, QString(),
+                      QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
+                                     "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
+                          .arg(b.GEGENKONTONUMMER)
+                          .arg(werttext::betrag(b.BETRAG))});
         if (bereiche != 4)
             nurIundW(bereich, zeile, f);
         if (ganz && (summe == 0 || summe == 10000))
@@ -247,6 +316,11 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         if (b.GEGENKONTONUMMER < 100)
             f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
                       QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(b.GEGENKONTONUMMER)});
+        else if (b.GEGENKONTONUMMER > 999)
+            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
+                      QStringLiteral("Die Kontonummer %1 liegt über 999; eine Buchung darauf zählte im Bestand des Finanzkontos, "
+                                     "aber in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung.")
+                          .arg(b.GEGENKONTONUMMER)});
         else if (!kontenplan.contains(b.GEGENKONTONUMMER))
             f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
                       QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)});
@@ -257,6 +331,7 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                                      "selbst.").arg(b.GEGENKONTONUMMER)});
     }
     stornopaarePruefen(daten, f);
+    umbuchungenPruefen(daten, f);
     std::stable_sort(f.begin(), f.end(), [](const Feldfehler& a, const Feldfehler& b) { return a.zeile < b.zeile; });
     return f;
 }

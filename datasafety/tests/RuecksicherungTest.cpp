@@ -359,8 +359,33 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          "Feld 5 (ANZAHL_BEREICHE)", "\"7\" ist keine Anzahl von Vereinsbereichen"},
         {"Konto 100 zweimal", [](Inhalt& j) { j.kontenplan.append(j.kontenplan[0]); j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Zweitkonto"); },
          true, 3, "Feld 1 (KONTONUMMER)", "Das Konto 100 steht schon einmal in diesem Kontenplan"},
+        // No report counts a booking on an account above 999, the balances do.
+        {"Konto 1200 im Kontenplan",
+         [](Inhalt& j) {
+             j.kontenplan.append(j.kontenplan[2]);
+             j.kontenplan.last().KONTONUMMER = 1200;
+             j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("A");
+         },
+         true, 3, "Feld 1 (KONTONUMMER)", "Die Kontonummer 1200 liegt über 999"},
+        {"eine Buchung auf Konto 1200",
+         [](Inhalt& j) {
+             j.kontenplan.append(j.kontenplan[2]);
+             j.kontenplan.last().KONTONUMMER = 1200;
+             j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("A");
+             j.buchungen[2].GEGENKONTONUMMER = 1200;
+         },
+         false, 2, "Feld 7 (GEGENKONTONUMMER)", "in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung"},
         {"Konto 50", [](Inhalt& j) { j.kontenplan[2].KONTONUMMER = 50; j.kontenplan[2].VEREINSBEREICH_KURZ = QStringLiteral("A"); }, true, 2,
          "Feld 1 (KONTONUMMER)", "liegt unter 100"},
+        // The program reads the month from the account with the lowest number.
+        {"ein anderer Monat auf einem weiteren Konto", [](Inhalt& j) { j.kontenplan[2].GEAENDERT_VON = QStringLiteral("April"); },
+         true, 2, "Feld 10 (GEAENDERT_VON)", "Das Wirtschaftsjahr beginnt laut Konto 100 im März, hier im Monat \"April\"."},
+        {"ein anderer Monat auf dem Konto mit der kleinsten Nummer, das nicht zuerst steht",
+         [](Inhalt& j) {
+             j.kontenplan.move(0, 2);
+             j.kontenplan[2].GEAENDERT_VON = QStringLiteral("Januar");
+         },
+         true, 0, "Feld 10 (GEAENDERT_VON)", "Das Wirtschaftsjahr beginnt laut Konto 100 im Januar, hier im Monat \"März\"."},
         {"ein Wirtschaftsjahr, das mit keinem Monat beginnt", [](Inhalt& j) { j.kontenplan[0].GEAENDERT_VON = QStringLiteral("Brumaire"); },
          true, 0, "Feld 10 (GEAENDERT_VON)", "kein Monat"},
         // What no report of a club of two areas shows.
@@ -394,6 +419,17 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 4, "Feld 3 (BETRAG)", "Die Stornobuchung über -19 hebt die stornierte Buchung"},
         {"eine Stornobuchung auf einem anderen Finanzkonto", [](Inhalt& j) { j.buchungen[4].FINANZKONTONUMMER = 101; }, false, 4,
          "Feld 5 (FINANZKONTONUMMER)", "steht auf dem Finanzkonto 101"},
+        // A transfer row without its mirror brings money from nowhere.
+        {"eine Umbuchung, deren Gegenbuchung einen anderen Betrag hat", [](Inhalt& j) { j.buchungen[0].BETRAG = euro("-40"); },
+         false, 0, "Feld 3 (BETRAG)",
+         "Zur Umbuchung über -40 vom 01.03.2023 zwischen den Finanzkonten 100 und 101 fehlt die Gegenbuchung über 40 auf dem "
+         "Finanzkonto 101."},
+        {"eine Umbuchung, deren Gegenbuchung eine Kontoeröffnung wurde", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 999; },
+         false, 1, "Feld 3 (BETRAG)", "zwischen den Finanzkonten 101 und 100 fehlt die Gegenbuchung über -50"},
+        {"eine Umbuchung, deren Gegenbuchung an einem anderen Tag steht", [](Inhalt& j) { j.buchungen[1].DATUM = QDate(2023, 3, 2); },
+         false, 0, "Feld 3 (BETRAG)", "fehlt die Gegenbuchung über 50 auf dem Finanzkonto 101"},
+        {"eine Stornobuchung auf einem anderen Gegenkonto", [](Inhalt& j) { j.buchungen[4].GEGENKONTONUMMER = 101; }, false, 4,
+         "Feld 7 (GEGENKONTONUMMER)", "Die Stornobuchung steht auf dem Gegenkonto 101, die stornierte Buchung (Zeile"},
         {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
          "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
         // Control characters, which the writers never put.
@@ -422,6 +458,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
         {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
          "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
+        // The income statement adds the areas, the asset statement the amounts: a receipt in
+        // no area would be counted by the one and not by the other.
+        {"eine Einnahme ohne Anteile",
+         [&](Inhalt& j) {
+             anteile(j, 0, 0);
+             j.buchungen[2].I_BETRAG = Money();
+             j.buchungen[2].W_BETRAG = Money();
+         },
+         false, 2, ": Die Buchung auf das Sachkonto 200 ist auf keinen Bereich verteilt", "ihr Betrag 12,35 erschiene in keinem Bereich"},
     };
     const QStringList vorher = alles();
     const Kontext kVorher = k;
