@@ -207,6 +207,9 @@ BENCHMARK(bare)->Name("convert_100000/bare")->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char** argv)
 {
+    // The conversion starts this program itself to read the old tables, as the converter does.
+    if (const auto code = paradox::alsKindprozess(argc, argv, konvertierung::altbestandAlsKind))
+        return *code;
     QCoreApplication app(argc, argv);
     ui::ScriptedMessages stumm; // the hand-over mode shows nothing; should it, it goes nowhere
     benchmark::Initialize(&argc, argv);
