@@ -65,6 +65,28 @@ protected:
         const berichte::Ergebnis e = berichte::BuchungsdateiVervollstaendigen(*verein.dc, verein.k);
         ASSERT_TRUE(e.ok) << e.fehler.toStdString();
     }
+
+    // Every template loaded by its dialog's selection and prepared; pruefen gets its name, the
+    // name with the number of areas for the messages, and the pages.
+    template <typename F>
+    void jedeVorlage(F&& pruefen)
+    {
+        Berichtsdatenquellen quellen(*verein.dc);
+        quellen.verbinden(true);
+        const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
+        for (const QString& name : vorlagen::alle()) {
+            const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
+            const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
+            ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
+            report::Report bericht(quellen.alle());
+            ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
+            ASSERT_TRUE(bericht.hasTemplate()) << wo;
+            ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
+            pruefen(name, wo, *bericht.prepared());
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
 };
 
 } // namespace
@@ -74,20 +96,9 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) fehlt";
-    Berichtsdatenquellen quellen(*verein.dc);
-    quellen.verbinden(true);
-    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
     QTemporaryDir dir;
     bool millionen = false, negativeSumme = false;
-    for (const QString& name : vorlagen::alle()) {
-        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
-        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
-        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
-        report::Report bericht(quellen.alle());
-        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
-        ASSERT_TRUE(bericht.hasTemplate()) << wo;
-        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
-        const report::PreparedReport& r = *bericht.prepared();
+    jedeVorlage([&](const QString& name, const std::string& wo, const report::PreparedReport& r) {
 
         const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
         ASSERT_TRUE(textfile::writeBytes(pdf, report::toPdf(r))) << wo;
@@ -122,7 +133,7 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
             EXPECT_EQ(rtf.count("Erstellt am"), rtf.contains("\\titlepg") ? 2 : 1) << wo;
             EXPECT_EQ(rtf.count("\\page\\par"), r.pageCount() - 1) << wo;
         }
-    }
+    });
     EXPECT_TRUE(millionen);
     EXPECT_TRUE(negativeSumme); // a total of more than ten million below zero
     EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
@@ -130,20 +141,10 @@ TEST_P(VorlagenExport, EveryExportShowsTheFiguresOfThePdf)
 
 TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
 {
-    Berichtsdatenquellen quellen(*verein.dc);
-    quellen.verbinden(true);
-    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
     static const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d$"));
     static const QRegularExpression zahlMitZeichen(QStringLiteral("^-?[\\d.,]+\u2026$"));
     int zehnMillionen = 0;
-    for (const QString& name : vorlagen::alle()) {
-        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
-        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
-        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
-        report::Report bericht(quellen.alle());
-        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
-        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
-        const report::PreparedReport& r = *bericht.prepared();
+    jedeVorlage([&](const QString&, const std::string& wo, const report::PreparedReport& r) {
         for (int p = 0; p < r.pageCount(); ++p) {
             for (const report::PreparedObject& o : r.pages[std::size_t(p)].objects) {
                 if (o.kind != report::PreparedObject::Text || o.text.isEmpty())
@@ -166,7 +167,7 @@ TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
                 zehnMillionen += o.text.size() >= 14 && o.text.startsWith(QLatin1Char('-'));
             }
         }
-    }
+    });
     EXPECT_GT(zehnMillionen, 0); // totals of ten million and more below zero were laid out
 }
 
@@ -175,18 +176,8 @@ TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
 // runs into the next one of its row.
 TEST_P(VorlagenExport, TheWordProcessorAndTheSpreadsheetKeepEveryFigureInItsColumn)
 {
-    Berichtsdatenquellen quellen(*verein.dc);
-    quellen.verbinden(true);
-    const QString ordner = QStringLiteral(QOR_BERICHTE_ORDNER);
     int zahlen = 0;
-    for (const QString& name : vorlagen::alle()) {
-        const std::string wo = name.toStdString() + (GetParam() ? " (vier Bereiche)" : " (zwei Bereiche)");
-        const berichte::Ergebnis e = beispiel::vorlageLaden(name, *verein.dc, verein.k);
-        ASSERT_TRUE(e.ok) << wo << ": " << e.fehler.toStdString();
-        report::Report bericht(quellen.alle());
-        ASSERT_TRUE(bericht.load(ordner + name)) << wo << ": " << bericht.error().toStdString();
-        ASSERT_TRUE(bericht.prepare()) << wo << ": " << bericht.error().toStdString();
-        const report::PreparedReport& r = *bericht.prepared();
+    jedeVorlage([&](const QString& name, const std::string& wo, const report::PreparedReport& r) {
 
         const QByteArray rtf = report::toRtf(r);
         const long breite = rtfTextbreite(rtf);
@@ -203,7 +194,7 @@ TEST_P(VorlagenExport, TheWordProcessorAndTheSpreadsheetKeepEveryFigureInItsColu
         EXPECT_TRUE(falsch.isEmpty()) << wo << ": " << falsch.size() << " Fehler, zuerst " << falsch.mid(0, 5).join(QLatin1String("; ")).toStdString();
         for (const XmlZelle& z : blatt.zellen)
             zahlen += z.type != QLatin1String("String");
-    }
+    });
     EXPECT_GT(zahlen, 5000);
 }
 
