@@ -13,6 +13,10 @@ const QStringList& monatsnamen()
     return names;
 }
 
+const QString& standardMonat() { return monatsnamen().front(); }
+
+QString monatOderStandard(const QString& gespeichert) { return gespeichert.isEmpty() ? standardMonat() : gespeichert; }
+
 int monatNummer(const QString& name)
 {
     const int i = monatsnamen().indexOf(name);

@@ -12,6 +12,10 @@ namespace wirtschaftsjahr {
 
 // "Januar" .. "Dezember", in calendar order.
 const QStringList& monatsnamen();
+// The start month of a fiscal year whose chart rows name none.
+const QString& standardMonat();
+// The stored month, or the default for an empty one.
+QString monatOderStandard(const QString& gespeichert);
 // 1..12 for a month name (exact spelling), 0 otherwise.
 int monatNummer(const QString& name);
 

@@ -1,0 +1,27 @@
+// The ranges of account numbers: financial accounts, ledger accounts and the opening account.
+// Every check, query and report takes them from here.
+#pragma once
+
+#include <QString>
+
+namespace kontonummern {
+
+inline constexpr int ErstesFinanzkonto = 100;
+inline constexpr int LetztesFinanzkonto = 199;
+inline constexpr int ErstesSachkonto = 200;
+inline constexpr int LetztesSachkonto = 998;
+inline constexpr int Eroeffnungskonto = 999;
+
+constexpr bool istFinanzkonto(int n) { return n >= ErstesFinanzkonto && n <= LetztesFinanzkonto; }
+constexpr bool istSachkonto(int n) { return n >= ErstesSachkonto && n <= LetztesSachkonto; }
+constexpr bool istEroeffnungskonto(int n) { return n == Eroeffnungskonto; }
+// Any account a chart may hold.
+constexpr bool istKonto(int n) { return n >= ErstesFinanzkonto && n <= Eroeffnungskonto; }
+
+// "SPALTE BETWEEN 100 AND 199" for a column of account numbers; the bounds are ours, never input.
+inline QString finanzkontoBedingung(const QString& spalte)
+{
+    return QStringLiteral("%1 BETWEEN %2 AND %3").arg(spalte).arg(ErstesFinanzkonto).arg(LetztesFinanzkonto);
+}
+
+} // namespace kontonummern
