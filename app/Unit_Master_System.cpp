@@ -170,6 +170,8 @@ void TForm_Master::loeschen(const QString& modus)
     m_k.StringAbbruchSteuerung = modus;
     m_k.BooleanLoeschungDurchgefuehrt = false;
     dialoge::zeigeModal(m_k, Fenster::Form_System_loeschen_Verein_Jahr);
+    if (geduldsarbeitAbgebrochen())
+        return;
     if (m_k.BooleanLoeschungDurchgefuehrt) {
         schliessen();
         return;

@@ -64,6 +64,8 @@ Geduldsarbeit::~Geduldsarbeit()
 bool Geduldsarbeit::weiter()
 {
     if (!g_abbrechen && m_seit.elapsed() >= 100) {
+        if (beiPause)
+            beiPause();
         QCoreApplication::processEvents();
         m_seit.restart();
     }
@@ -71,6 +73,13 @@ bool Geduldsarbeit::weiter()
 }
 
 bool Geduldsarbeit::abgebrochen() const { return g_abbrechen; }
+
+std::function<bool()> Geduldsarbeit::frage()
+{
+    return [this] { return weiter(); };
+}
+
+bool geduldsarbeitAbgebrochen() { return g_abbrechen; }
 
 bool geduldsarbeitAbbrechen()
 {

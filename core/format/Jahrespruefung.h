@@ -18,7 +18,9 @@
 // one reversal on its account that cancels it, under a key the booking can have had.
 namespace sicherung {
 
-QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche);
+// weiter is asked every few hundred bookings; when it answers false, the check ends there and
+// what it found so far is returned.
+QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weiter& weiter = {});
 
 // The German message for the restore and the converter; empty when there is no problem.
 QString pruefmeldung(const QList<Feldfehler>& fehler);
