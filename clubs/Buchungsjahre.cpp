@@ -172,6 +172,10 @@ Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int q
         k.StringWirtschaftsJahrMonat = vorher.StringWirtschaftsJahrMonat;
         AktFinKtoSetzen(k, vorher.IntegerAktFinKto, vorher.StringAktFinKtoBez);
         k.FloatEroeffnungsbetrag = vorher.FloatEroeffnungsbetrag;
+        // nothing of the year is stored: its keys may be given again
+        k.IntegerSchluesselKONTENPLAN_LIVE = vorher.IntegerSchluesselKONTENPLAN_LIVE;
+        k.IntegerSchluesselAUDITLOG = vorher.IntegerSchluesselAUDITLOG;
+        k.IntegerSchluesselBuchungen = vorher.IntegerSchluesselBuchungen;
         return Ergebnis::Fehler(meldung);
     };
     schrittweise::Fortgang fortgang(weiter);

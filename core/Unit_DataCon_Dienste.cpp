@@ -7,6 +7,8 @@
 
 namespace {
 
+const QString kAbgebrochen = QStringLiteral("Die Arbeit wurde abgebrochen.");
+
 QString nichtGespeichert(const QString& grund)
 {
     return QStringLiteral("Die Änderungen konnten nicht gespeichert werden; es wurde nichts davon geschrieben.\r\rGrund: ") + grund;
@@ -79,7 +81,7 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
                                                  "AND FINGEGENKTO IS DISTINCT FROM 0")
                                       + nurVerein,
                                   {{QStringLiteral("VEREIN"), verein}}, fortgang.frage()))
-        fehler = Query_Help.errorText();
+        fehler = fortgang.gestoppt() ? kAbgebrochen : Query_Help.errorText();
     else {
         q.setSQL(auswahl);
         if (!verein.isEmpty())
@@ -121,7 +123,7 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
             fehler = q.errorText();
     }
     if (fortgang.gestoppt())
-        fehler = QStringLiteral("Die Arbeit wurde abgebrochen.");
+        fehler = kAbgebrochen;
     if (fehler.isEmpty() && !tx.commit())
         fehler = nichtGespeichert(tx.error());
     if (!fehler.isEmpty())

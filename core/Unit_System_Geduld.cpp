@@ -63,9 +63,9 @@ Geduldsarbeit::~Geduldsarbeit()
 
 bool Geduldsarbeit::weiter()
 {
+    if (beiFrage)
+        beiFrage();
     if (!g_abbrechen && m_seit.elapsed() >= 100) {
-        if (beiPause)
-            beiPause();
         QCoreApplication::processEvents();
         m_seit.restart();
     }

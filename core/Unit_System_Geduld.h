@@ -40,9 +40,8 @@ public:
     // weiter() as a "go on?" question for the layers below, which know no window.
     std::function<bool()> frage();
 
-    // Called at every pause of running work, when the windows are let through; tests learn
-    // from it that the work has begun.
-    static inline std::function<void()> beiPause;
+    // Called at every weiter() of running work; tests learn from it how far the work is.
+    static inline std::function<void()> beiFrage;
 
 private:
     QPointer<QWidget> m_gesperrt;
