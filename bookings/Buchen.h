@@ -5,6 +5,7 @@
 #include "core/Aufteilung.h"
 #include "core/Ergebnis.h"
 #include "platform/base/Money.h"
+#include "core/Kontonummern.h"
 
 #include <QDate>
 #include <QString>
@@ -41,7 +42,7 @@ struct Buchung {
     QString Gegenkontobezeichnung;   // from the chart
     QString Bemerkung;               // at most 30 characters of Windows-1252
     aufteilung::Anteile Anteile;     // all 0 for a transfer
-    bool Umbuchung() const { return Gegenkonto < 200; }
+    bool Umbuchung() const { return Gegenkonto < kontonummern::ErstesSachkonto; }
 };
 
 // Checks the entry, whatever the fields' own handlers did before: voucher number at least 1,
