@@ -630,7 +630,8 @@ QByteArray toXml(const PreparedReport& report)
         else if (key.second == PreparedObject::IntegerNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"0\"/>\n");
         else if (key.second == PreparedObject::DateNumber)
-            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd.mm.yyyy\"/>\n");
+            // The dots escaped: Calc's Excel 2003 importer drops a bare "." of a date format.
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd\\.mm\\.yyyy\"/>\n");
         styles += QStringLiteral("  </Style>\n");
     }
     QString columns;

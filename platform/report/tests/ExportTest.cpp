@@ -699,8 +699,8 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
 {
     struct Case { QDate date; const char* type; const char* data; const char* format; };
     const Case cases[] = {
-        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd.mm.yyyy"},
-        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd\\.mm\\.yyyy"},
+        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd\\.mm\\.yyyy"},
         {QDate(1899, 12, 31), "String", "31.12.1899", ""}, // before the spreadsheets' first day
     };
     const QString templ = QStringLiteral(
