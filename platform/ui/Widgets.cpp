@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +104,72 @@ private:
     QFont m_basis;
     int m_kleinste;
     QString m_voll;
+    bool m_setzt = false;
+};
+
+// What a line edit keeps beside its text in font f: frame, margins, the cursor and the font's
+// overhangs, as the edit lays its text out.
+int feldrand(const QLineEdit* e, const QFont& f)
+{
+    constexpr int probe = 1000;
+    constexpr int textrand = 2; // the edit's own margin on either side of the text
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = QRect(0, 0, probe, std::max(e->height(), 1));
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    opt.features = QStyleOptionFrame::None;
+    const QMargins m = e->textMargins();
+    const int innen = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right();
+    const QFontMetrics fm(f);
+    return probe - innen + 2 * textrand + 1 + std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing());
+}
+
+int textbreite(const QFont& f, const QString& text) { return qRound(QFontMetricsF(f).horizontalAdvance(text)); }
+
+bool zeigtGanz(const QLineEdit* e, const QFont& f) { return feldrand(e, f) + textbreite(f, e->text()) <= e->contentsRect().width(); }
+
+// The type of a field fitted by einpassen(): chosen again whenever its text or width changes.
+class Einpassung : public QObject {
+public:
+    Einpassung(QLineEdit* e, int kleinstePunkte)
+        : QObject(e)
+        , m_e(e)
+        , m_basis(e->font())
+        , m_kleinste(kleinstePunkte)
+    {
+        setObjectName(QStringLiteral("Einpassung"));
+        e->installEventFilter(this);
+        QObject::connect(e, &QLineEdit::textChanged, this, [this] { anwenden(); });
+        anwenden();
+    }
+
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (m_setzt)
+            return false;
+        if (ev->type() == QEvent::FontChange)
+            m_basis = m_e->font();
+        if (ev->type() == QEvent::Resize || ev->type() == QEvent::FontChange)
+            anwenden();
+        return false;
+    }
+
+private:
+    void anwenden()
+    {
+        const QScopedValueRollback<bool> setzt(m_setzt, true);
+        QFont f = m_basis;
+        while (f.pointSize() > m_kleinste && !zeigtGanz(m_e, f))
+            f.setPointSize(f.pointSize() - 1);
+        m_e->setFont(f);
+        m_e->setToolTip(zeigtGanz(m_e, f) ? QString() : m_e->text());
+    }
+
+    QLineEdit* m_e;
+    QFont m_basis;
+    int m_kleinste;
     bool m_setzt = false;
 };
 
@@ -313,6 +381,20 @@ void vonVorneZeigen(QLineEdit* edit)
         if (neu != 0 && !edit->hasFocus())
             edit->setCursorPosition(0);
     });
+}
+
+int feldbreite(const QLineEdit* edit, const QStringList& texte)
+{
+    int breit = 0;
+    for (const QString& t : texte)
+        breit = std::max(breit, textbreite(edit->font(), t));
+    return feldrand(edit, edit->font()) + breit + edit->width() - edit->contentsRect().width();
+}
+
+void einpassen(QLineEdit* edit, int kleinstePunkte)
+{
+    if (!edit->findChild<QObject*>(QStringLiteral("Einpassung"), Qt::FindDirectChildrenOnly))
+        new Einpassung(edit, kleinstePunkte);
 }
 
 QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName)
