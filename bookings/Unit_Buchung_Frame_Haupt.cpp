@@ -126,7 +126,7 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
         const int breite = ui::feldbreite(e, breiteste);
         e->setGeometry(x, e->y(), breite, e->height());
         if (QLabel* c = beschriftungen.value(e))
-            c->setGeometry(x, c->y(), std::max(breite, c->fontMetrics().horizontalAdvance(c->text())), c->height());
+            c->setGeometry(x, c->y(), std::max(breite, c->sizeHint().width()), c->height());
         return x + breite;
     };
     const QString ziffern = QStringLiteral("1234567890");
