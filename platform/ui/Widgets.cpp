@@ -45,23 +45,18 @@ private:
     QSize m_basis;
 };
 
-// The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
-class Kuerzung : public QObject {
+// The type of a widget whose text must fit its width: chosen again whenever the widget's
+// width or type changes, from the widget's own type down to the smallest allowed.
+class Schriftwahl : public QObject {
 public:
-    Kuerzung(QLabel* l, int kleinstePunkte)
-        : QObject(l)
-        , m_l(l)
-        , m_basis(l->font())
+    Schriftwahl(QWidget* w, int kleinstePunkte, const QString& name)
+        : QObject(w)
+        , m_w(w)
+        , m_basis(w->font())
         , m_kleinste(kleinstePunkte)
     {
-        setObjectName(QStringLiteral("Kuerzung"));
-        l->installEventFilter(this);
-    }
-
-    void setText(const QString& text)
-    {
-        m_voll = text;
-        anwenden();
+        setObjectName(name);
+        w->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* e) override
@@ -69,18 +64,58 @@ public:
         if (m_setzt)
             return false;
         if (e->type() == QEvent::FontChange)
-            m_basis = m_l->font();
+            m_basis = m_w->font();
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::FontChange)
-            anwenden();
+            neuSetzen();
         return false;
+    }
+
+protected:
+    void neuSetzen()
+    {
+        const QScopedValueRollback<bool> setzt(m_setzt, true);
+        anwenden();
+    }
+    virtual void anwenden() = 0;
+
+    // The largest type in which the text fits; the smallest allowed when none does.
+    template <class Passt>
+    QFont schrift(Passt passt) const
+    {
+        QFont f = m_basis;
+        while (f.pointSize() > m_kleinste && !passt(f))
+            f.setPointSize(f.pointSize() - 1);
+        return f;
+    }
+
+    QWidget* m_w;
+    QFont m_basis;
+    int m_kleinste;
+
+private:
+    bool m_setzt = false;
+};
+
+// The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
+class Kuerzung : public Schriftwahl {
+public:
+    Kuerzung(QLabel* l, int kleinstePunkte)
+        : Schriftwahl(l, kleinstePunkte, QStringLiteral("Kuerzung"))
+        , m_l(l)
+    {
+    }
+
+    void setText(const QString& text)
+    {
+        m_voll = text;
+        neuSetzen();
     }
 
 private:
     // A hidden label has no width of its own yet; it is fitted when it is shown. A smaller
     // type comes first, down to the smallest allowed; only then the text is cut.
-    void anwenden()
+    void anwenden() override
     {
-        const QScopedValueRollback<bool> setzt(m_setzt, true);
         QFont f = m_kleinste > 0 ? m_basis : m_l->font();
         if (!m_l->isVisible()) {
             if (m_kleinste > 0)
@@ -91,8 +126,7 @@ private:
         }
         const int breite = m_l->contentsRect().width();
         if (m_kleinste > 0) {
-            while (f.pointSize() > m_kleinste && QFontMetrics(f).horizontalAdvance(m_voll) > breite)
-                f.setPointSize(f.pointSize() - 1);
+            f = schrift([&](const QFont& s) { return QFontMetrics(s).horizontalAdvance(m_voll) <= breite; });
             m_l->setFont(f);
         }
         const QString text = QFontMetrics(f).elidedText(m_voll, Qt::ElideRight, breite);
@@ -101,10 +135,7 @@ private:
     }
 
     QLabel* m_l;
-    QFont m_basis;
-    int m_kleinste;
     QString m_voll;
-    bool m_setzt = false;
 };
 
 // What a line edit keeps beside its text in font f: frame, margins, the cursor and the font's
@@ -130,47 +161,26 @@ int textbreite(const QFont& f, const QString& text) { return qRound(QFontMetrics
 
 bool zeigtGanz(const QLineEdit* e, const QFont& f) { return feldrand(e, f) + textbreite(f, e->text()) <= e->contentsRect().width(); }
 
-// The type of a field fitted by einpassen(): chosen again whenever its text or width changes.
-class Einpassung : public QObject {
+// The type of a field fitted by einpassen(): chosen again whenever its text changes, too.
+class Einpassung : public Schriftwahl {
 public:
     Einpassung(QLineEdit* e, int kleinstePunkte)
-        : QObject(e)
+        : Schriftwahl(e, kleinstePunkte, QStringLiteral("Einpassung"))
         , m_e(e)
-        , m_basis(e->font())
-        , m_kleinste(kleinstePunkte)
     {
-        setObjectName(QStringLiteral("Einpassung"));
-        e->installEventFilter(this);
-        QObject::connect(e, &QLineEdit::textChanged, this, [this] { anwenden(); });
-        anwenden();
-    }
-
-    bool eventFilter(QObject*, QEvent* ev) override
-    {
-        if (m_setzt)
-            return false;
-        if (ev->type() == QEvent::FontChange)
-            m_basis = m_e->font();
-        if (ev->type() == QEvent::Resize || ev->type() == QEvent::FontChange)
-            anwenden();
-        return false;
+        QObject::connect(e, &QLineEdit::textChanged, this, [this] { neuSetzen(); });
+        neuSetzen();
     }
 
 private:
-    void anwenden()
+    void anwenden() override
     {
-        const QScopedValueRollback<bool> setzt(m_setzt, true);
-        QFont f = m_basis;
-        while (f.pointSize() > m_kleinste && !zeigtGanz(m_e, f))
-            f.setPointSize(f.pointSize() - 1);
+        const QFont f = schrift([this](const QFont& s) { return zeigtGanz(m_e, s); });
         m_e->setFont(f);
         m_e->setToolTip(zeigtGanz(m_e, f) ? QString() : m_e->text());
     }
 
     QLineEdit* m_e;
-    QFont m_basis;
-    int m_kleinste;
-    bool m_setzt = false;
 };
 
 // The keyboard of the radio buttons of one choice, as in Windows dialogs: Tab enters the choice
