@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TForm_DataCon;
 struct Kontext;
@@ -44,6 +45,12 @@ struct Buchung {
     aufteilung::Anteile Anteile;     // all 0 for a transfer
     bool Umbuchung() const { return Gegenkonto < kontonummern::ErstesSachkonto; }
 };
+
+// The largest amount a booking takes, either sign: what DECIMAL(14,4) holds in whole cents.
+inline constexpr Money Hoechstbetrag = Money::fromCents(999'999'999'999);
+// The largest amount with a plus and with a minus, with or without thousands points: the texts
+// every field, panel and column that shows an amount must have room for.
+QStringList HoechstbetragTexte(bool tausenderpunkte);
 
 // Checks the entry, whatever the fields' own handlers did before: voucher number at least 1,
 // a date in the fiscal year, an amount within the amount column, the counter account in the
