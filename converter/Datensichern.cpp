@@ -1,6 +1,7 @@
 #include "converter/Datensichern.h"
 
 #include "core/Aufteilung.h"
+#include "core/Kontonummern.h"
 #include "core/Vereinsbereich.h"
 #include "core/format/Jahrespruefung.h"
 #include "core/format/Satzzeilen.h"
@@ -29,7 +30,7 @@ qint32 ganzzahl(double wert) { return qint32(std::llround(wert)); }
 
 Vereinsbereich bereichVon(qint32 nummer, bool vier)
 {
-    if (nummer == 999)
+    if (kontonummern::istEroeffnungskonto(nummer))
         return {QStringLiteral("Sonderkonto"), QStringLiteral("S")};
     return VereinsbereichNachKontonummer(nummer, vier);
 }

@@ -1,6 +1,7 @@
 #include "core/format/Jahrespruefung.h"
 
 #include "core/Kontenregeln.h"
+#include "core/Kontonummern.h"
 #include "core/Wirtschaftsjahresgrenzen.h"
 #include "platform/base/Formate.h"
 
@@ -24,14 +25,17 @@ struct Bereich {
     char kurz;
     Anteil anteil;
     Money betrag;
-    int feld; // of the share; the amount follows
-    QString spalte(const QString& endung) const { return QLatin1Char(kurz) + endung; }
+    Buchungsfeld anteilFeld;
+    Buchungsfeld betragFeld;
 };
 
 std::array<Bereich, 4> bereicheVon(const BuchungZeile& b)
 {
-    return {{{'I', b.I_ANTEIL, b.I_BETRAG, 9}, {'W', b.W_ANTEIL, b.W_BETRAG, 11}, {'Z', b.Z_ANTEIL, b.Z_BETRAG, 13},
-             {'V', b.V_ANTEIL, b.V_BETRAG, 15}}};
+    using F = Buchungsfeld;
+    return {{{'I', b.I_ANTEIL, b.I_BETRAG, F::I_ANTEIL, F::I_BETRAG},
+             {'W', b.W_ANTEIL, b.W_BETRAG, F::W_ANTEIL, F::W_BETRAG},
+             {'Z', b.Z_ANTEIL, b.Z_BETRAG, F::Z_ANTEIL, F::Z_BETRAG},
+             {'V', b.V_ANTEIL, b.V_BETRAG, F::V_ANTEIL, F::V_BETRAG}}};
 }
 
 // A club of two areas has no report that shows Z or V: what is booked there would be hidden.
@@ -39,13 +43,17 @@ void nurIundW(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler
 {
     for (const Bereich& b : {bereich[2], bereich[3]}) {
         if (b.anteil.hundertstel() != 0)
-            f.append({zeile, b.feld, b.spalte(QStringLiteral("_ANTEIL")),
-                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Anteil %1 % im Bereich %2 erschiene "
-                                     "in keinem seiner Berichte.").arg(werttext::anteil(b.anteil)).arg(QLatin1Char(b.kurz))});
+            f.append(feldfehler(zeile, b.anteilFeld,
+                                QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Anteil %1 % im Bereich %2 "
+                                               "erschiene in keinem seiner Berichte.")
+                                    .arg(werttext::anteil(b.anteil))
+                                    .arg(QLatin1Char(b.kurz))));
         if (!b.betrag.isZero())
-            f.append({zeile, b.feld + 1, b.spalte(QStringLiteral("_BETRAG")),
-                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Betrag %1 im Bereich %2 erschiene "
-                                     "in keinem seiner Berichte.").arg(werttext::betrag(b.betrag)).arg(QLatin1Char(b.kurz))});
+            f.append(feldfehler(zeile, b.betragFeld,
+                                QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Betrag %1 im Bereich %2 "
+                                               "erschiene in keinem seiner Berichte.")
+                                    .arg(werttext::betrag(b.betrag))
+                                    .arg(QLatin1Char(b.kurz))));
     }
 }
 
@@ -68,21 +76,21 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
         const qint32 h = a.anteil.hundertstel();
         if (h == 0) {
             if (!a.betrag.isZero())
-                f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
-                          QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
-                              .arg(QLatin1Char(a.kurz))
-                              .arg(werttext::betrag(a.betrag))});
+                f.append(feldfehler(zeile, a.betragFeld,
+                                    QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
+                                        .arg(QLatin1Char(a.kurz))
+                                        .arg(werttext::betrag(a.betrag))));
             continue;
         }
         // scaled by 10000, the share's unit: the area amount against amount × share
         const __int128 abstand = __int128(a.betrag.raw()) * 10000 - betrag * h;
         const __int128 erlaubt = (betrag < 0 ? -betrag : betrag) * 100 + rundung;
         if (abstand > erlaubt || -abstand > erlaubt)
-            f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
-                      QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
-                          .arg(werttext::betrag(a.betrag))
-                          .arg(QLatin1Char(a.kurz))
-                          .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))});
+            f.append(feldfehler(zeile, a.betragFeld,
+                                QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
+                                    .arg(werttext::betrag(a.betrag))
+                                    .arg(QLatin1Char(a.kurz))
+                                    .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))));
     }
     const qint64 rest = (summe - b.BETRAG).raw();
     if (mitAnteil > 0 && (rest > mitAnteil * kCent || -rest > mitAnteil * kCent))
@@ -108,42 +116,44 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
     if (folge.isEmpty())
         return;
     const std::vector<Schluesselbereich> alt = alteSchluessel(b);
-    const QString spalte = QStringLiteral("STORNOSCHLUESSEL");
     auto zeile = [&](qsizetype i) { return daten.buchungenAb + int(i); };
     for (qint32 s : folge) {
         const QList<qsizetype>& z = zeilen[s];
         const qsizetype erste = z[0];
         if (s < alt[std::size_t(erste)].unten || s > alt[std::size_t(erste)].oben) {
-            f.append({zeile(erste), 27, spalte,
-                      QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei.").arg(s)});
+            f.append(feldfehler(zeile(erste), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei.").arg(s)));
         } else if (z.size() == 1) {
-            f.append({zeile(erste), 27, spalte,
-                      QStringLiteral("Die Buchung ist storniert (Stornoschlüssel %1), aber ihre Stornobuchung fehlt.").arg(s)});
+            f.append(feldfehler(zeile(erste), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Die Buchung ist storniert (Stornoschlüssel %1), aber ihre Stornobuchung fehlt.")
+                                    .arg(s)));
         } else if (z.size() > 2) {
-            f.append({zeile(z[2]), 27, spalte,
-                      QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
-                          .arg(s)
-                          .arg(zeile(z[0]))
-                          .arg(zeile(z[1]))});
+            f.append(feldfehler(zeile(z[2]), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
+                                    .arg(s)
+                                    .arg(zeile(z[0]))
+                                    .arg(zeile(z[1]))));
         } else if (b[z[1]].FINANZKONTONUMMER != b[erste].FINANZKONTONUMMER) {
-            f.append({zeile(z[1]), 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
-                          .arg(b[z[1]].FINANZKONTONUMMER)
-                          .arg(zeile(erste))
-                          .arg(b[erste].FINANZKONTONUMMER)});
+            f.append(feldfehler(zeile(z[1]), Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) "
+                                               "auf %3.")
+                                    .arg(b[z[1]].FINANZKONTONUMMER)
+                                    .arg(zeile(erste))
+                                    .arg(b[erste].FINANZKONTONUMMER)));
         } else if (b[z[1]].GEGENKONTONUMMER != b[erste].GEGENKONTONUMMER) {
             // the reversal is a negated copy: on the ledger it would undo another account's booking
-            f.append({zeile(z[1]), 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
-                          .arg(b[z[1]].GEGENKONTONUMMER)
-                          .arg(zeile(erste))
-                          .arg(b[erste].GEGENKONTONUMMER)});
+            f.append(feldfehler(zeile(z[1]), Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) "
+                                               "auf %3.")
+                                    .arg(b[z[1]].GEGENKONTONUMMER)
+                                    .arg(zeile(erste))
+                                    .arg(b[erste].GEGENKONTONUMMER)));
         } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
-            f.append({zeile(z[1]), 3, QStringLiteral("BETRAG"),
-                      QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
-                          .arg(werttext::betrag(b[z[1]].BETRAG))
-                          .arg(zeile(erste))
-                          .arg(werttext::betrag(b[erste].BETRAG))});
+            f.append(feldfehler(zeile(z[1]), Buchungsfeld::BETRAG,
+                                QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
+                                    .arg(werttext::betrag(b[z[1]].BETRAG))
+                                    .arg(zeile(erste))
+                                    .arg(werttext::betrag(b[erste].BETRAG))));
         }
     }
 }
@@ -161,7 +171,7 @@ void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
         const BuchungZeile& z = b[i];
         const qint32 fin = z.FINANZKONTONUMMER;
         const qint32 gegen = z.GEGENKONTONUMMER;
-        if (z.STORNOSCHLUESSEL || gegen < 100 || gegen > 199 || gegen == fin || fin < 100 || fin > 199)
+        if (z.STORNOSCHLUESSEL || !kontonummern::istFinanzkonto(gegen) || gegen == fin || !kontonummern::istFinanzkonto(fin))
             continue;
         const qint64 tag = z.DATUM.isValid() ? z.DATUM.toJulianDay() : 0;
         auto spiegel = offen.find({gegen, fin, tag, -z.BETRAG.cents()});
@@ -176,13 +186,13 @@ void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
     std::sort(ohne.begin(), ohne.end());
     for (qsizetype i : ohne) {
         const BuchungZeile& z = b[i];
-        f.append({daten.buchungenAb + int(i), 3, QStringLiteral("BETRAG"),
-                  QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die Gegenbuchung "
-                                 "über %5 auf dem Finanzkonto %4.")
-                      .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
-                      .arg(z.FINANZKONTONUMMER)
-                      .arg(z.GEGENKONTONUMMER)
-                      .arg(werttext::betrag(-z.BETRAG))});
+        f.append(feldfehler(daten.buchungenAb + int(i), Buchungsfeld::BETRAG,
+                            QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die "
+                                           "Gegenbuchung über %5 auf dem Finanzkonto %4.")
+                                .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
+                                .arg(z.FINANZKONTONUMMER)
+                                .arg(z.GEGENKONTONUMMER)
+                                .arg(werttext::betrag(-z.BETRAG))));
     }
 }
 
@@ -234,16 +244,16 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
     }
     for (const kontenregeln::Verstoss& v : kontenregeln::kontenplanPruefen(konten, bereiche)) {
         const bool kuerzel = v.feld == kontenregeln::Feld::Kuerzel;
-        f.append({daten.kontenplanAb + int(v.index), kuerzel ? 4 : 1,
-                  kuerzel ? QStringLiteral("VEREINSBEREICH_KURZ") : QStringLiteral("KONTONUMMER"), v.regel});
+        f.append(feldfehler(daten.kontenplanAb + int(v.index),
+                            kuerzel ? Kontenplanfeld::VEREINSBEREICH_KURZ : Kontenplanfeld::KONTONUMMER, v.regel));
     }
     // A year of two areas fits a club of four and, without Z and V (checked above and below),
     // one of four a club of two: the restored rows take the club's number.
     for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
         const QString& anzahl = j.kontenplan[i].ANZAHL_BEREICHE;
         if (anzahl != QLatin1String("2") && anzahl != QLatin1String("4"))
-            f.append({daten.kontenplanAb + int(i), 5, QStringLiteral("ANZAHL_BEREICHE"),
-                      QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)});
+            f.append(feldfehler(daten.kontenplanAb + int(i), Kontenplanfeld::ANZAHL_BEREICHE,
+                                QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)));
     }
 
     // The year's fiscal year as the program reads it: from the chart row of the lowest account
@@ -252,20 +262,21 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
     for (qsizetype i = 1; i < j.kontenplan.size(); ++i)
         if (j.kontenplan[i].KONTONUMMER < j.kontenplan[erste].KONTONUMMER)
             erste = i;
-    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
-    std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, j.jahr);
+    const QString gespeichert = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
+    const QString monat = wirtschaftsjahr::monatOderStandard(gespeichert);
+    std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat, j.jahr);
     if (!g) {
-        f.append({daten.kontenplanAb + int(erste), 10, QStringLiteral("GEAENDERT_VON"),
-                  QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(monat)});
-        g = wirtschaftsjahr::grenzen(QStringLiteral("Januar"), j.jahr);
+        f.append(feldfehler(daten.kontenplanAb + int(erste), Kontenplanfeld::GEAENDERT_VON,
+                            QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(gespeichert)));
+        g = wirtschaftsjahr::grenzen(wirtschaftsjahr::standardMonat(), j.jahr);
     } else {
         for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
             const QString& anderer = j.kontenplan[i].GEAENDERT_VON;
-            if (!anderer.isEmpty() && anderer != (monat.isEmpty() ? QStringLiteral("Januar") : monat))
-                f.append({daten.kontenplanAb + int(i), 10, QStringLiteral("GEAENDERT_VON"),
-                          QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
-                              .arg(j.kontenplan[erste].KONTONUMMER)
-                              .arg(monat.isEmpty() ? QStringLiteral("Januar") : monat, anderer)});
+            if (!anderer.isEmpty() && anderer != monat)
+                f.append(feldfehler(daten.kontenplanAb + int(i), Kontenplanfeld::GEAENDERT_VON,
+                                    QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
+                                        .arg(j.kontenplan[erste].KONTONUMMER)
+                                        .arg(monat, anderer)));
         }
     }
     const QDate beginn = g->beginn;
@@ -282,8 +293,9 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
             summe += h;
             if (h % 100 != 0 || h < 0 || h > 10000) {
                 ganz = false;
-                f.append({zeile, bereich[a].feld, bereich[a].spalte(QStringLiteral("_ANTEIL")),
-                          QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.").arg(werttext::anteil(bereich[a].anteil))});
+                f.append(feldfehler(zeile, bereich[a].anteilFeld,
+                                    QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.")
+                                        .arg(werttext::anteil(bereich[a].anteil))));
             }
         }
         if (ganz && summe != 0 && summe != 10000)
@@ -291,7 +303,7 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                                                .arg(summe / 100)});
         // The income statement adds up the areas, the asset statement the amounts: a receipt or
         // payment in no area would be counted by the one and not by the other.
-        if (ganz && summe == 0 && !b.BETRAG.isZero() && b.GEGENKONTONUMMER >= 200 && b.GEGENKONTONUMMER <= 998)
+        if (ganz && summe == 0 && !b.BETRAG.isZero() && kontonummern::istSachkonto(b.GEGENKONTONUMMER))
             f.append({zeile, 0, QString(),
                       QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
                                      "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
@@ -302,33 +314,41 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         if (ganz && (summe == 0 || summe == 10000))
             bereichsbetraegePruefen(b, bereich, zeile, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)
-            f.append({zeile, 2, QStringLiteral("DATUM"),
-                      QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")
-                          .arg(werttext::buchungsdatum(b.DATUM))
-                          .arg(j.jahr)
-                          .arg(formats::formatDate(beginn), formats::formatDate(ende))});
-        if (b.FINANZKONTONUMMER < 100 || b.FINANZKONTONUMMER > 199)
-            f.append({zeile, 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("%1 ist kein Finanzkonto; Finanzkonten haben die Nummern 100 bis 199.").arg(b.FINANZKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::DATUM,
+                                QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")
+                                    .arg(werttext::buchungsdatum(b.DATUM))
+                                    .arg(j.jahr)
+                                    .arg(formats::formatDate(beginn), formats::formatDate(ende))));
+        if (!kontonummern::istFinanzkonto(b.FINANZKONTONUMMER))
+            f.append(feldfehler(zeile, Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("%1 ist kein Finanzkonto; Finanzkonten haben die Nummern %2 bis %3.")
+                                    .arg(b.FINANZKONTONUMMER)
+                                    .arg(kontonummern::ErstesFinanzkonto)
+                                    .arg(kontonummern::LetztesFinanzkonto)));
         else if (!kontenplan.contains(b.FINANZKONTONUMMER))
-            f.append({zeile, 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("Das Finanzkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.FINANZKONTONUMMER)});
-        if (b.GEGENKONTONUMMER < 100)
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(b.GEGENKONTONUMMER)});
-        else if (b.GEGENKONTONUMMER > 999)
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Kontonummer %1 liegt über 999; eine Buchung darauf zählte im Bestand des Finanzkontos, "
-                                     "aber in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung.")
-                          .arg(b.GEGENKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("Das Finanzkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.FINANZKONTONUMMER)));
+        if (b.GEGENKONTONUMMER < kontonummern::ErstesFinanzkonto)
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Kontonummer %1 liegt unter %2.")
+                                    .arg(b.GEGENKONTONUMMER)
+                                    .arg(kontonummern::ErstesFinanzkonto)));
+        else if (!kontonummern::istKonto(b.GEGENKONTONUMMER))
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Kontonummer %1 liegt über %2; eine Buchung darauf zählte im Bestand des "
+                                               "Finanzkontos, aber in keiner Gewinn- und Verlustrechnung und keiner "
+                                               "Vermögensaufstellung.")
+                                    .arg(b.GEGENKONTONUMMER)
+                                    .arg(kontonummern::Eroeffnungskonto)));
         else if (!kontenplan.contains(b.GEGENKONTONUMMER))
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)});
-        else if (b.GEGENKONTONUMMER == b.FINANZKONTONUMMER && b.GEGENKONTONUMMER <= 199)
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)));
+        else if (b.GEGENKONTONUMMER == b.FINANZKONTONUMMER && kontonummern::istFinanzkonto(b.GEGENKONTONUMMER))
             // the pairing would take the row for its own partner
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Eine Umbuchung geht auf ein anderes Finanzkonto, hier ist das Gegenkonto das Finanzkonto %1 "
-                                     "selbst.").arg(b.GEGENKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Eine Umbuchung geht auf ein anderes Finanzkonto, hier ist das Gegenkonto das "
+                                               "Finanzkonto %1 selbst.")
+                                    .arg(b.GEGENKONTONUMMER)));
     }
     stornopaarePruefen(daten, f);
     umbuchungenPruefen(daten, f);
