@@ -12,7 +12,6 @@
 #include <deque>
 #include <map>
 #include <tuple>
-#include <limits>
 #include <optional>
 
 namespace sicherung {
@@ -99,61 +98,88 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                       .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
 }
 
+// The rows of each reversal key, the keys in the order the file first names them.
+std::vector<std::pair<qint32, QList<qsizetype>>> stornogruppen(const QList<BuchungZeile>& b)
+{
+    std::vector<std::pair<qint32, QList<qsizetype>>> gruppen;
+    QHash<qint32, std::size_t> platz;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (const auto& s = b[i].STORNOSCHLUESSEL) {
+            auto it = platz.find(*s);
+            if (it == platz.end()) {
+                it = platz.insert(*s, gruppen.size());
+                gruppen.push_back({*s, {}});
+            }
+            gruppen[*it].second.append(i);
+        }
+    return gruppen;
+}
+
+// Whether a, not b, is the reversed booking of the two rows of one reversal key.
+bool istStorniert(const BuchungZeile& a, const BuchungZeile& b)
+{
+    if (a.GEAENDERT_DATUM.has_value() != b.GEAENDERT_DATUM.has_value())
+        return a.GEAENDERT_DATUM.has_value();
+    const bool aGesperrt = !a.FESTGESCHRIEBEN_VON.trimmed().isEmpty();
+    if (aGesperrt != !b.FESTGESCHRIEBEN_VON.trimmed().isEmpty())
+        return !aGesperrt;
+    if (a.ANGELEGT_DATUM && b.ANGELEGT_DATUM) {
+        const auto angelegt = [](const BuchungZeile& z) { return std::pair(*z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT.value_or(QTime(0, 0))); };
+        if (angelegt(a) != angelegt(b))
+            return angelegt(a) < angelegt(b);
+    }
+    return true;
+}
+
 // A reversed booking carries its own key as reversal key, its reversal the same key; the two
 // stand on one financial account and one counter account and cancel each other. Any other use
 // would take money out of every balance, or leave a key that points nowhere.
 void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
-    QHash<qint32, QList<qsizetype>> zeilen;
-    QList<qint32> folge;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (const auto& s = b[i].STORNOSCHLUESSEL) {
-            if (!zeilen.contains(*s))
-                folge.append(*s);
-            zeilen[*s].append(i);
-        }
-    if (folge.isEmpty())
-        return;
-    const std::vector<Schluesselbereich> alt = alteSchluessel(b);
     auto zeile = [&](qsizetype i) { return daten.buchungenAb + int(i); };
-    for (qint32 s : folge) {
-        const QList<qsizetype>& z = zeilen[s];
-        const qsizetype erste = z[0];
-        if (s < alt[std::size_t(erste)].unten || s > alt[std::size_t(erste)].oben) {
-            f.append(feldfehler(zeile(erste), Buchungsfeld::STORNOSCHLUESSEL,
-                                QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei.").arg(s)));
-        } else if (z.size() == 1) {
-            f.append(feldfehler(zeile(erste), Buchungsfeld::STORNOSCHLUESSEL,
-                                QStringLiteral("Die Buchung ist storniert (Stornoschlüssel %1), aber ihre Stornobuchung fehlt.")
+    for (const auto& [s, z] : stornogruppen(b)) {
+        if (z.size() == 1) {
+            f.append(feldfehler(zeile(z[0]), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei außer dieser: die "
+                                               "stornierte Buchung oder ihre Stornobuchung fehlt.")
                                     .arg(s)));
-        } else if (z.size() > 2) {
+            continue;
+        }
+        if (z.size() > 2) {
             f.append(feldfehler(zeile(z[2]), Buchungsfeld::STORNOSCHLUESSEL,
                                 QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
                                     .arg(s)
                                     .arg(zeile(z[0]))
                                     .arg(zeile(z[1]))));
-        } else if (b[z[1]].FINANZKONTONUMMER != b[erste].FINANZKONTONUMMER) {
-            f.append(feldfehler(zeile(z[1]), Buchungsfeld::FINANZKONTONUMMER,
+            continue;
+        }
+        const bool ersteStorniert = istStorniert(b[z[0]], b[z[1]]);
+        const qsizetype storniert = ersteStorniert ? z[0] : z[1];
+        const qsizetype storno = ersteStorniert ? z[1] : z[0];
+        const BuchungZeile& o = b[storniert];
+        const BuchungZeile& k = b[storno];
+        if (k.FINANZKONTONUMMER != o.FINANZKONTONUMMER) {
+            f.append(feldfehler(zeile(storno), Buchungsfeld::FINANZKONTONUMMER,
                                 QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) "
                                                "auf %3.")
-                                    .arg(b[z[1]].FINANZKONTONUMMER)
-                                    .arg(zeile(erste))
-                                    .arg(b[erste].FINANZKONTONUMMER)));
-        } else if (b[z[1]].GEGENKONTONUMMER != b[erste].GEGENKONTONUMMER) {
+                                    .arg(k.FINANZKONTONUMMER)
+                                    .arg(zeile(storniert))
+                                    .arg(o.FINANZKONTONUMMER)));
+        } else if (k.GEGENKONTONUMMER != o.GEGENKONTONUMMER) {
             // the reversal is a negated copy: on the ledger it would undo another account's booking
-            f.append(feldfehler(zeile(z[1]), Buchungsfeld::GEGENKONTONUMMER,
+            f.append(feldfehler(zeile(storno), Buchungsfeld::GEGENKONTONUMMER,
                                 QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) "
                                                "auf %3.")
-                                    .arg(b[z[1]].GEGENKONTONUMMER)
-                                    .arg(zeile(erste))
-                                    .arg(b[erste].GEGENKONTONUMMER)));
-        } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
-            f.append(feldfehler(zeile(z[1]), Buchungsfeld::BETRAG,
+                                    .arg(k.GEGENKONTONUMMER)
+                                    .arg(zeile(storniert))
+                                    .arg(o.GEGENKONTONUMMER)));
+        } else if (!(k.BETRAG + o.BETRAG).isZero()) {
+            f.append(feldfehler(zeile(storno), Buchungsfeld::BETRAG,
                                 QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
-                                    .arg(werttext::betrag(b[z[1]].BETRAG))
-                                    .arg(zeile(erste))
-                                    .arg(werttext::betrag(b[erste].BETRAG))));
+                                    .arg(werttext::betrag(k.BETRAG))
+                                    .arg(zeile(storniert))
+                                    .arg(werttext::betrag(o.BETRAG))));
         }
     }
 }
@@ -198,37 +224,16 @@ void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 
 } // namespace
 
-std::vector<Schluesselbereich> alteSchluessel(const QList<BuchungZeile>& buchungen)
+std::vector<qsizetype> stornierteBuchungen(const QList<BuchungZeile>& buchungen)
 {
-    const qsizetype n = buchungen.size();
-    const auto groesse = std::size_t(n);
-    // Old keys known for sure: the first row of a transfer pair carries its own.
-    std::vector<std::optional<qint64>> bekannt(groesse);
-    QSet<qint32> gepaart;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qint32 f = buchungen[i].FINGEGENKTO;
-        if (f > 0 && !gepaart.contains(f)) {
-            gepaart.insert(f);
-            bekannt[std::size_t(i)] = f;
-        }
+    std::vector<qsizetype> ziel(std::size_t(buchungen.size()), -1);
+    for (const auto& [s, z] : stornogruppen(buchungen)) {
+        if (z.size() != 2)
+            continue;
+        const qsizetype storniert = istStorniert(buchungen[z[0]], buchungen[z[1]]) ? z[0] : z[1];
+        ziel[std::size_t(z[0])] = ziel[std::size_t(z[1])] = storniert;
     }
-    // The old keys rise with the file's order.
-    std::vector<Schluesselbereich> bereich(groesse);
-    qint64 u = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
-        bereich[std::size_t(i)].unten = u;
-    }
-    constexpr qint64 offen = std::numeric_limits<qint64>::max();
-    qint64 o = offen;
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        if (o != offen)
-            --o;
-        if (const auto& k = bekannt[std::size_t(i)])
-            o = std::min(o, *k);
-        bereich[std::size_t(i)].oben = o;
-    }
-    return bereich;
+    return ziel;
 }
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)

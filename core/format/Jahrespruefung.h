@@ -23,12 +23,12 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche);
 // The German message for the restore and the converter; empty when there is no problem.
 QString pruefmeldung(const QList<Feldfehler>& fehler);
 
-// Where the key of each booking lay in the database that wrote the file, from the file's order
-// (that of the keys) and the keys the first rows of transfer pairs carry: from unten to oben.
-struct Schluesselbereich {
-    qint64 unten = 0;
-    qint64 oben = 0;
-};
-std::vector<Schluesselbereich> alteSchluessel(const QList<BuchungZeile>& buchungen);
+// For every booking, the row of the reversed booking that its reversal key names (for the
+// reversed booking itself and for its reversal alike); -1 without a reversal key and for a key
+// that does not stand on exactly two rows. Found by the keys the file states, whatever the order
+// of its rows: of the two rows of a key, the reversed booking is the one the reversal marked
+// changed (its copy never is), else the one not locked (the copy is locked at once), else the
+// one created first; only rows that differ in none of these are taken in the file's order.
+std::vector<qsizetype> stornierteBuchungen(const QList<BuchungZeile>& buchungen);
 
 } // namespace sicherung

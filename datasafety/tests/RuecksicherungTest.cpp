@@ -4,6 +4,9 @@
 #include "datasafety/Ruecksicherung.h"
 #include "platform/base/Win1252.h"
 
+#include <QMap>
+#include <algorithm>
+
 namespace {
 
 const QString kAndererVerein = QStringLiteral(
@@ -96,6 +99,22 @@ protected:
         ASSERT_TRUE(datensicherung::Dateikopieren(k, sicherung).ok());
     }
 
+    // A stored value as the file carries it: an empty text and an amount of 0 are what the
+    // file has for NULL.
+    static QString wieGetragen(const db::Field& f)
+    {
+        const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
+        if (f.isNull() && text)
+            return QString();
+        if (f.isNull() && f.type() != db::FieldType::Money)
+            return QStringLiteral("-");
+        if (f.type() == db::FieldType::Money)
+            return f.asMoney().roundedToCents().toString4();
+        if (f.type() == db::FieldType::Single)
+            return sicherung::werttext::anteil(sicherung::Anteil::ausFloat(float(f.asFloat())));
+        return f.asString(); // times in whole minutes
+    }
+
     // The carried columns of a year's rows in key order, as the file holds their values; a
     // reversal key as the place of the row it points at, which keeps across new keys.
     QStringList getragen(const QString& tabelle, const QString& spalten, const QString& vereinsspalte, int jahr)
@@ -114,22 +133,12 @@ protected:
         for (q.first(); !q.eof(); q.next()) {
             QStringList z;
             for (int i = 1; i < q.fieldCount(); ++i) {
-                // an empty text and an amount of 0 are what the file has for NULL
                 const db::Field& f = q.fieldAt(i);
-                const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
                 if (f.name() == QLatin1String("STORNOSCHLUESSEL") && !f.isNull())
                     z << (schluessel.contains(f.asInteger()) ? QStringLiteral("Zeile %1").arg(schluessel.indexOf(f.asInteger()) + 1)
                                                               : f.asString());
-                else if (f.isNull() && text)
-                    z << QString();
-                else if (f.isNull() && f.type() != db::FieldType::Money)
-                    z << QStringLiteral("-");
-                else if (f.type() == db::FieldType::Money)
-                    z << f.asMoney().roundedToCents().toString4();
-                else if (f.type() == db::FieldType::Single)
-                    z << sicherung::werttext::anteil(sicherung::Anteil::ausFloat(float(f.asFloat())));
                 else
-                    z << f.asString(); // times in whole minutes
+                    z << wieGetragen(f);
             }
             out << z.join(QLatin1Char('|'));
         }
@@ -597,6 +606,140 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
               QList<int>{2});
 }
 
+
+// The file's rows may come in any order: the reversal keys are mapped by the keys the file
+// states, and a pairing key the file carries from before counts for nothing.
+TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck)
+{
+    verein(QStringLiteral("123456"), k.StringAktVereinsname);
+    konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+    konto(2, 2023, 101, QStringLiteral("Sparbuch"), QStringLiteral("F"));
+    konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+    konto(4, 2023, 999, QStringLiteral("Kontoeröffnung"), QStringLiteral("S"));
+    // As the program leaves them: a reversed booking carries the change stamps of its
+    // reversal, the reversal is locked at once; keys do not rise with the date.
+    struct Zeile {
+        int schluessel, beleg, tag;
+        const char* betrag;
+        int fin, gegen, fingegen, storno;
+        bool gesperrt, storniert;
+    };
+    const Zeile bestand[] = {
+        {10, 1, 5, "120", 100, 200, 0, 0, false, false},
+        {11, 2, 1, "-50", 100, 101, 11, 0, false, false},
+        {12, 2, 1, "50", 101, 100, 11, 0, false, false},
+        {13, 3, 4, "80", 100, 200, 0, 13, true, true},
+        {14, 4, 2, "-30", 100, 101, 14, 14, true, true},
+        {15, 4, 2, "30", 101, 100, 14, 15, true, true},
+        {16, 3, 4, "-80", 100, 200, 0, 13, true, false},
+        {17, 4, 2, "30", 100, 101, 17, 14, true, false},
+        {18, 4, 2, "-30", 101, 100, 17, 15, true, false},
+        {19, 5, 3, "25", 101, 200, 0, 0, false, false},
+        {20, 100001, 1, "1000", 100, 999, 0, 0, true, false},
+    };
+    for (const Zeile& z : bestand) {
+        Buchung b;
+        b.schluessel = z.schluessel;
+        b.beleg = z.beleg;
+        b.datum = QDate(2023, 3, z.tag);
+        b.betrag = QString::fromLatin1(z.betrag);
+        b.fin = z.fin;
+        b.gegen = z.gegen;
+        b.iAnteil = z.gegen == 200 ? 100 : 0;
+        b.iBetrag = z.gegen == 200 ? b.betrag : QString();
+        b.text = z.gegen == 200 ? QStringLiteral("Beitrag") : z.gegen == 999 ? QStringLiteral("Kontoeröffnung") : QStringLiteral("Umbuchung");
+        b.fingegen = z.fingegen;
+        b.storno = z.storno;
+        b.fest = z.gesperrt ? QStringLiteral("Erika") : QString();
+        b.geaendert = z.storniert ? QStringLiteral("Erika") : QString();
+        buchung(b);
+    }
+    schluesselLesen();
+
+    // Each booking as it is carried, with the booking its reversal key names and its transfer
+    // partner, in an order of their own: what keys the rows have does not matter.
+    const auto beschrieben = [&] {
+        db::Query& q = dc->Query_Help;
+        q.close();
+        EXPECT_TRUE(q.open(QStringLiteral("SELECT SCHLUESSEL, COALESCE(STORNOSCHLUESSEL, 0), FINGEGENKTO, ") + kBuchungSpalten
+                           + QStringLiteral(" FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND VEREINSNUMMER = '123456'")))
+            << q.lastError().toStdString();
+        QMap<int, QString> inhalt;
+        QMap<int, std::pair<int, int>> bezug; // reversal key, pairing key
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList werte;
+            for (int i = 3; i < q.fieldCount() - 1; ++i)
+                werte << wieGetragen(q.fieldAt(i));
+            inhalt[q.fieldAt(0).asInteger()] = werte.join(QLatin1Char('|'));
+            bezug[q.fieldAt(0).asInteger()] = {q.fieldAt(1).asInteger(), q.fieldAt(2).asInteger()};
+        }
+        q.close();
+        QStringList out;
+        for (auto it = inhalt.cbegin(); it != inhalt.cend(); ++it) {
+            const auto [storno, fingegen] = bezug[it.key()];
+            QString partner;
+            for (auto p = bezug.cbegin(); p != bezug.cend(); ++p)
+                if (fingegen > 0 && p.key() != it.key() && p->second == fingegen)
+                    partner = inhalt[p.key()];
+            out << it.value() + QStringLiteral(" storniert: ") + inhalt.value(storno, QStringLiteral("-"))
+                       + QStringLiteral(" Umbuchung mit: ") + partner;
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList vorher = beschrieben();
+    const QString salden = QStringLiteral("SELECT FINANZKONTONUMMER || ': ' || SUM(BETRAG) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 "
+                                          "AND STORNOSCHLUESSEL IS NULL GROUP BY FINANZKONTONUMMER ORDER BY FINANZKONTONUMMER");
+    const QStringList saldenVorher = zeilen(salden);
+    ASSERT_EQ(saldenVorher.size(), 2);
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    const QList<sicherung::BuchungZeile> schluesselfolge = gelesen.daten->jahr.buchungen;
+    ASSERT_EQ(schluesselfolge.size(), 11);
+
+    using Folge = QList<sicherung::BuchungZeile>;
+    struct Fall {
+        const char* name;
+        std::function<void(Folge&)> ordnen;
+    };
+    const std::vector<Fall> faelle = {
+        {"nach Schlüsseln", [](Folge&) {}},
+        {"nach Datum, Beleg und Schlüssel",
+         [](Folge& f) {
+             std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) {
+                 return std::pair(a.DATUM, a.BELEGNUMMER) < std::pair(b.DATUM, b.BELEGNUMMER);
+             });
+         }},
+        {"absteigend", [](Folge& f) { std::reverse(f.begin(), f.end()); }},
+        {"gemischt", [](Folge& f) { f = {f[7], f[2], f[10], f[5], f[0], f[8], f[3], f[9], f[1], f[6], f[4]}; }},
+        {"gemischt, mit veralteten Paarungsschlüsseln",
+         [](Folge& f) {
+             f = {f[4], f[6], f[1], f[9], f[3], f[8], f[0], f[5], f[10], f[2], f[7]};
+             for (qsizetype i = 0; i < f.size(); ++i)
+                 f[i].FINGEGENKTO = int(i % 3) * 7;
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = gelesen.daten->stamm;
+        s.jahre = {gelesen.daten->jahr};
+        f.ordnen(s.jahre[0].buchungen);
+        QString fehler;
+        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        ASSERT_TRUE(z) << fehler.toStdString();
+        const QString datei = ordner.filePath(QStringLiteral("Reihenfolge.XQS"));
+        ASSERT_TRUE(textfile::writeLines(datei, *z));
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+        EXPECT_EQ(beschrieben(), vorher);
+        EXPECT_EQ(zeilen(salden), saldenVorher);
+    }
+}
 
 // A year of two areas restores into a club of four, and one of four into a club of two when it
 // books nothing on Z and V; the restored chart then names the club's number of areas.
