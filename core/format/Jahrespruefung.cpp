@@ -1,5 +1,6 @@
 #include "core/format/Jahrespruefung.h"
 
+#include "core/Aufteilung.h"
 #include "core/Kontenregeln.h"
 #include "core/Kontonummern.h"
 #include "core/Wirtschaftsjahresgrenzen.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr qint64 kCent = 100; // in the ten-thousandths of Money
 
 struct Bereich {
+    aufteilung::Bereich art;
     char kurz;
     Anteil anteil;
     Money betrag;
@@ -31,10 +33,11 @@ struct Bereich {
 std::array<Bereich, 4> bereicheVon(const BuchungZeile& b)
 {
     using F = Buchungsfeld;
-    return {{{'I', b.I_ANTEIL, b.I_BETRAG, F::I_ANTEIL, F::I_BETRAG},
-             {'W', b.W_ANTEIL, b.W_BETRAG, F::W_ANTEIL, F::W_BETRAG},
-             {'Z', b.Z_ANTEIL, b.Z_BETRAG, F::Z_ANTEIL, F::Z_BETRAG},
-             {'V', b.V_ANTEIL, b.V_BETRAG, F::V_ANTEIL, F::V_BETRAG}}};
+    using A = aufteilung::Bereich;
+    return {{{A::I, 'I', b.I_ANTEIL, b.I_BETRAG, F::I_ANTEIL, F::I_BETRAG},
+             {A::W, 'W', b.W_ANTEIL, b.W_BETRAG, F::W_ANTEIL, F::W_BETRAG},
+             {A::Z, 'Z', b.Z_ANTEIL, b.Z_BETRAG, F::Z_ANTEIL, F::Z_BETRAG},
+             {A::V, 'V', b.V_ANTEIL, b.V_BETRAG, F::V_ANTEIL, F::V_BETRAG}}};
 }
 
 // A club of two areas has no report that shows Z or V: what is booked there would be hidden.
@@ -56,35 +59,26 @@ void nurIundW(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler
     }
 }
 
-// The area amounts of a booking whose shares are sound must be its amount split by them. Old
-// files computed each area on its own (a cent off per area), and the converter kept the split
-// of the old two-decimal shares under whole percentages: so an area may lie less than one
-// percentage point plus a cent per area with a share from its share of the amount, and the
-// areas add up to the amount within a cent per area with a share.
+// The area amounts of a booking whose shares are sound must be its amount split by them, each
+// within the allowance of aufteilung::PasstZumAnteil, and the areas add up to the amount within
+// a cent per area with a share (old files computed each area on its own).
 void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
 {
+    const aufteilung::Anteile anteile = {bereich[0].anteil.hundertstel() / 100, bereich[1].anteil.hundertstel() / 100,
+                                         bereich[2].anteil.hundertstel() / 100, bereich[3].anteil.hundertstel() / 100};
     qint64 mitAnteil = 0;
     Money summe;
     for (const Bereich& a : bereich) {
         mitAnteil += a.anteil.hundertstel() != 0 ? 1 : 0;
         summe += a.betrag;
-    }
-    const __int128 betrag = b.BETRAG.raw();
-    const __int128 rundung = __int128(mitAnteil) * kCent * 10000;
-    for (const Bereich& a : bereich) {
-        const qint32 h = a.anteil.hundertstel();
-        if (h == 0) {
-            if (!a.betrag.isZero())
-                f.append(feldfehler(zeile, a.betragFeld,
-                                    QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
-                                        .arg(QLatin1Char(a.kurz))
-                                        .arg(werttext::betrag(a.betrag))));
+        if (aufteilung::PasstZumAnteil(b.BETRAG, anteile, a.art, a.betrag))
             continue;
-        }
-        // scaled by 10000, the share's unit: the area amount against amount × share
-        const __int128 abstand = __int128(a.betrag.raw()) * 10000 - betrag * h;
-        const __int128 erlaubt = (betrag < 0 ? -betrag : betrag) * 100 + rundung;
-        if (abstand > erlaubt || -abstand > erlaubt)
+        if (a.anteil.hundertstel() == 0)
+            f.append(feldfehler(zeile, a.betragFeld,
+                                QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
+                                    .arg(QLatin1Char(a.kurz))
+                                    .arg(werttext::betrag(a.betrag))));
+        else
             f.append(feldfehler(zeile, a.betragFeld,
                                 QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
                                     .arg(werttext::betrag(a.betrag))

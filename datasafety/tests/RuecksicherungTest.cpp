@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -457,6 +458,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
              j.buchungen[2].W_BETRAG = Money();
          },
          false, 2, "Feld 10 (I_BETRAG)", "Der Betrag 999 im Bereich I passt nicht zum Anteil 100 % am Betrag 1339,94"},
+        // 1 % may be an old share below one percent, lifted; 99 % then gave that point back
+        {"ein Bereichsbetrag weiter vom Anteil, als das Anheben kleiner Anteile ihn rücken kann",
+         [&](Inhalt& j) {
+             anteile(j, 100, 9900);
+             j.buchungen[2].BETRAG = euro("100");
+             j.buchungen[2].I_BETRAG = euro("2,5");
+             j.buchungen[2].W_BETRAG = euro("97,5");
+         },
+         false, 2, "Feld 10 (I_BETRAG)", "Der Betrag 2,5 im Bereich I passt nicht zum Anteil 1 % am Betrag 100"},
         {"Bereichsbeträge, die drei Cent zu wenig ergeben",
          [&](Inhalt& j) {
              anteile(j, 5000, 5000);
@@ -505,6 +515,74 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
     }
     EXPECT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+}
+
+// Values that look odd but are sound come back as the file has them.
+TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
+{
+    bestand();
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    using Inhalt = sicherung::Sicherungsjahr;
+    struct Fall {
+        const char* name;
+        bool vierBereiche;
+        std::function<void(Inhalt&)> aendern;
+    };
+    // booking 2 (index 2) books 100 against 200
+    auto aufgeteilt = [](Inhalt& j, const char* betrag, std::array<int, 4> anteile, std::array<const char*, 4> betraege) {
+        sicherung::BuchungZeile& b = j.buchungen[2];
+        b.BETRAG = euro(betrag);
+        b.I_ANTEIL = sicherung::Anteil::ausProzent(anteile[0]);
+        b.W_ANTEIL = sicherung::Anteil::ausProzent(anteile[1]);
+        b.Z_ANTEIL = sicherung::Anteil::ausProzent(anteile[2]);
+        b.V_ANTEIL = sicherung::Anteil::ausProzent(anteile[3]);
+        b.I_BETRAG = euro(betraege[0]);
+        b.W_BETRAG = euro(betraege[1]);
+        b.Z_BETRAG = euro(betraege[2]);
+        b.V_BETRAG = euro(betraege[3]);
+    };
+    const std::vector<Fall> faelle = {
+        // Old shares below one percent, lifted to 1 % by the converter, the amounts as split before.
+        {"0,4 / 0,4 / 99,2 / 0 umgerechnet", true,
+         [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 98, 0}, {"0,4", "0,4", "99,2", "0"}); }},
+        {"0,3 / 0,3 / 0,3 / 99,1 umgerechnet", true,
+         [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 1, 97}, {"0,3", "0,3", "0,3", "99,1"}); }},
+        {"0,4 / 99,6 umgerechnet", false, [&](Inhalt& j) { aufgeteilt(j, "-100", {1, 99, 0, 0}, {"-0,4", "-99,6", "0", "0"}); }},
+    };
+    // What the restored year's bookings carry, read back through a new backup; the keys are new.
+    const auto ohneSchluessel = [](QList<sicherung::BuchungZeile> b) {
+        for (sicherung::BuchungZeile& z : b) {
+            z.FINGEGENKTO = 0;
+            if (z.STORNOSCHLUESSEL)
+                z.STORNOSCHLUESSEL = 1;
+        }
+        return b;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = gelesen.daten->stamm;
+        s.jahre = {gelesen.daten->jahr};
+        f.aendern(s.jahre[0]);
+        QString fehler;
+        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        ASSERT_TRUE(z) << fehler.toStdString();
+        const QString datei = ordner.filePath(QStringLiteral("Moeglich.XQS"));
+        ASSERT_TRUE(textfile::writeLines(datei, *z));
+        k.BooelanVierBereiche = f.vierBereiche;
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+        ASSERT_TRUE(datensicherung::Datensichern(*dc, k).ok());
+        ASSERT_TRUE(datensicherung::Dateikopieren(k, datei).ok());
+        const sicherung::GelesenesJahr zurueck = sicherung::leseJahrAusDatei(datei, k.StringAktVereinsNummer, 2023);
+        ASSERT_TRUE(zurueck.daten) << zurueck.meldung.toStdString();
+        EXPECT_EQ(ohneSchluessel(zurueck.daten->jahr.buchungen), ohneSchluessel(s.jahre[0].buchungen));
+    }
 }
 
 // Each reversal points at its own original after the round trip, as the ledger pairs them.
