@@ -3,6 +3,7 @@
 #include "core/Aufteilung.h"
 #include "core/Kontenregeln.h"
 #include "core/Kontonummern.h"
+#include "core/Umbuchungspaare.h"
 #include "core/Wirtschaftsjahresgrenzen.h"
 #include "platform/base/Formate.h"
 
@@ -11,8 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 #include <optional>
 
 namespace sicherung {
@@ -180,33 +180,64 @@ void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 
 // A transfer is a pair of rows: what one financial account gives, the other gets on the same
 // day. A row without its mirror would bring money into the club's balances, or take it out,
-// from nowhere. The rows that count are matched among themselves, each mirror used once.
+// from nowhere, and a reversal or deletion would act on it alone. The live rows are paired as
+// the repair after the restore pairs them, keyed in the file's order as the restore keys them;
+// a row it leaves alone is refused, and named with its mirror when only the text differs.
 void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
-    using Seite = std::tuple<qint32, qint32, qint64, qint64>; // financial account, counter account, day, cents
-    std::map<Seite, std::deque<qsizetype>> offen;
-    std::vector<qsizetype> ohne;
+    std::vector<qsizetype> zeileVon;
+    std::vector<Umbuchungszeile> zeilen;
     for (qsizetype i = 0; i < b.size(); ++i) {
         const BuchungZeile& z = b[i];
-        const qint32 fin = z.FINANZKONTONUMMER;
-        const qint32 gegen = z.GEGENKONTONUMMER;
-        if (z.STORNOSCHLUESSEL || !kontonummern::istFinanzkonto(gegen) || gegen == fin || !kontonummern::istFinanzkonto(fin))
+        if (z.STORNOSCHLUESSEL || !kontonummern::istFinanzkonto(z.GEGENKONTONUMMER) || z.GEGENKONTONUMMER == z.FINANZKONTONUMMER
+            || !kontonummern::istFinanzkonto(z.FINANZKONTONUMMER))
             continue;
-        const qint64 tag = z.DATUM.isValid() ? z.DATUM.toJulianDay() : 0;
-        auto spiegel = offen.find({gegen, fin, tag, -z.BETRAG.cents()});
-        if (spiegel != offen.end() && !spiegel->second.empty())
-            spiegel->second.pop_front();
-        else
-            offen[{fin, gegen, tag, z.BETRAG.cents()}].push_back(i);
+        zeileVon.push_back(i);
+        zeilen.push_back({int(zeilen.size()) + 1, QString(), z.DATUM, z.BEMERKUNG, z.BETRAG.cents(), z.FINANZKONTONUMMER,
+                          z.GEGENKONTONUMMER});
     }
-    for (const auto& [seite, zeilen] : offen)
-        for (qsizetype i : zeilen)
-            ohne.push_back(i);
-    std::sort(ohne.begin(), ohne.end());
-    for (qsizetype i : ohne) {
-        const BuchungZeile& z = b[i];
-        f.append(feldfehler(daten.buchungenAb + int(i), Buchungsfeld::BETRAG,
+    const std::vector<int> paar = umbuchungenPaaren(zeilen);
+    std::vector<int> traeger(zeilen.size() + 1, 0);
+    for (int p : paar)
+        ++traeger[std::size_t(p)];
+
+    // The rows left alone, by their side without the text.
+    const auto ohneText = [](Umbuchungsseite s) {
+        s.bemerkung.clear();
+        return s;
+    };
+    std::vector<std::size_t> allein;
+    std::unordered_map<Umbuchungsseite, std::deque<std::size_t>, UmbuchungsseiteHash> offen;
+    for (std::size_t k = 0; k < zeilen.size(); ++k)
+        if (traeger[std::size_t(paar[k])] < 2) {
+            allein.push_back(k);
+            offen[ohneText(umbuchungsseite(zeilen[k]))].push_back(k);
+        }
+    std::vector<bool> genannt(zeilen.size(), false);
+    for (std::size_t k : allein) {
+        if (genannt[k])
+            continue;
+        genannt[k] = true;
+        const BuchungZeile& z = b[zeileVon[k]];
+        const int zeile = daten.buchungenAb + int(zeileVon[k]);
+        std::optional<std::size_t> beinahe;
+        if (auto it = offen.find(ohneText(spiegelseite(zeilen[k]))); it != offen.end())
+            for (std::size_t m : it->second)
+                if (!genannt[m]) {
+                    beinahe = m;
+                    break;
+                }
+        if (beinahe) {
+            genannt[*beinahe] = true;
+            f.append(feldfehler(zeile, Buchungsfeld::BEMERKUNG,
+                                QStringLiteral("Die Gegenbuchung dieser Umbuchung (Zeile %1) hat den Text \"%2\", diese den Text "
+                                               "\"%3\"; beide Buchungen einer Umbuchung tragen denselben Text.")
+                                    .arg(daten.buchungenAb + int(zeileVon[*beinahe]))
+                                    .arg(b[zeileVon[*beinahe]].BEMERKUNG, z.BEMERKUNG)));
+            continue;
+        }
+        f.append(feldfehler(zeile, Buchungsfeld::BETRAG,
                             QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die "
                                            "Gegenbuchung über %5 auf dem Finanzkonto %4.")
                                 .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))

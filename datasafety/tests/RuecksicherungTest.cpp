@@ -440,6 +440,11 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 0, "Feld 3 (BETRAG)", "fehlt die Gegenbuchung über 50 auf dem Finanzkonto 101"},
         {"eine Stornobuchung auf einem anderen Gegenkonto", [](Inhalt& j) { j.buchungen[4].GEGENKONTONUMMER = 101; }, false, 4,
          "Feld 7 (GEGENKONTONUMMER)", "Die Stornobuchung steht auf dem Gegenkonto 101, die stornierte Buchung (Zeile"},
+        // The pairing after the restore pairs only rows of the same text: the reversal of the
+        // transfer would act on one of them.
+        {"eine Gegenbuchung mit anderem Text", [](Inhalt& j) { j.buchungen[1].BEMERKUNG = QStringLiteral("Umbuchung"); }, false, 0,
+         "Feld 4 (BEMERKUNG)",
+         "hat den Text \"Umbuchung\", diese den Text \"Umbuchung Sparbuch\"; beide Buchungen einer Umbuchung tragen denselben Text"},
         {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
          "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
         // Control characters, which the writers never put.
@@ -714,6 +719,9 @@ TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck
         {18, 4, 2, "-30", 101, 100, 17, 15, true, false},
         {19, 5, 3, "25", 101, 200, 0, 0, false, false},
         {20, 100001, 1, "1000", 100, 999, 0, 0, true, false},
+        // the reversed transfer entered again on the same day
+        {21, 6, 2, "-30", 100, 101, 21, 0, false, false},
+        {22, 6, 2, "30", 101, 100, 21, 0, false, false},
     };
     for (const Zeile& z : bestand) {
         Buchung b;
@@ -773,8 +781,7 @@ TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck
     sichern();
     const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
     ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
-    const QList<sicherung::BuchungZeile> schluesselfolge = gelesen.daten->jahr.buchungen;
-    ASSERT_EQ(schluesselfolge.size(), 11);
+    ASSERT_EQ(gelesen.daten->jahr.buchungen.size(), 13);
 
     using Folge = QList<sicherung::BuchungZeile>;
     struct Fall {
@@ -790,10 +797,11 @@ TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck
              });
          }},
         {"absteigend", [](Folge& f) { std::reverse(f.begin(), f.end()); }},
-        {"gemischt", [](Folge& f) { f = {f[7], f[2], f[10], f[5], f[0], f[8], f[3], f[9], f[1], f[6], f[4]}; }},
+        // a live transfer row before the reversed rows it looks like, and the other way round
+        {"gemischt", [](Folge& f) { f = {f[11], f[7], f[2], f[5], f[10], f[0], f[8], f[3], f[12], f[9], f[1], f[6], f[4]}; }},
         {"gemischt, mit veralteten Paarungsschlüsseln",
          [](Folge& f) {
-             f = {f[4], f[6], f[1], f[9], f[3], f[8], f[0], f[5], f[10], f[2], f[7]};
+             f = {f[5], f[11], f[4], f[1], f[9], f[3], f[12], f[0], f[8], f[10], f[2], f[7], f[6]};
              for (qsizetype i = 0; i < f.size(); ++i)
                  f[i].FINGEGENKTO = int(i % 3) * 7;
          }},
