@@ -316,6 +316,20 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         const BuchungZeile& b = j.buchungen[i];
         const int zeile = daten.buchungenAb + int(i);
         const std::array<Bereich, 4> bereich = bereicheVon(b);
+        // Every writer stores whole cents: a third or fourth decimal would give one balance now
+        // and another once the next backup has written the cents.
+        bool inCent = true;
+        const auto centPruefen = [&](Money m, Buchungsfeld feld) {
+            if (m.isWholeCents())
+                return;
+            inCent = false;
+            f.append(feldfehler(zeile, feld,
+                                QStringLiteral("%1: mehr als zwei Nachkommastellen; Beträge stehen in ganzen Cent.")
+                                    .arg(m.toKurzform())));
+        };
+        centPruefen(b.BETRAG, Buchungsfeld::BETRAG);
+        for (const Bereich& a : bereich)
+            centPruefen(a.betrag, a.betragFeld);
         qint64 summe = 0;
         bool ganz = true;
         for (int a = 0; a < 4; ++a) {
@@ -341,7 +355,7 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
                           .arg(werttext::betrag(b.BETRAG))});
         if (bereiche != 4)
             nurIundW(bereich, zeile, f);
-        if (ganz && (summe == 0 || summe == 10000))
+        if (inCent && ganz && (summe == 0 || summe == 10000))
             bereichsbetraegePruefen(b, bereich, zeile, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)
             f.append(feldfehler(zeile, Buchungsfeld::DATUM,

@@ -1,5 +1,6 @@
 #include "SicherungFixture.h"
 
+#include "core/format/Satzzeilen.h"
 #include "core/format/Sicherungsdatei.h"
 #include "datasafety/Ruecksicherung.h"
 #include "platform/base/Win1252.h"
@@ -156,6 +157,17 @@ protected:
         return {getragen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), kKontenplanSpalten, QStringLiteral("VEREINSNUMMER"), j),
                 getragen(QStringLiteral("QORXQ_BUCHUNGEN"), kBuchungSpalten, QStringLiteral("VEREINSNUMMER"), j),
                 getragen(QStringLiteral("QORXQ_AUDITLOG"), kAuditSpalten, QStringLiteral("VEREINNUMMER"), j)};
+    }
+
+    // The value texts of one booking of the year's file changed as no writer would write them.
+    void werteAendern(QStringList& zeilen, const sicherung::Sicherungsjahr& j, int index,
+                      const std::function<void(QStringList&)>& aendern) const
+    {
+        QStringList werte = sicherung::wertetexte(j.buchungen[index]);
+        aendern(werte);
+        const qsizetype abschnitt = zeilen.indexOf(QStringLiteral("Buchungen %1").arg(j.jahr));
+        ASSERT_GE(abschnitt, 0);
+        zeilen[abschnitt + 1 + index] = sicherung::satzzeile(werte, *sicherung::Feldschluessel::ausVereinsnummer(k.StringAktVereinsNummer));
     }
 
     QList<int> ganzzahlen(const QString& select)
@@ -334,6 +346,8 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         int index;         // of the row in its section
         const char* feld;  // "Feld 9 (I_ANTEIL)"
         const char* regel; // part of the message
+        std::function<void(QStringList&)> werte = {}; // the row's value texts, as no writer puts them
+        const char* nicht = nullptr;                   // no part of the message
     };
     auto anteile = [](Inhalt& j, int i, int w) {
         j.buchungen[2].I_ANTEIL = sicherung::Anteil::ausHundertsteln(i);
@@ -482,6 +496,24 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
         {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
          "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
+        // Money in whole cents only: the next backup would write the cents, and the balance change.
+        {"Betrag und Bereichsbetrag mit drei Nachkommastellen", [&](Inhalt& j) { anteile(j, 10000, 0); }, false, 2,
+         "Feld 3 (BETRAG)", "12,345: mehr als zwei Nachkommastellen",
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,345");
+             w[9] = QStringLiteral("12,345");
+             w[11] = QStringLiteral("0");
+         }},
+        {"nur der Betrag mit drei Nachkommastellen", [&](Inhalt& j) { anteile(j, 10000, 0); }, false, 2, "Feld 3 (BETRAG)",
+         "12,345: mehr als zwei Nachkommastellen",
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,345");
+             w[9] = QStringLiteral("12,35");
+             w[11] = QStringLiteral("0");
+         },
+         "ergeben zusammen"},
+        {"ein Bereichsbetrag mit vier Nachkommastellen", [](Inhalt&) {}, false, 2, "Feld 12 (W_BETRAG)",
+         "8,2301: mehr als zwei Nachkommastellen", [](QStringList& w) { w[11] = QStringLiteral("8,2301"); }, "passt nicht"},
         // The income statement adds the areas, the asset statement the amounts: a receipt in
         // no area would be counted by the one and not by the other.
         {"eine Einnahme ohne Anteile",
@@ -503,8 +535,10 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         s.jahre = {gelesen.daten->jahr};
         f.aendern(s.jahre[0]);
         QString fehler;
-        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        auto z = sicherung::sicherungszeilen(s, &fehler);
         ASSERT_TRUE(z) << fehler.toStdString();
+        if (f.werte)
+            werteAendern(*z, s.jahre[0], f.index, f.werte);
         const QString datei = ordner.filePath(QStringLiteral("Unmoeglich.XQS"));
         ASSERT_TRUE(textfile::writeLines(datei, *z));
         const qsizetype abschnitt = z->indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
@@ -515,6 +549,9 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         EXPECT_TRUE(e.meldung().contains(zeile + (f.feld[0] == ':' ? QString() : QStringLiteral(", ")) + QString::fromUtf8(f.feld)))
             << e.meldung().toStdString();
         EXPECT_TRUE(e.meldung().contains(QString::fromUtf8(f.regel))) << e.meldung().toStdString();
+        if (f.nicht) {
+            EXPECT_FALSE(e.meldung().contains(QString::fromUtf8(f.nicht))) << e.meldung().toStdString();
+        }
         EXPECT_EQ(alles(), vorher);
         EXPECT_EQ(k.IntegerSchluesselBuchungen, kVorher.IntegerSchluesselBuchungen);
         EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
@@ -534,6 +571,7 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
         const char* name;
         bool vierBereiche;
         std::function<void(Inhalt&)> aendern;
+        std::function<void(QStringList&)> werte = {}; // of booking 2, as no writer puts them
     };
     // booking 2 (index 2) books 100 against 200
     auto aufgeteilt = [](Inhalt& j, const char* betrag, std::array<int, 4> anteile, std::array<const char*, 4> betraege) {
@@ -555,6 +593,12 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
         {"0,3 / 0,3 / 0,3 / 99,1 umgerechnet", true,
          [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 1, 97}, {"0,3", "0,3", "0,3", "99,1"}); }},
         {"0,4 / 99,6 umgerechnet", false, [&](Inhalt& j) { aufgeteilt(j, "-100", {1, 99, 0, 0}, {"-0,4", "-99,6", "0", "0"}); }},
+        // whole cents with four places written out
+        {"12,3400", false, [&](Inhalt& j) { aufgeteilt(j, "12,34", {100, 0, 0, 0}, {"12,34", "0", "0", "0"}); },
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,3400");
+             w[9] = QStringLiteral("12,340");
+         }},
     };
     // What the restored year's bookings carry, read back through a new backup; the keys are new.
     const auto ohneSchluessel = [](QList<sicherung::BuchungZeile> b) {
@@ -574,8 +618,10 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
         s.jahre = {gelesen.daten->jahr};
         f.aendern(s.jahre[0]);
         QString fehler;
-        const auto z = sicherung::sicherungszeilen(s, &fehler);
+        auto z = sicherung::sicherungszeilen(s, &fehler);
         ASSERT_TRUE(z) << fehler.toStdString();
+        if (f.werte)
+            werteAendern(*z, s.jahre[0], 2, f.werte);
         const QString datei = ordner.filePath(QStringLiteral("Moeglich.XQS"));
         ASSERT_TRUE(textfile::writeLines(datei, *z));
         k.BooelanVierBereiche = f.vierBereiche;
