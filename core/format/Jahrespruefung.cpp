@@ -92,6 +92,57 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                       .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
 }
 
+// An opening balance belongs to no area: the journals would show it in an area that no income
+// statement has.
+void eroeffnungPruefen(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
+{
+    const QString eroeffnung = QStringLiteral("Eine Kontoeröffnung (Gegenkonto %1) gehört zu keinem Bereich; hier trägt der "
+                                              "Bereich %2 ")
+                                   .arg(kontonummern::Eroeffnungskonto);
+    for (const Bereich& a : bereich) {
+        if (a.anteil.hundertstel() != 0)
+            f.append(feldfehler(zeile, a.anteilFeld,
+                                eroeffnung.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
+        if (!a.betrag.isZero())
+            f.append(feldfehler(zeile, a.betragFeld,
+                                eroeffnung.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
+    }
+}
+
+// Whole shares that add up to 0 or 100 (100 on a ledger account, unless the amount is 0), none
+// on Z and V in a club of two areas, and area amounts that fit them (when they are in cents).
+void aufteilungPruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, int bereiche, bool inCent,
+                       QList<Feldfehler>& f)
+{
+    qint64 summe = 0;
+    bool ganz = true;
+    for (int a = 0; a < 4; ++a) {
+        const qint32 h = bereich[a].anteil.hundertstel();
+        summe += h;
+        if (h % 100 != 0 || h < 0 || h > 10000) {
+            ganz = false;
+            f.append(feldfehler(zeile, bereich[a].anteilFeld,
+                                QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.")
+                                    .arg(werttext::anteil(bereich[a].anteil))));
+        }
+    }
+    if (ganz && summe != 0 && summe != 10000)
+        f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
+                                           .arg(summe / 100)});
+    // The income statement adds up the areas, the asset statement the amounts: a receipt or
+    // payment in no area would be counted by the one and not by the other.
+    if (ganz && summe == 0 && !b.BETRAG.isZero() && kontonummern::istSachkonto(b.GEGENKONTONUMMER))
+        f.append({zeile, 0, QString(),
+                  QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
+                                 "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
+                      .arg(b.GEGENKONTONUMMER)
+                      .arg(werttext::betrag(b.BETRAG))});
+    if (bereiche != 4)
+        nurIundW(bereich, zeile, f);
+    if (inCent && ganz && (summe == 0 || summe == 10000))
+        bereichsbetraegePruefen(b, bereich, zeile, f);
+}
+
 // The rows of each reversal key, the keys in the order the file first names them.
 std::vector<std::pair<qint32, QList<qsizetype>>> stornogruppen(const QList<BuchungZeile>& b)
 {
@@ -330,33 +381,10 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
         centPruefen(b.BETRAG, Buchungsfeld::BETRAG);
         for (const Bereich& a : bereich)
             centPruefen(a.betrag, a.betragFeld);
-        qint64 summe = 0;
-        bool ganz = true;
-        for (int a = 0; a < 4; ++a) {
-            const qint32 h = bereich[a].anteil.hundertstel();
-            summe += h;
-            if (h % 100 != 0 || h < 0 || h > 10000) {
-                ganz = false;
-                f.append(feldfehler(zeile, bereich[a].anteilFeld,
-                                    QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.")
-                                        .arg(werttext::anteil(bereich[a].anteil))));
-            }
-        }
-        if (ganz && summe != 0 && summe != 10000)
-            f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
-                                               .arg(summe / 100)});
-        // The income statement adds up the areas, the asset statement the amounts: a receipt or
-        // payment in no area would be counted by the one and not by the other.
-        if (ganz && summe == 0 && !b.BETRAG.isZero() && kontonummern::istSachkonto(b.GEGENKONTONUMMER))
-            f.append({zeile, 0, QString(),
-                      QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
-                                     "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
-                          .arg(b.GEGENKONTONUMMER)
-                          .arg(werttext::betrag(b.BETRAG))});
-        if (bereiche != 4)
-            nurIundW(bereich, zeile, f);
-        if (inCent && ganz && (summe == 0 || summe == 10000))
-            bereichsbetraegePruefen(b, bereich, zeile, f);
+        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER))
+            eroeffnungPruefen(bereich, zeile, f);
+        else
+            aufteilungPruefen(b, bereich, zeile, bereiche, inCent, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)
             f.append(feldfehler(zeile, Buchungsfeld::DATUM,
                                 QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")

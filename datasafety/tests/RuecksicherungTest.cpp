@@ -159,6 +159,17 @@ protected:
                 getragen(QStringLiteral("QORXQ_AUDITLOG"), kAuditSpalten, QStringLiteral("VEREINNUMMER"), j)};
     }
 
+    // The year's booking 2 as an opening booking: on account 999, which the chart then holds.
+    static void alsEroeffnung(sicherung::Sicherungsjahr& j)
+    {
+        j.kontenplan.append(j.kontenplan[2]);
+        j.kontenplan.last().KONTONUMMER = 999;
+        j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Kontoeröffnung");
+        j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("S");
+        j.buchungen[2].GEGENKONTONUMMER = 999;
+        j.buchungen[2].BETRAG = euro("1234,56");
+    }
+
     // The value texts of one booking of the year's file changed as no writer would write them.
     void werteAendern(QStringList& zeilen, const sicherung::Sicherungsjahr& j, int index,
                       const std::function<void(QStringList&)>& aendern) const
@@ -514,6 +525,23 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          "ergeben zusammen"},
         {"ein Bereichsbetrag mit vier Nachkommastellen", [](Inhalt&) {}, false, 2, "Feld 12 (W_BETRAG)",
          "8,2301: mehr als zwei Nachkommastellen", [](QStringList& w) { w[11] = QStringLiteral("8,2301"); }, "passt nicht"},
+        // An opening balance in an area would show in the journals and in no income statement.
+        {"eine Kontoeröffnung mit Anteil und Bereichsbetrag",
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             anteile(j, 10000, 0);
+             j.buchungen[2].I_BETRAG = euro("1234,56");
+             j.buchungen[2].W_BETRAG = Money();
+         },
+         false, 2, "Feld 9 (I_ANTEIL)", "Eine Kontoeröffnung (Gegenkonto 999) gehört zu keinem Bereich; hier trägt der Bereich I den Anteil 100 %."},
+        {"eine Kontoeröffnung mit Bereichsbetrag ohne Anteil",
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             anteile(j, 0, 0);
+             j.buchungen[2].I_BETRAG = Money();
+             j.buchungen[2].W_BETRAG = euro("1234,56");
+         },
+         false, 2, "Feld 12 (W_BETRAG)", "hier trägt der Bereich W den Betrag 1234,56.", {}, "keinen Anteil"},
         // The income statement adds the areas, the asset statement the amounts: a receipt in
         // no area would be counted by the one and not by the other.
         {"eine Einnahme ohne Anteile",
@@ -593,6 +621,11 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
         {"0,3 / 0,3 / 0,3 / 99,1 umgerechnet", true,
          [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 1, 97}, {"0,3", "0,3", "0,3", "99,1"}); }},
         {"0,4 / 99,6 umgerechnet", false, [&](Inhalt& j) { aufgeteilt(j, "-100", {1, 99, 0, 0}, {"-0,4", "-99,6", "0", "0"}); }},
+        {"eine Kontoeröffnung ohne Aufteilung", false,
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             aufgeteilt(j, "1234,56", {0, 0, 0, 0}, {"0", "0", "0", "0"});
+         }},
         // whole cents with four places written out
         {"12,3400", false, [&](Inhalt& j) { aufgeteilt(j, "12,34", {100, 0, 0, 0}, {"12,34", "0", "0", "0"}); },
          [](QStringList& w) {
