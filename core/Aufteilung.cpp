@@ -63,7 +63,8 @@ Anteile GanzeAnteile(const Anteile& hundertstel)
 {
     Anteile ganz;
     const bool verteilbar = hundertstel.Summe() == kHundertstelProzent
-                            && std::all_of(kBereiche.begin(), kBereiche.end(), [&](Bereich b) { return anteilVon(hundertstel, b) >= 0; });
+                            && std::all_of(kBereiche.begin(), kBereiche.end(),
+                                           [&](Bereich b) { return anteilVon(hundertstel, b) >= 0; });
     if (!verteilbar) {
         for (Bereich b : kBereiche)
             anteilVon(ganz, b) = int(divRoundHalfEven(__int128(anteilVon(hundertstel, b)), kProzent));

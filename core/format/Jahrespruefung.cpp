@@ -20,6 +20,9 @@ namespace sicherung {
 namespace {
 
 constexpr qint64 kCent = 100; // in the ten-thousandths of Money
+// The shares of the file are in hundredths of a percent.
+constexpr qint32 kGanz = aufteilung::kHundertstelProzent;
+constexpr qint32 kProzentpunkt = kGanz / aufteilung::kProzent;
 
 struct Bereich {
     aufteilung::Bereich art;
@@ -64,8 +67,8 @@ void nurIundW(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler
 // a cent per area with a share (old files computed each area on its own).
 void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
 {
-    const aufteilung::Anteile anteile = {bereich[0].anteil.hundertstel() / 100, bereich[1].anteil.hundertstel() / 100,
-                                         bereich[2].anteil.hundertstel() / 100, bereich[3].anteil.hundertstel() / 100};
+    const auto prozent = [&](int a) { return bereich[std::size_t(a)].anteil.hundertstel() / kProzentpunkt; };
+    const aufteilung::Anteile anteile = {prozent(0), prozent(1), prozent(2), prozent(3)};
     qint64 mitAnteil = 0;
     Money summe;
     for (const Bereich& a : bereich) {
@@ -102,10 +105,12 @@ void eroeffnungPruefen(const std::array<Bereich, 4>& bereich, int zeile, QList<F
     for (const Bereich& a : bereich) {
         if (a.anteil.hundertstel() != 0)
             f.append(feldfehler(zeile, a.anteilFeld,
-                                eroeffnung.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
+                                eroeffnung.arg(QLatin1Char(a.kurz))
+                                    + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
         if (!a.betrag.isZero())
             f.append(feldfehler(zeile, a.betragFeld,
-                                eroeffnung.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
+                                eroeffnung.arg(QLatin1Char(a.kurz))
+                                    + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
     }
 }
 
@@ -119,16 +124,16 @@ void aufteilungPruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bere
     for (int a = 0; a < 4; ++a) {
         const qint32 h = bereich[a].anteil.hundertstel();
         summe += h;
-        if (h % 100 != 0 || h < 0 || h > 10000) {
+        if (h % kProzentpunkt != 0 || h < 0 || h > kGanz) {
             ganz = false;
             f.append(feldfehler(zeile, bereich[a].anteilFeld,
                                 QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.")
                                     .arg(werttext::anteil(bereich[a].anteil))));
         }
     }
-    if (ganz && summe != 0 && summe != 10000)
+    if (ganz && summe != 0 && summe != kGanz)
         f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
-                                           .arg(summe / 100)});
+                                           .arg(summe / kProzentpunkt)});
     // The income statement adds up the areas, the asset statement the amounts: a receipt or
     // payment in no area would be counted by the one and not by the other.
     if (ganz && summe == 0 && !b.BETRAG.isZero() && kontonummern::istSachkonto(b.GEGENKONTONUMMER))
@@ -139,7 +144,7 @@ void aufteilungPruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bere
                       .arg(werttext::betrag(b.BETRAG))});
     if (bereiche != 4)
         nurIundW(bereich, zeile, f);
-    if (inCent && ganz && (summe == 0 || summe == 10000))
+    if (inCent && ganz && (summe == 0 || summe == kGanz))
         bereichsbetraegePruefen(b, bereich, zeile, f);
 }
 

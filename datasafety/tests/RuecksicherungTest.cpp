@@ -181,6 +181,27 @@ protected:
         zeilen[abschnitt + 1 + index] = sicherung::satzzeile(werte, *sicherung::Feldschluessel::ausVereinsnummer(k.StringAktVereinsNummer));
     }
 
+    // Writes a backup of the loaded club that holds this one year as the writer forms it, the
+    // value texts of one booking then changed if asked; the file's lines.
+    QStringList jahrSchreiben(const QString& datei, const sicherung::VereinStammZeile& stamm, const sicherung::Sicherungsjahr& jahr,
+                              int buchung = 0, const std::function<void(QStringList&)>& werte = {})
+    {
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = stamm;
+        s.jahre = {jahr};
+        QString fehler;
+        auto z = sicherung::sicherungszeilen(s, &fehler);
+        EXPECT_TRUE(z) << fehler.toStdString();
+        if (!z)
+            return {};
+        if (werte)
+            werteAendern(*z, jahr, buchung, werte);
+        EXPECT_TRUE(textfile::writeLines(datei, *z));
+        return *z;
+    }
+
     QList<int> ganzzahlen(const QString& select)
     {
         QList<int> out;
@@ -556,20 +577,12 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
     const Kontext kVorher = k;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        sicherung::Sicherungsinhalt s;
-        s.version = QStringLiteral("3570");
-        s.zeitpunkt = QDateTime::currentDateTime();
-        s.stamm = gelesen.daten->stamm;
-        s.jahre = {gelesen.daten->jahr};
-        f.aendern(s.jahre[0]);
-        QString fehler;
-        auto z = sicherung::sicherungszeilen(s, &fehler);
-        ASSERT_TRUE(z) << fehler.toStdString();
-        if (f.werte)
-            werteAendern(*z, s.jahre[0], f.index, f.werte);
+        Inhalt jahr = gelesen.daten->jahr;
+        f.aendern(jahr);
         const QString datei = ordner.filePath(QStringLiteral("Unmoeglich.XQS"));
-        ASSERT_TRUE(textfile::writeLines(datei, *z));
-        const qsizetype abschnitt = z->indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
+        const QStringList z = jahrSchreiben(datei, gelesen.daten->stamm, jahr, f.index, f.werte);
+        ASSERT_FALSE(z.isEmpty());
+        const qsizetype abschnitt = z.indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
         const QString zeile = QStringLiteral("Zeile %1").arg(abschnitt + 2 + f.index);
 
         const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
@@ -644,19 +657,10 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        sicherung::Sicherungsinhalt s;
-        s.version = QStringLiteral("3570");
-        s.zeitpunkt = QDateTime::currentDateTime();
-        s.stamm = gelesen.daten->stamm;
-        s.jahre = {gelesen.daten->jahr};
-        f.aendern(s.jahre[0]);
-        QString fehler;
-        auto z = sicherung::sicherungszeilen(s, &fehler);
-        ASSERT_TRUE(z) << fehler.toStdString();
-        if (f.werte)
-            werteAendern(*z, s.jahre[0], 2, f.werte);
+        Inhalt jahr = gelesen.daten->jahr;
+        f.aendern(jahr);
         const QString datei = ordner.filePath(QStringLiteral("Moeglich.XQS"));
-        ASSERT_TRUE(textfile::writeLines(datei, *z));
+        ASSERT_FALSE(jahrSchreiben(datei, gelesen.daten->stamm, jahr, 2, f.werte).isEmpty());
         k.BooelanVierBereiche = f.vierBereiche;
 
         const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
@@ -665,7 +669,7 @@ TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
         ASSERT_TRUE(datensicherung::Dateikopieren(k, datei).ok());
         const sicherung::GelesenesJahr zurueck = sicherung::leseJahrAusDatei(datei, k.StringAktVereinsNummer, 2023);
         ASSERT_TRUE(zurueck.daten) << zurueck.meldung.toStdString();
-        EXPECT_EQ(ohneSchluessel(zurueck.daten->jahr.buchungen), ohneSchluessel(s.jahre[0].buchungen));
+        EXPECT_EQ(ohneSchluessel(zurueck.daten->jahr.buchungen), ohneSchluessel(jahr.buchungen));
     }
 }
 
@@ -887,17 +891,10 @@ TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        sicherung::Sicherungsinhalt s;
-        s.version = QStringLiteral("3570");
-        s.zeitpunkt = QDateTime::currentDateTime();
-        s.stamm = gelesen.daten->stamm;
-        s.jahre = {gelesen.daten->jahr};
-        f.ordnen(s.jahre[0].buchungen);
-        QString fehler;
-        const auto z = sicherung::sicherungszeilen(s, &fehler);
-        ASSERT_TRUE(z) << fehler.toStdString();
+        sicherung::Sicherungsjahr jahr = gelesen.daten->jahr;
+        f.ordnen(jahr.buchungen);
         const QString datei = ordner.filePath(QStringLiteral("Reihenfolge.XQS"));
-        ASSERT_TRUE(textfile::writeLines(datei, *z));
+        ASSERT_FALSE(jahrSchreiben(datei, gelesen.daten->stamm, jahr).isEmpty());
 
         const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
         ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
