@@ -11,11 +11,12 @@
 // What a booking year must be before it replaces one in the database of a club of the given
 // number of areas (2 or 4): its chart by the rules of every chart, with a number of areas of 2
 // or 4 (the restored year then books on the club's); its bookings in whole cents, with whole
-// shares that add up to 0 or 100 (to 100 on a ledger account, unless the amount is 0), area
-// amounts that fit amount and shares, no Z or V in a club of two areas,
-// dates inside the fiscal year, a financial account from 100 to 199, a counter account of that
-// chart and, for a transfer, another financial account and its mirror row there; every reversed booking with exactly
-// one reversal on its account that cancels it, under a key the booking can have had.
+// shares that add up to 0 or 100 (to 100 on a ledger account, unless the amount is 0; none on
+// an opening booking), area amounts that fit amount and shares (aufteilung::PasstZumAnteil),
+// no Z or V in a club of two areas, dates inside the fiscal year, a financial account, a
+// counter account of that chart and, for a transfer, another financial account and its mirror
+// row there as the pairing after the restore pairs it (core/Umbuchungspaare.h); every
+// reversal key on exactly two rows of one financial and one counter account that cancel.
 namespace sicherung {
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche);
