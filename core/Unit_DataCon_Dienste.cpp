@@ -55,7 +55,7 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
     for (const auto& d : tabellen::buchungen())
         if (QStringList{QStringLiteral("SCHLUESSEL"), QStringLiteral("VEREINSNUMMER"), QStringLiteral("DATUM"),
                         QStringLiteral("BEMERKUNG"), QStringLiteral("BETRAG"), QStringLiteral("FINANZKONTONUMMER"),
-                        QStringLiteral("GEGENKONTONUMMER"), QStringLiteral("FINGEGENKTO")}
+                        QStringLiteral("GEGENKONTONUMMER"), QStringLiteral("FINGEGENKTO"), QStringLiteral("STORNOSCHLUESSEL")}
                 .contains(d.name))
             defs.push_back(d);
     q.defineFields(defs);
@@ -84,7 +84,8 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
                               q.field(QStringLiteral("DATUM")).asDate(), q.field(QStringLiteral("BEMERKUNG")).asString(),
                               q.field(QStringLiteral("BETRAG")).asMoney().cents(),
                               q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger(),
-                              q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger()});
+                              q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger(),
+                              !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull()});
         }
         const std::vector<int> paar = umbuchungenPaaren(zeilen);
         // Only rows whose pairing changes are written.
