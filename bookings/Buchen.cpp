@@ -31,9 +31,6 @@ const QString kDatumFalsch = QStringLiteral("Das eingegebene Buchungsdatum ist f
 const QString kBetragFalsch = QStringLiteral("Der eingegebene Betrag ist falsch.");
 const QString kGegenkontoFalsch = QStringLiteral("Das eingegebene Gegenkonto ist falsch.");
 
-// The largest amount DECIMAL(14,4) holds in whole cents.
-constexpr Money kHoechstbetrag = Money::fromCents(999'999'999'999);
-
 // A row is locked when FESTGESCHRIEBEN_VON holds more than blanks; the engine compares ''
 // equal to blanks, so the two tests agree.
 const QString kUngesperrt = QStringLiteral("(FESTGESCHRIEBEN_VON IS NULL OR FESTGESCHRIEBEN_VON = '')");
@@ -419,6 +416,11 @@ bool anteilLesen(const QString& text, const QString& bereich, int& wert, Ergebni
 
 } // namespace
 
+QStringList HoechstbetragTexte(bool tausenderpunkte)
+{
+    return {QLatin1Char('+') + Hoechstbetrag.toString(tausenderpunkte), (-Hoechstbetrag).toString(tausenderpunkte)};
+}
+
 Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, Buchung& b)
 {
     if (k.IntegerAktFinKto < 100)
@@ -449,8 +451,8 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
     const auto wert = betrag == QLatin1String("0") ? std::nullopt : Money::parseEingabe(betrag);
     if (!wert)
         return falsch(kBetragFalsch);
-    if (*wert > kHoechstbetrag || *wert < -kHoechstbetrag)
-        return falsch(kBetragFalsch + QStringLiteral("\r\rDer Betrag darf höchstens %1 € betragen.").arg(kHoechstbetrag.toString()));
+    if (*wert > Hoechstbetrag || *wert < -Hoechstbetrag)
+        return falsch(kBetragFalsch + QStringLiteral("\r\rDer Betrag darf höchstens %1 € betragen.").arg(Hoechstbetrag.toString()));
     out.Betrag = *wert;
 
     const gegenkonto::Urteil g = gegenkonto::Pruefen(

@@ -5,9 +5,11 @@
 #include "core/Aufteilung.h"
 #include "core/Ergebnis.h"
 #include "platform/base/Money.h"
+#include "core/Kontonummern.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TForm_DataCon;
@@ -42,8 +44,14 @@ struct Buchung {
     QString Gegenkontobezeichnung;   // from the chart
     QString Bemerkung;               // at most 30 characters of Windows-1252
     aufteilung::Anteile Anteile;     // all 0 for a transfer
-    bool Umbuchung() const { return Gegenkonto < 200; }
+    bool Umbuchung() const { return Gegenkonto < kontonummern::ErstesSachkonto; }
 };
+
+// The largest amount a booking takes, either sign: what DECIMAL(14,4) holds in whole cents.
+inline constexpr Money Hoechstbetrag = Money::fromCents(999'999'999'999);
+// The largest amount with a plus and with a minus, with or without thousands points: the texts
+// every field, panel and column that shows an amount must have room for.
+QStringList HoechstbetragTexte(bool tausenderpunkte);
 
 // Checks the entry, whatever the fields' own handlers did before: voucher number at least 1,
 // a date in the fiscal year, an amount within the amount column, the counter account in the

@@ -3,6 +3,7 @@
 #include "core/Eroeffnung.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
+#include "core/Kontonummern.h"
 
 #include <set>
 
@@ -15,7 +16,8 @@ Ergebnis Finanzkonten_Laden(TForm_DataCon& dc, Kontext& k)
     db::Query& offen = dc.Query_BUCHUNGEN_FINKTO;
     offen.close();
     offen.setSQL(QStringLiteral("SELECT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = "
-                                ":VEREINSNUMMER AND JAHR = :JAHR AND GEGENKONTONUMMER = 999 ORDER BY FINANZKONTONUMMER"));
+                                ":VEREINSNUMMER AND JAHR = :JAHR AND ")
+                 + kontonummern::eroeffnungBedingung(QStringLiteral("GEGENKONTONUMMER")) + QStringLiteral(" ORDER BY FINANZKONTONUMMER"));
     offen.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     offen.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     if (!offen.open())
@@ -28,7 +30,8 @@ Ergebnis Finanzkonten_Laden(TForm_DataCon& dc, Kontext& k)
     db::Query& plan = dc.Query_KONTENPLAN_LIVE;
     plan.close();
     plan.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                               "AND KONTONUMMER < 200 ORDER BY KONTONUMMER"));
+                               "AND ")
+                + kontonummern::finanzkontoBedingung(QStringLiteral("KONTONUMMER")) + QStringLiteral(" ORDER BY KONTONUMMER"));
     plan.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     plan.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     if (!plan.open())
@@ -54,7 +57,7 @@ Ergebnis Finanzkonten_Laden(TForm_DataCon& dc, Kontext& k)
                                     + plan.lastError());
 
     plan.first();
-    if (k.IntegerAktFinKto >= 100) {
+    if (kontonummern::istFinanzkonto(k.IntegerAktFinKto)) {
         while (!plan.eof() && dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() != k.IntegerAktFinKto)
             plan.next();
         if (plan.eof())

@@ -1,4 +1,5 @@
 #include "bookings/Gegenkonto.h"
+#include "core/Kontonummern.h"
 
 namespace gegenkonto {
 namespace {
@@ -46,7 +47,7 @@ Urteil Pruefen(const QString& text, int aktFinKto, const Nachschlagen& nachschla
     // Saving looks up only what could be booked.
     if (speichern && u.Konto <= 0)
         return urteil(u, Art::Unbekannt, unbekannt);
-    if (speichern && u.Konto == 999)
+    if (speichern && kontonummern::istEroeffnungskonto(u.Konto))
         return urteil(u, Art::Konto999, konto999);
 
     std::optional<Eintrag> e;
@@ -54,7 +55,7 @@ Urteil Pruefen(const QString& text, int aktFinKto, const Nachschlagen& nachschla
         return urteil(u, Art::Lesefehler, r.meldung());
     if (e) {
         const QString status = e->Status.trimmed();
-        if (speichern ? (u.Konto < 200 && status != QStringLiteral("eröffnet")) : status == QStringLiteral("nicht eröffnet"))
+        if (speichern ? (kontonummern::istFinanzkonto(u.Konto) && status != QStringLiteral("eröffnet")) : status == QStringLiteral("nicht eröffnet"))
             return urteil(u, Art::NichtEroeffnet,
                           zitiert + QStringLiteral(" ist ein Finanzkonto welches noch nicht eröffnet ist.\r\r"
                                                    "Wollen Sie das Gegenkonto aus einer Liste auswählen ? \r\r"
@@ -66,7 +67,7 @@ Urteil Pruefen(const QString& text, int aktFinKto, const Nachschlagen& nachschla
     }
     if (!e && u.Konto != 0)
         return urteil(u, Art::Unbekannt, unbekannt);
-    if (u.Konto == 999)
+    if (kontonummern::istEroeffnungskonto(u.Konto))
         return urteil(u, Art::Konto999, konto999);
     u.Vorgabe = vorgabe(u.Bereich);
     return u;

@@ -5,6 +5,7 @@
 #include "core/Unit_DataCon.h"
 #include "core/Vereinsbereich.h"
 #include "platform/base/Win1252.h"
+#include "core/Kontonummern.h"
 
 namespace kontenplan {
 namespace {
@@ -64,7 +65,7 @@ Ergebnis Laden(TForm_DataCon& dc, Kontext& k)
     db::Query& q = dc.Query_KONTENPLAN_LIVE;
     q.close();
     q.setSQL(QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                            "AND KONTONUMMER < 999 ORDER BY KONTONUMMER"));
+                            "AND KONTONUMMER < ") + QString::number(kontonummern::Eroeffnungskonto) + QStringLiteral(" ORDER BY KONTONUMMER"));
     q.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     q.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     if (!q.open())
@@ -86,7 +87,7 @@ Anlage NeuesKonto(TForm_DataCon& dc, Kontext& k, const QString& nummer, const QS
     }
     Anlage a;
     q.disableControls();
-    if (*n < 100 || *n > 998) {
+    if (!kontonummern::istFinanzkonto(*n) && !kontonummern::istSachkonto(*n)) {
         a.meldung = kBereich;
     } else if (const QString nein = BezeichnungPruefen(bezeichnung, QStringLiteral("Bitte legen Sie eine Bezichnung des Kontos fest"));
                !nein.isEmpty()) {
@@ -109,7 +110,7 @@ Anlage NeuesKonto(TForm_DataCon& dc, Kontext& k, const QString& nummer, const QS
             dc.Query_KONTENPLAN_LIVEVEREINSBEREICH_LANG->setString(bereich.lang);
             dc.Query_KONTENPLAN_LIVEVEREINSBEREICH_KURZ->setString(bereich.kurz);
             dc.Query_KONTENPLAN_LIVEANZAHL_BEREICHE->setString(k.BooelanVierBereiche ? QStringLiteral("4") : QStringLiteral("2"));
-            if (*n < 200)
+            if (kontonummern::istFinanzkonto(*n))
                 dc.Query_KONTENPLAN_LIVESTATUS->setString(eroeffnung::NichtEroeffnet);
             a.angelegt = q.post();
             if (!a.angelegt) {

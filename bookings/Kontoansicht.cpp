@@ -5,6 +5,7 @@
 #include "core/Unit_DataCon.h"
 #include "core/Zaehlregel.h"
 #include "platform/base/Formate.h"
+#include "core/Kontonummern.h"
 
 #include <climits>
 
@@ -105,7 +106,8 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
     h.setSQL(QStringLiteral("SELECT FIRST 1 FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN "
                             "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR")
              + zaehlregel::undZaehlt()
-             + QStringLiteral(" AND FINANZKONTONUMMER BETWEEN 100 AND 199 ORDER BY FINANZKONTONUMMER"));
+             + QStringLiteral(" AND ") + kontonummern::finanzkontoBedingung(QStringLiteral("FINANZKONTONUMMER"))
+             + QStringLiteral(" ORDER BY FINANZKONTONUMMER"));
     h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
     h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
     if (!h.open())
@@ -123,8 +125,8 @@ Ergebnis kontoRueckfall(TForm_DataCon& dc, Kontext& k)
         AktFinKtoSetzen(k, gebuchtesKonto, name.isEmpty() ? gebuchterName : name);
     } else {
         h.setSQL(QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
-                                "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER BETWEEN 100 AND 199 "
-                                "ORDER BY KONTONUMMER"));
+                                "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND ")
+                 + kontonummern::finanzkontoBedingung(QStringLiteral("KONTONUMMER")) + QStringLiteral(" ORDER BY KONTONUMMER"));
         h.setParam(QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer);
         h.setParam(QStringLiteral("JAHR"), qint64(k.IntegerAktJahr));
         if (!h.open())

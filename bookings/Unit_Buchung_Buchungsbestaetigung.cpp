@@ -1,5 +1,6 @@
 #include "bookings/Unit_Buchung_Buchungsbestaetigung.h"
 
+#include "bookings/Buchen.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "platform/base/Programmname.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm_Buchung_Buchungsbestaetigung* Form_Buchung_Buchungsbestaetigung = nullptr;
 
@@ -118,6 +120,19 @@ TForm_Buchung_Buchungsbestaetigung::TForm_Buchung_Buchungsbestaetigung(TForm_Dat
         g->addWidget(*b.anteil, 6 + i, 1);
         g->addWidget(*b.betrag, 6 + i, 2, Qt::AlignLeft);
     }
+    // The amounts with their unit stand whole up to the largest amount a booking takes; the
+    // texts show whole in their tooltips when they are wider than the dialog.
+    const auto mitEuro = [](QStringList texte) {
+        for (QString& t : texte)
+            t += QStringLiteral(" €");
+        return texte;
+    };
+    const QStringList betraege = mitEuro(buchen::HoechstbetragTexte(true));
+    EditBetrag->setFixedWidth(std::max(EditBetrag->width(), ui::feldbreite(EditBetrag, mitEuro(buchen::HoechstbetragTexte(false)))));
+    for (QLineEdit* e : {EditideellBetrag, EditWirtschaftlichBetrag, EditZweckBetrag, EditVermoegenBetrag})
+        e->setFixedWidth(std::max(e->width(), ui::feldbreite(e, betraege)));
+    for (QLineEdit* e : {EditBemerkung, EditKontenbezeichnung})
+        ui::einpassen(e, e->font().pointSize());
     TextZweck = texte[2];
     TextVermoegen = texte[3];
     g->setColumnStretch(2, 1);

@@ -1,9 +1,11 @@
 // The booking frame: construction, layout, display and entry mode, change of financial account.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
+#include "bookings/Buchen.h"
 #include "bookings/Kontoansicht.h"
 #include "bookings/Unit_Buchung_Frame_Haupt_intern.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,10 +27,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 using namespace buchungsrahmen;
 
 namespace {
+
+// The area panels stand at their places relative to the entry block as designed, 697 wide;
+// the four of them are wider than it.
+constexpr int kPanelbreite = 190;
+constexpr int kPanelVier[] = {-67, 136, 339, 542};
+constexpr int kPanelZwei[] = {138, 341};
 
 QString geld(const db::Field& f, QString (*form)(Money))
 {
@@ -87,7 +97,8 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
 {
     RectBuchungen = new QWidget(RectTop);
     RectBuchungen->setObjectName(QStringLiteral("RectBuchungen"));
-    RectBuchungen->resize(697, 281);
+    // As wide as the row of four panels: the account name needs the room beside the fields.
+    RectBuchungen->resize(kPanelVier[3] + kPanelbreite - kPanelVier[0], 281);
 
     auto beschriftung = [](QWidget* parent, const QString& name, const QString& text, int x, int y, int breite) {
         QLabel* l = ui::plainLabel(text, parent, name);
@@ -95,6 +106,7 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
         return l;
     };
     // Every edit has its caption 20 points above it.
+    QHash<QLineEdit*, QLabel*> beschriftungen;
     auto edit = [&](QWidget* parent, const char* name, const QString& caption, const char* captionName, int x, int y,
                     int breite, const QString& filter, Qt::Alignment ausrichtung, const QString& getippt = QString()) {
         auto* e = new QLineEdit(parent);
@@ -105,9 +117,17 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
         if (!filter.isEmpty())
             ui::zeichenfilterSetzen(e, filter, getippt);
         if (!caption.isEmpty())
-            beschriftung(parent, QString::fromLatin1(captionName), caption, x, y - 20, breite);
+            beschriftungen.insert(e, beschriftung(parent, QString::fromLatin1(captionName), caption, x, y - 20, breite));
         e->installEventFilter(this);
         return e;
+    };
+    // A field is as wide as the widest text it shows, and its caption as the field or its text.
+    auto breiteSetzen = [&](QLineEdit* e, int x, const QStringList& breiteste) {
+        const int breite = ui::feldbreite(e, breiteste);
+        e->setGeometry(x, e->y(), breite, e->height());
+        if (QLabel* c = beschriftungen.value(e))
+            c->setGeometry(x, c->y(), std::max(breite, c->sizeHint().width()), c->height());
+        return x + breite;
     };
     const QString ziffern = QStringLiteral("1234567890");
     const Qt::Alignment rechts = Qt::AlignRight;
@@ -121,16 +141,28 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
                       QStringLiteral("1234567890,-+"), rechts, QStringLiteral("."));
     EditGegenkonto = edit(RectBuchungen, "EditGegenkonto", QStringLiteral("Gegenkonto"), "TextGegenkonto", 385, 28, 75,
                           QStringLiteral("0123456789"), rechts);
+    // The row from the left: the voucher numbers the field takes, the last date of a year, the
+    // largest amount with its sign (the field holds no thousands point), the last account.
+    const int abstand = 10;
+    int x = breiteSetzen(EditBeleg, abstand, {QString::number(std::numeric_limits<int>::max())}) + abstand;
+    x = breiteSetzen(EditDatum, x, {formats::formatDate(QDate(2099, 12, 31))}) + abstand;
+    x = breiteSetzen(EditBetrag, x, buchen::HoechstbetragTexte(false)) + abstand;
+    x = breiteSetzen(EditGegenkonto, x, {QString::number(kontonummern::Eroeffnungskonto)});
     Button1Gegenkonto = new QPushButton(QStringLiteral("X"), RectBuchungen);
     Button1Gegenkonto->setObjectName(QStringLiteral("Button1Gegenkonto"));
-    Button1Gegenkonto->setGeometry(463, 32, 22, 22);
+    Button1Gegenkonto->setGeometry(x + 3, 32, 22, 22);
     Button1Gegenkonto->setFocusPolicy(Qt::NoFocus);
+    // The account name takes the rest of the row; a long name takes a smaller type, and what
+    // even that does not hold shows whole as the field's tooltip.
+    x = Button1Gegenkonto->geometry().right() + 1 + 7;
     EditKontenbezeichnung = edit(RectBuchungen, "EditKontenbezeichnung", QStringLiteral("Kontenbezeichnung"),
-                                 "TextKontenbezeichnung", 492, 28, 195, QString(), links);
+                                 "TextKontenbezeichnung", x, 28, RectBuchungen->width() - abstand - x, QString(), links);
     EditKontenbezeichnung->setFocusPolicy(Qt::NoFocus);
-    EditKontenbezeichnung->setAttribute(Qt::WA_TransparentForMouseEvents);
-    EditBemerkung = edit(RectBuchungen, "EditBemerkung", QStringLiteral("Bemerkung"), "TextBemerkung", 10, 88, 677,
-                         QString(), links);
+    EditKontenbezeichnung->setContextMenuPolicy(Qt::NoContextMenu);
+    EditKontenbezeichnung->setCursor(Qt::ArrowCursor);
+    ui::einpassen(EditKontenbezeichnung, 10);
+    EditBemerkung = edit(RectBuchungen, "EditBemerkung", QStringLiteral("Bemerkung"), "TextBemerkung", abstand, 88,
+                         RectBuchungen->width() - 2 * abstand, QString(), links);
     ui::vonVorneZeigen(EditKontenbezeichnung);
     EditFestgeschrieben = edit(RectBuchungen, "EditFestgeschrieben", QString(), "", 10, 250, 100, QString(), links);
     EditFestgeschrieben->setVisible(false);
@@ -159,20 +191,25 @@ void TForm_Buchung_Frame_Haupt::eingabeblockBauen()
         const Panel& p = panels[i];
         auto* r = new QWidget(RectTop);
         r->setObjectName(QString::fromLatin1(p.name));
-        r->resize(190, 81);
+        r->resize(kPanelbreite, 81);
         faerben(r, ui::Linen);
         QLabel* titel = beschriftung(r, QString::fromLatin1(p.titelName), p.titel, 9, 3, 175);
         titel->setFont(ui::arial(9, true));
-        beschriftung(r, QString::fromLatin1(p.titelName) + QStringLiteral("Betrag"), QStringLiteral("    Betrag"), 88, 24, 95);
-        QLabel* betrag = ui::plainLabel(QStringLiteral("20"), r, QString::fromLatin1(p.betragName));
-        betrag->setFont(ui::arial(13));
-        betrag->setGeometry(88, 44, 95, 30);
-        betrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rects[i] = r;
-        betraege[i] = betrag;
         anteile[i] = edit(r, p.anteilName, QStringLiteral("Anteil %"),
                           (QString::fromLatin1(p.titelName) + QStringLiteral("Anteil")).toLatin1().constData(), 9, 44, 70,
                           ziffern, rechts);
+        // The share holds 100 at most; the amount has the rest of the panel.
+        const int betragX = breiteSetzen(anteile[i], 9, {QString::number(100)}) + 8;
+        const int betragBreite = r->width() - 7 - betragX;
+        beschriftung(r, QString::fromLatin1(p.titelName) + QStringLiteral("Betrag"), QStringLiteral("    Betrag"), betragX, 24,
+                     betragBreite);
+        QLabel* betrag = ui::plainLabel(QString(), r, QString::fromLatin1(p.betragName));
+        betrag->setFont(ui::arial(13));
+        betrag->setGeometry(betragX, 44, betragBreite, 30);
+        betrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        betragZeigen(betrag, QStringLiteral("20"));
+        rects[i] = r;
+        betraege[i] = betrag;
     }
     RectIdeell = rects[0];
     RectWirtschaftlich = rects[1];
@@ -211,6 +248,8 @@ void TForm_Buchung_Frame_Haupt::verbindungenBauen()
     LinkGridTo1Buchungen = new ui::GridLink(q, this);
     LinkGridTo1Buchungen->setObjectName(QStringLiteral("LinkGridTo1Buchungen"));
     LinkGridTo1Buchungen->anbinden(StringGridBuch);
+    // a reset gives every column the width the link has for it; the texts are the frame's
+    connect(LinkGridTo1Buchungen, &QAbstractItemModel::modelReset, this, &TForm_Buchung_Frame_Haupt::spaltenEinpassen);
 
     auto feld = [this, &q](const char* name, const char* spalte, QLineEdit* e, ui::Anzeigeformat format = {}) {
         auto* l = new ui::FeldLink(q, QString::fromLatin1(spalte), e, this);
@@ -218,8 +257,9 @@ void TForm_Buchung_Frame_Haupt::verbindungenBauen()
         l->setFormat(std::move(format));
         return l;
     };
-    auto eigenschaft = [this, &q](const char* name, const char* spalte, QLabel* ziel, ui::Anzeigeformat format) {
-        auto* l = new ui::FeldLink(q, QString::fromLatin1(spalte), ziel, [ziel](const QString& t) { ziel->setText(t); }, this);
+    auto eigenschaft = [this, &q](const char* name, const char* spalte, QLabel* ziel, ui::Anzeigeformat format,
+                                  void (*zeigen)(QLabel*, const QString&) = [](QLabel* l, const QString& t) { l->setText(t); }) {
+        auto* l = new ui::FeldLink(q, QString::fromLatin1(spalte), ziel, [ziel, zeigen](const QString& t) { zeigen(ziel, t); }, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFormat(std::move(format));
         return l;
@@ -234,12 +274,12 @@ void TForm_Buchung_Frame_Haupt::verbindungenBauen()
     LinkControlToFieldZweckAnteil = feld("LinkControlToFieldZweckAnteil", "Z_ANTEIL", EditZweckAnteil);
     LinkControlToFieldVermoegenAnteil = feld("LinkControlToFieldVermoegenAnteil", "V_ANTEIL", EditVermoegenAnteil);
     LinkControlToFieldKontenbezeichnung = feld("LinkControlToFieldKontenbezeichnung", "GEGENKONTOBEZEICHNUNG", EditKontenbezeichnung);
-    LinkPropertyToFieldIdeellBetrag = eigenschaft("LinkPropertyToFieldIdeellBetrag", "I_BETRAG", TextIdeellBetrag2, mitVorzeichen);
+    LinkPropertyToFieldIdeellBetrag = eigenschaft("LinkPropertyToFieldIdeellBetrag", "I_BETRAG", TextIdeellBetrag2, mitVorzeichen, betragZeigen);
     LinkPropertyToFieldWirtschaftlichBetrag =
-        eigenschaft("LinkPropertyToFieldWirtschaftlichBetrag", "W_BETRAG", TextWirtschaftlichBetrag2, mitVorzeichen);
-    LinkPropertyToFieldZweckBetrag = eigenschaft("LinkPropertyToFieldZweckBetrag", "Z_BETRAG", TextZweckBetrag2, mitVorzeichen);
+        eigenschaft("LinkPropertyToFieldWirtschaftlichBetrag", "W_BETRAG", TextWirtschaftlichBetrag2, mitVorzeichen, betragZeigen);
+    LinkPropertyToFieldZweckBetrag = eigenschaft("LinkPropertyToFieldZweckBetrag", "Z_BETRAG", TextZweckBetrag2, mitVorzeichen, betragZeigen);
     LinkPropertyToFieldVermoegenBetrag =
-        eigenschaft("LinkPropertyToFieldVermoegenBetrag", "V_BETRAG", TextVermogenBetrag2, mitVorzeichen);
+        eigenschaft("LinkPropertyToFieldVermoegenBetrag", "V_BETRAG", TextVermogenBetrag2, mitVorzeichen, betragZeigen);
     LinkControlToFieldFestgeschrieben = feld("LinkControlToFieldFestgeschrieben", "FESTGESCHRIEBEN_VON", EditFestgeschrieben);
     LinkPropertyToFieldSaldoZeile = eigenschaft("LinkPropertyToFieldSaldoZeile", "TOT_LINE", TextSaldoZeileBetrag, mitTausenderpunkt);
 }
@@ -275,15 +315,17 @@ void TForm_Buchung_Frame_Haupt::anordnen()
 {
     if (!m_gebaut)
         return;
-    const int x = std::max(0, (RectTop->width() - RectBuchungen->width()) / 2);
-    RectBuchungen->move(x, 0);
-    // Positions of the panels are relative to the entry block.
+    const int links = std::max(0, (RectTop->width() - RectBuchungen->width()) / 2);
+    RectBuchungen->move(links, 0);
+    // The panels stand relative to the block as designed, which begins as far into the wider
+    // block as the first of four panels stands out of it.
+    const int x = links - kPanelVier[0];
     const bool vier = m_vierBereiche;
     const int panelY = 128;
-    RectIdeell->move(x + (vier ? -67 : 138), panelY);
-    RectWirtschaftlich->move(x + (vier ? 136 : 341), panelY);
-    RectZweck->move(x + 339, panelY);
-    RectVermoegen->move(x + 542, panelY);
+    RectIdeell->move(x + (vier ? kPanelVier[0] : kPanelZwei[0]), panelY);
+    RectWirtschaftlich->move(x + (vier ? kPanelVier[1] : kPanelZwei[1]), panelY);
+    RectZweck->move(x + kPanelVier[2], panelY);
+    RectVermoegen->move(x + kPanelVier[3], panelY);
     TextVerteilung->setGeometry(x + 387, 214, 300, 24);
     RectSaldeninfo->setGeometry(0, RectTop->height() - 57, RectTop->width(), 57);
     RectSaldeninfo->raise();
@@ -292,6 +334,11 @@ void TForm_Buchung_Frame_Haupt::anordnen()
 
 bool TForm_Buchung_Frame_Haupt::eventFilter(QObject* watched, QEvent* e)
 {
+    // The account name is not clickable; the mouse only brings its tooltip.
+    if (watched == EditKontenbezeichnung
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+            || e->type() == QEvent::MouseButtonDblClick))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (watched == EditVermoegenAnteil && VermoegenAnteilTaste && VermoegenAnteilTaste(key))
@@ -340,6 +387,8 @@ bool TForm_Buchung_Frame_Haupt::eventFilter(QObject* watched, QEvent* e)
         gitterAnordnen();
     if (watched == StringGridBuch && e->type() == QEvent::Resize)
         gitterAnordnen();
+    if (m_gebaut && watched == StringGridBuch->viewport() && e->type() == QEvent::Resize)
+        spaltenEinpassen();
     return QWidget::eventFilter(watched, e);
 }
 
@@ -351,22 +400,27 @@ void TForm_Buchung_Frame_Haupt::PrepareScreen()
     anordnen();
     gitterbreiteSetzen();
 
+    // The texts are laid out by the frame (spaltenEinpassen), the other columns hold their widest text.
     using S = ui::GridLink::Spalte;
     std::vector<S> spalten = {
-        {QStringLiteral("BELEGNUMMER"), QString(), 100},
-        {QStringLiteral("DATUM"), QString(), 80},
-        {QStringLiteral("BETRAG"), QString(), 90, mitVorzeichen},
-        {QStringLiteral("GEGENKONTONUMMER"), QString(), 80},
-        {QStringLiteral("GEGENKONTOBEZEICHNUNG"), QString(), 200},
-        {QStringLiteral("I_BETRAG"), QString(), 90, mitVorzeichen},
-        {QStringLiteral("W_BETRAG"), QString(), 90, mitVorzeichen},
+        {QStringLiteral("BELEGNUMMER"), QString(), 0},
+        {QStringLiteral("DATUM"), QString(), 0},
+        {QStringLiteral("BETRAG"), QString(), 0, mitVorzeichen},
+        {QStringLiteral("GEGENKONTONUMMER"), QString(), 0},
+        {QStringLiteral("GEGENKONTOBEZEICHNUNG"), QString(), 0},
+        {QStringLiteral("I_BETRAG"), QString(), 0, mitVorzeichen},
+        {QStringLiteral("W_BETRAG"), QString(), 0, mitVorzeichen},
     };
     if (m_vierBereiche) {
-        spalten.push_back({QStringLiteral("Z_BETRAG"), QString(), 90, mitVorzeichen});
-        spalten.push_back({QStringLiteral("V_BETRAG"), QString(), 90, mitVorzeichen});
+        spalten.push_back({QStringLiteral("Z_BETRAG"), QString(), 0, mitVorzeichen});
+        spalten.push_back({QStringLiteral("V_BETRAG"), QString(), 0, mitVorzeichen});
     }
-    spalten.push_back({QStringLiteral("BEMERKUNG"), QString(), 240});
+    spalten.push_back({QStringLiteral("BEMERKUNG"), QString(), 0});
+    for (int c = 0; c < int(spalten.size()); ++c)
+        if (!istTextspalte(c))
+            spalten[std::size_t(c)].breite = spaltenbreite(c);
     LinkGridTo1Buchungen->setSpalten(std::move(spalten));
+    spaltenEinpassen();
     StringGridBuch->horizontalHeader()->viewport()->update();
 }
 

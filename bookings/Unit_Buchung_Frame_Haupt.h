@@ -104,6 +104,8 @@ public:
     Zelltext Zelle(int spalte, const QString& wert) const;
     void StringGridBuchDrawColumnHeader(QPainter* p, const QRect& r, int spalte) const;
     void StringGridBuchDrawColumnCell(QPainter* p, const QRect& r, int spalte, const QString& wert) const;
+    // The whole text of a cell whose text is cut at the cell's width; empty when it stands whole.
+    QString Zellentooltip(const QRect& r, int spalte, const QString& wert) const;
 
     // Area code of the counter account in EditGegenkonto; "A" when none is known.
     QString StringBereich = QStringLiteral("A");
@@ -211,6 +213,14 @@ private:
     void anordnen();
     void gitterbreiteSetzen();
     void gitterAnordnen();
+    // The grid's columns: the account name and the text share what the others leave, each up
+    // to its own width; the others are as wide as their widest text, header included.
+    bool istTextspalte(int spalte) const;
+    int spaltenbreite(int spalte) const;
+    void spaltenEinpassen();
+    // The text of a cell as painted, cut at its end when the column does not hold it; the
+    // tooltip of the cell then holds the whole text.
+    QString zellenanzeige(int spalte, const QString& wert, int breite, QFont& schrift) const;
     // The hint line at the foot; it takes a smaller type, then a second line, before it is cut
     // at its end. Returns the height the line needs at that width.
     void hinweisSetzen(const QString& text);

@@ -101,7 +101,7 @@ void TForm_Buchung_Frame_Haupt::AnteilAktualisieren()
         {TextVermogenBetrag2, auf.betraege.V},
     };
     for (const auto& [anzeige, wert] : panels)
-        anzeige->setText(wert.toString(true));
+        betragZeigen(anzeige, wert.toString(true));
 }
 
 void TForm_Buchung_Frame_Haupt::EditBelegEnter(QObject*)

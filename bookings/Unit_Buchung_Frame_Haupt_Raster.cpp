@@ -1,8 +1,11 @@
 // The booking frame's information band, the owner-painted booking grid and its navigator.
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 
+#include "bookings/Buchen.h"
 #include "bookings/Unit_Buchung_Frame_Haupt_intern.h"
+#include "core/Kontonummern.h"
 #include "core/Unit_DataCon.h"
+#include "platform/base/Formate.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
@@ -10,14 +13,17 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 using namespace buchungsrahmen;
 
@@ -84,9 +90,39 @@ public:
         m_rahmen->StringGridBuchDrawColumnCell(p, opt.rect, index.column(), wert);
     }
 
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (e->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        const QString ganz = m_rahmen->Zellentooltip(option.rect, index.column(), index.data().toString());
+        if (ganz.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(e->globalPos(), ganz, view->viewport(), option.rect);
+        return true;
+    }
+
 private:
     const TForm_Buchung_Frame_Haupt* m_rahmen;
 };
+
+// Where the header and the cells write their texts: a little room at either side; a cell also
+// leaves the grid's line at its right.
+constexpr int kKopfrand = 2;
+constexpr int kZellrandLinks = 2;
+constexpr int kZellrandRechts = 3;
+constexpr int kRasterlinie = 1;
+QRect kopfraum(const QRect& r) { return r.adjusted(kKopfrand, 0, -kKopfrand, 0); }
+QRect zellraum(const QRect& r) { return r.adjusted(kZellrandLinks, 0, -kZellrandRechts, 0); }
+int kopfbreite(const QFontMetrics& fm, const QString& text) { return fm.horizontalAdvance(text) + 2 * kKopfrand; }
+int zellbreite(const QFontMetrics& fm, const QString& text)
+{
+    return fm.horizontalAdvance(text) + kZellrandLinks + kZellrandRechts + kRasterlinie;
+}
+
+// The widths the account name and the text ask for when the grid has room.
+constexpr int kKontenbezeichnungBreite = 200;
+constexpr int kBemerkungBreite = 240;
 
 } // namespace
 
@@ -160,6 +196,7 @@ void TForm_Buchung_Frame_Haupt::gitterBauen()
     StringGridBuch = new QTableView(RectGridBase);
     StringGridBuch->setObjectName(QStringLiteral("StringGridBuch"));
     StringGridBuch->installEventFilter(this);
+    StringGridBuch->viewport()->installEventFilter(this);
     StringGridBuch->setFont(ui::arial(10));
     new TGitterKopf(this, StringGridBuch);
     StringGridBuch->setItemDelegate(new TGitterZelle(this, StringGridBuch));
@@ -336,6 +373,74 @@ TForm_Buchung_Frame_Haupt::Zelltext TForm_Buchung_Frame_Haupt::Zelle(int spalte,
     }
 }
 
+bool TForm_Buchung_Frame_Haupt::istTextspalte(int spalte) const
+{
+    return spalte == 4 || spalte == (m_vierBereiche ? 9 : 7);
+}
+
+int TForm_Buchung_Frame_Haupt::spaltenbreite(int spalte) const
+{
+    // the widest value of each column: the voucher numbers the field takes, the last date of a
+    // year, the last account, the largest amount with its sign
+    const bool betrag = spalte == 2 || spalte == 5 || spalte == 6 || (m_vierBereiche && (spalte == 7 || spalte == 8));
+    QStringList werte;
+    if (betrag)
+        werte = buchen::HoechstbetragTexte(true);
+    else if (spalte == 0)
+        werte = {QString::number(std::numeric_limits<int>::max())};
+    else if (spalte == 1)
+        werte = {formats::formatDate(QDate(2099, 12, 31))};
+    else if (spalte == 3)
+        werte = {QString::number(kontonummern::Eroeffnungskonto)};
+    const QFontMetrics fm(StringGridBuch->font());
+    int breite = kopfbreite(fm, Spaltenkopf(spalte).text);
+    for (const QString& w : werte)
+        breite = std::max(breite, zellbreite(fm, Zelle(spalte, w).text));
+    return breite;
+}
+
+void TForm_Buchung_Frame_Haupt::spaltenEinpassen()
+{
+    const int spalten = LinkGridTo1Buchungen->columnCount();
+    int fest = 0;
+    for (int c = 0; c < spalten; ++c)
+        if (!istTextspalte(c))
+            fest += StringGridBuch->columnWidth(c);
+    const int bemerkung = m_vierBereiche ? 9 : 7;
+    if (spalten <= bemerkung)
+        return;
+    // Both give way in proportion, never below their header; below that the grid scrolls.
+    const int rest = std::max(0, StringGridBuch->viewport()->width() - fest);
+    const int gewuenscht = kKontenbezeichnungBreite + kBemerkungBreite;
+    const QFontMetrics fm(StringGridBuch->font());
+    const int kleinsteName = kopfbreite(fm, Spaltenkopf(4).text);
+    const int kleinsteText = kopfbreite(fm, Spaltenkopf(bemerkung).text);
+    int name = kKontenbezeichnungBreite;
+    int text = kBemerkungBreite;
+    if (rest < gewuenscht) {
+        name = std::max(kleinsteName, kKontenbezeichnungBreite * rest / gewuenscht);
+        text = std::max(kleinsteText, rest - name);
+        name = std::max(kleinsteName, rest - text);
+    }
+    StringGridBuch->setColumnWidth(4, name);
+    StringGridBuch->setColumnWidth(bemerkung, text);
+}
+
+QString TForm_Buchung_Frame_Haupt::zellenanzeige(int spalte, const QString& wert, int breite, QFont& schrift) const
+{
+    const QString text = Zelle(spalte, wert).text;
+    QFontMetrics fm(schrift);
+    if (fm.horizontalAdvance(text) <= breite)
+        return text;
+    if (istTextspalte(spalte))
+        return fm.elidedText(text, Qt::ElideRight, breite);
+    // a figure is never cut: one wider than its column (an opening balance beyond what a
+    // booking takes) takes a smaller type
+    while (schrift.pointSize() > 6 && QFontMetrics(schrift).horizontalAdvance(text) > breite)
+        schrift.setPointSize(schrift.pointSize() - 1);
+    return text;
+}
+
 void TForm_Buchung_Frame_Haupt::StringGridBuchDrawColumnHeader(QPainter* p, const QRect& r, int spalte) const
 {
     p->save();
@@ -343,7 +448,7 @@ void TForm_Buchung_Frame_Haupt::StringGridBuchDrawColumnHeader(QPainter* p, cons
     p->setPen(Qt::white);
     p->setFont(StringGridBuch->font());
     const Zelltext t = Spaltenkopf(spalte);
-    p->drawText(r.adjusted(2, 0, -2, 0), int(t.ausrichtung | Qt::AlignVCenter | Qt::TextSingleLine), t.text);
+    p->drawText(kopfraum(r), int(t.ausrichtung | Qt::AlignVCenter | Qt::TextSingleLine), t.text);
     p->restore();
 }
 
@@ -351,8 +456,17 @@ void TForm_Buchung_Frame_Haupt::StringGridBuchDrawColumnCell(QPainter* p, const 
 {
     p->save();
     p->setPen(Qt::black);
-    p->setFont(StringGridBuch->font());
-    const Zelltext t = Zelle(spalte, wert);
-    p->drawText(r.adjusted(2, 0, -3, 0), int(t.ausrichtung | Qt::AlignVCenter | Qt::TextSingleLine), t.text);
+    QFont schrift = StringGridBuch->font();
+    const QRect raum = zellraum(r);
+    const QString text = zellenanzeige(spalte, wert, raum.width(), schrift);
+    p->setFont(schrift);
+    p->drawText(raum, int(Zelle(spalte, wert).ausrichtung | Qt::AlignVCenter | Qt::TextSingleLine), text);
     p->restore();
+}
+
+QString TForm_Buchung_Frame_Haupt::Zellentooltip(const QRect& r, int spalte, const QString& wert) const
+{
+    QFont schrift = StringGridBuch->font();
+    const QString text = zellenanzeige(spalte, wert, zellraum(r).width(), schrift);
+    return text == Zelle(spalte, wert).text ? QString() : wert;
 }

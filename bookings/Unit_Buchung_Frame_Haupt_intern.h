@@ -6,6 +6,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ inline const QString HinweisBeleg = QStringLiteral(
 
 using ui::faerben;
 using ui::textfarbe;
+
+// An area amount: one that its panel does not hold takes a smaller type; the largest amount
+// a booking takes still stands whole.
+inline void betragZeigen(QLabel* l, const QString& text) { ui::gekuerzt(l, text, 8); }
 
 inline void melden(const Ergebnis& e)
 {

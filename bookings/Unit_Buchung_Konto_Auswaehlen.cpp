@@ -10,6 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 #include "platform/ui_db/GridLink.h"
+#include "core/Kontonummern.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -122,7 +123,7 @@ void TForm_Buchung_Konto_Auswaehlen::CornerButtonKtoUebernehmenClick()
     const db::Query& q = m_dc.Query_KONTENPLAN_LIVE;
     if (!q.active() || q.isEmpty())
         return;
-    if (m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() < 200
+    if (kontonummern::istFinanzkonto(m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger())
         && m_dc.Query_KONTENPLAN_LIVESTATUS->asString() == eroeffnung::NichtEroeffnet) {
         ui::message(QStringLiteral("Beim ausgewählten Konto handelt es sich um ein Finanzkonto, das noch nicht eröffnet ist.\r\r"
                                    "Klicken Sie auf den Button \"Finanzkonto eröffnen\" um den Eröffnungsbestand des Kontos "
@@ -139,7 +140,7 @@ void TForm_Buchung_Konto_Auswaehlen::CornerButtonFinKtoEroeffnenClick()
     if (!q.active() || q.isEmpty())
         return;
     bool nein = false;
-    if (m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger() >= 200) {
+    if (!kontonummern::istFinanzkonto(m_dc.Query_KONTENPLAN_LIVEKONTONUMMER->asInteger())) {
         ui::message(QStringLiteral("Das aufgerufene Konto kann nicht eröffnet werden, da es sich um kein Finanzkonto handelt"));
         nein = true;
     }

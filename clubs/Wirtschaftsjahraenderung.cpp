@@ -46,7 +46,7 @@ Ergebnis AenderungPruefen(TForm_DataCon& dc, const Kontext& k, const QString& mo
 
     // A day that the new fiscal year does not have (29 February) would leave a booking
     // without a valid date.
-    const auto g = grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, k.IntegerAktJahr);
+    const auto g = grenzen(wirtschaftsjahr::monatOderStandard(monat), k.IntegerAktJahr);
     if (!g)
         return {};
     if (!ladeBuchungenDesJahres(dc, k, QStringLiteral(" AND (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER <> 999)")))

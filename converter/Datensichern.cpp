@@ -1,6 +1,7 @@
 #include "converter/Datensichern.h"
 
 #include "core/Aufteilung.h"
+#include "core/Kontonummern.h"
 #include "core/Vereinsbereich.h"
 #include "core/format/Jahrespruefung.h"
 #include "core/format/Satzzeilen.h"
@@ -8,8 +9,6 @@
 #include "platform/base/Win1252.h"
 
 #include <QDir>
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace konvertierung {
@@ -29,58 +28,12 @@ qint32 ganzzahl(double wert) { return qint32(std::llround(wert)); }
 
 Vereinsbereich bereichVon(qint32 nummer, bool vier)
 {
-    if (nummer == 999)
+    if (kontonummern::istEroeffnungskonto(nummer))
         return {QStringLiteral("Sonderkonto"), QStringLiteral("S")};
     return VereinsbereichNachKontonummer(nummer, vier);
 }
 
 } // namespace
-
-std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel)
-{
-    std::array<qint32, 4> ganz{};
-    qint64 summe = 0;
-    for (qint32 h : hundertstel)
-        summe += h;
-    const bool verteilbar = summe == 10000 && std::all_of(hundertstel.begin(), hundertstel.end(), [](qint32 h) { return h >= 0; });
-    if (!verteilbar) {
-        // nothing to keep: each on its own, and the restore names what is wrong
-        for (std::size_t a = 0; a < 4; ++a)
-            ganz[a] = qint32(divRoundHalfEven(__int128(hundertstel[a]), 100));
-        return ganz;
-    }
-    // Whole percentages down. An area with a share below one percent gets one: it carries an
-    // amount, and an area amount without a share is refused. The other missing ones go to the
-    // largest remainders (the first area on a tie); where the small areas took more than were
-    // missing, the largest areas give them back.
-    int fehlt = 100;
-    std::array<bool, 4> angehoben{};
-    for (std::size_t a = 0; a < 4; ++a) {
-        ganz[a] = hundertstel[a] / 100;
-        if (ganz[a] == 0 && hundertstel[a] > 0) {
-            ganz[a] = 1;
-            angehoben[a] = true;
-        }
-        fehlt -= ganz[a];
-    }
-    std::array<std::size_t, 4> folge = {0, 1, 2, 3};
-    std::stable_sort(folge.begin(), folge.end(),
-                     [&](std::size_t x, std::size_t y) { return hundertstel[x] % 100 > hundertstel[y] % 100; });
-    for (std::size_t i = 0; fehlt > 0 && i < folge.size(); ++i)
-        if (!angehoben[folge[i]]) {
-            ++ganz[folge[i]];
-            --fehlt;
-        }
-    while (fehlt < 0) {
-        std::size_t groesste = 0;
-        for (std::size_t a = 1; a < 4; ++a)
-            if (ganz[a] > ganz[groesste])
-                groesste = a;
-        --ganz[groesste];
-        ++fehlt;
-    }
-    return ganz;
-}
 
 qint64 centAusEuro(double euro) { return hundertstelHalbGerade(euro); }
 
@@ -140,15 +93,14 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             z.GEGENKONTOBEZEICHNUNG = b.Kontobez;
             // The main program books whole percentages; the area amounts keep the old split of
             // two decimals, with the booking frame's remainder, so that they add up to the amount.
-            const std::array<qint32, 4> genau = {hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
-                                                 hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
-            const std::array<qint32, 4> ganz = ganzeAnteile(genau);
-            const aufteilung::Betraege betraege =
-                aufteilung::Aufteilen(z.BETRAG, {genau[0], genau[1], genau[2], genau[3]}, aufteilung::kHundertstelProzent).betraege;
-            z.I_ANTEIL = Anteil::ausProzent(ganz[0]);
-            z.W_ANTEIL = Anteil::ausProzent(ganz[1]);
-            z.Z_ANTEIL = Anteil::ausProzent(ganz[2]);
-            z.V_ANTEIL = Anteil::ausProzent(ganz[3]);
+            const aufteilung::Anteile genau = {hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
+                                               hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
+            const aufteilung::Anteile ganz = aufteilung::GanzeAnteile(genau);
+            const aufteilung::Betraege betraege = aufteilung::Aufteilen(z.BETRAG, genau, aufteilung::kHundertstelProzent).betraege;
+            z.I_ANTEIL = Anteil::ausProzent(ganz.I);
+            z.W_ANTEIL = Anteil::ausProzent(ganz.W);
+            z.Z_ANTEIL = Anteil::ausProzent(ganz.Z);
+            z.V_ANTEIL = Anteil::ausProzent(ganz.V);
             z.I_BETRAG = betraege.I;
             z.W_BETRAG = betraege.W;
             z.Z_BETRAG = betraege.Z;

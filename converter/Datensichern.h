@@ -5,7 +5,6 @@
 #include "core/format/Sicherungsdatei.h"
 
 #include <QDateTime>
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -24,9 +23,6 @@ using Uhr = std::function<QDateTime()>;
 qint64 centAusEuro(double euro);
 // An old share in percent as hundredths of a percent, half to even.
 qint32 hundertstelAusProzent(double prozent);
-// Shares in whole percent: those that added up to 100 still do, the largest remainders rounded up;
-// a share above 0 stays above 0.
-std::array<qint32, 4> ganzeAnteile(const std::array<qint32, 4>& hundertstel);
 sicherung::Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& VereinsNummer,
                                                   const QString& VereinsName, const Uhr& uhr = {});
 

@@ -23,6 +23,7 @@ struct Anteile {
     int Z = 0;
     int V = 0;
     int Summe() const { return I + W + Z + V; }
+    bool operator==(const Anteile&) const = default;
 };
 
 struct Betraege {
@@ -56,6 +57,21 @@ Aufteilung Aufteilen(Money betrag, const Anteile& a, int ganzes = kProzent);
 // What the entry block shows while a booking is typed: the remainder moves only when the
 // shares add up to exactly 100.
 Aufteilung Anzeigen(Money betrag, const Anteile& a);
+
+// Whole percentages for shares of two decimals (in hundredths) that add up to 100: each rounded
+// down, a share below one percent lifted to 1 % (it carries an amount, and an area amount
+// needs a share), the percentages still missing to the largest remainders (the first area on
+// a tie), and what the lifted shares took too much from the largest share. Shares that do not
+// add up to 100, or one below 0, are each rounded half to even, for the checks to refuse.
+Anteile GanzeAnteile(const Anteile& hundertstel);
+
+// Whether the amount an area carries fits its whole share of the booking's amount (amount x
+// share / 100); the one rule of the restore and the converter. An area without a share carries
+// nothing. Otherwise the amount may lie up to one percentage point of the booking's amount
+// from the share, as far as GanzeAnteile moves a share of two decimals; one point more for
+// every other area at 1 %, which GanzeAnteile may have lifted and taken from this one; and a
+// cent more for every area with a share, as older files rounded each area on its own.
+bool PasstZumAnteil(Money betrag, const Anteile& anteile, Bereich bereich, Money bereichsbetrag);
 
 // The percentage still to distribute: 100 minus the sum when the sum is above 0 and not 100
 // (negative when above 100), otherwise none (the text is hidden).

@@ -4,6 +4,7 @@
 
 #include "core/Ergebnis.h"
 #include "platform/base/Money.h"
+#include "core/Kontonummern.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ struct Kontext;
 // account is "eröffnet" in a year when such a booking exists there.
 namespace eroeffnung {
 
-inline constexpr int Gegenkonto = 999;
+inline constexpr int Gegenkonto = kontonummern::Eroeffnungskonto;
 inline const QString Gegenkontobezeichnung = QStringLiteral("Kontoeröffnung");
 inline const QString Eroeffnet = QStringLiteral("eröffnet");
 inline const QString NichtEroeffnet = QStringLiteral("nicht eröffnet");

@@ -1,4 +1,5 @@
 #include "core/Kontenregeln.h"
+#include "core/Kontonummern.h"
 
 #include <QSet>
 
@@ -8,7 +9,8 @@ namespace {
 
 const QString kKuerzel = QStringLiteral("FIWZVAS");
 
-bool istFinanzkonto(int n) { return n >= 100 && n <= 199; }
+using kontonummern::istEroeffnungskonto;
+using kontonummern::istFinanzkonto;
 
 } // namespace
 
@@ -18,11 +20,11 @@ QList<Verstoss> kontoPruefen(const Konto& konto, int bereiche, qsizetype index)
     const int n = konto.kontonummer;
     const QString& k = konto.kurz;
     auto kuerzel = [&](const QString& regel) { v.append({index, Feld::Kuerzel, regel}); };
-    if (n < 100)
+    if (n < kontonummern::ErstesFinanzkonto)
         v.append({index, Feld::Kontonummer, QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(n)});
     // No account view, report or carry-over knows an account above 999: what is booked on one
     // would be in the balances but in no report.
-    else if (n > 999)
+    else if (n > kontonummern::Eroeffnungskonto)
         v.append({index, Feld::Kontonummer, QStringLiteral("Die Kontonummer %1 liegt über 999; Konten haben die Nummern 100 "
                                                            "bis 999.").arg(n)});
     if (k.size() != 1 || !kKuerzel.contains(k[0])) {
@@ -31,11 +33,11 @@ QList<Verstoss> kontoPruefen(const Konto& konto, int bereiche, qsizetype index)
     }
     if (istFinanzkonto(n) && k != QLatin1String("F"))
         kuerzel(QStringLiteral("Das Konto %1 ist ein Finanzkonto (100 bis 199) und trägt das Kürzel \"F\", nicht \"%2\".").arg(n).arg(k));
-    else if (!istFinanzkonto(n) && n >= 100 && k == QLatin1String("F"))
+    else if (!istFinanzkonto(n) && n >= kontonummern::ErstesFinanzkonto && k == QLatin1String("F"))
         kuerzel(QStringLiteral("Das Kürzel \"F\" gehört nur zu Finanzkonten (100 bis 199), nicht zum Konto %1.").arg(n));
-    else if (k == QLatin1String("S") && n != 999)
+    else if (k == QLatin1String("S") && !istEroeffnungskonto(n))
         kuerzel(QStringLiteral("Das Kürzel \"S\" gehört nur zum Konto 999, nicht zum Konto %1.").arg(n));
-    else if (n == 999 && k != QLatin1String("S"))
+    else if (istEroeffnungskonto(n) && k != QLatin1String("S"))
         // the start-up would remove such a row
         kuerzel(QStringLiteral("Das Konto 999 trägt das Kürzel \"S\", nicht \"%1\".").arg(k));
     else if (bereiche != 4 && (k == QLatin1String("Z") || k == QLatin1String("V")))

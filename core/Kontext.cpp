@@ -2,17 +2,18 @@
 
 #include "core/Ergebnis.h"
 #include "core/Unit_DataCon.h"
+#include "core/Kontonummern.h"
 
 void AktFinKtoSetzen(AktuellerVerein& k, int konto, const QString& bezeichnung)
 {
-    const bool gewaehlt = konto >= 100;
+    const bool gewaehlt = konto >= kontonummern::ErstesFinanzkonto;
     k.IntegerAktFinKto = gewaehlt ? konto : 0;
     k.StringAktFinKtoBez = gewaehlt ? bezeichnung : QString();
 }
 
 Ergebnis AktFinKtoAusKontenplan(TForm_DataCon& dc, Kontext& k, int konto)
 {
-    if (konto < 100) {
+    if (konto < kontonummern::ErstesFinanzkonto) {
         AktFinKtoSetzen(k, 0, QString());
         return {};
     }

@@ -18,10 +18,14 @@ constexpr bool istEroeffnungskonto(int n) { return n == Eroeffnungskonto; }
 // Any account a chart may hold.
 constexpr bool istKonto(int n) { return n >= ErstesFinanzkonto && n <= Eroeffnungskonto; }
 
-// "SPALTE BETWEEN 100 AND 199" for a column of account numbers; the bounds are ours, never input.
-inline QString finanzkontoBedingung(const QString& spalte)
+// SQL conditions on a column of account numbers ("SPALTE BETWEEN 100 AND 199"); the column and
+// the bounds are the program's own, never input.
+inline QString zwischen(const QString& spalte, int von, int bis)
 {
-    return QStringLiteral("%1 BETWEEN %2 AND %3").arg(spalte).arg(ErstesFinanzkonto).arg(LetztesFinanzkonto);
+    return QStringLiteral("%1 BETWEEN %2 AND %3").arg(spalte).arg(von).arg(bis);
 }
+inline QString finanzkontoBedingung(const QString& spalte) { return zwischen(spalte, ErstesFinanzkonto, LetztesFinanzkonto); }
+inline QString sachkontoBedingung(const QString& spalte) { return zwischen(spalte, ErstesSachkonto, LetztesSachkonto); }
+inline QString eroeffnungBedingung(const QString& spalte) { return QStringLiteral("%1 = %2").arg(spalte).arg(Eroeffnungskonto); }
 
 } // namespace kontonummern

@@ -4,6 +4,7 @@
 
 #include "platform/base/Dateifehler.h"
 #include "platform/base/Win1252.h"
+#include "core/Kontonummern.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ std::variant<std::vector<Vorlagezeile>, QString> vorlagedateiLesen(const QString
             return fehler(QStringLiteral("Die Vereinsart muss 1 bis 30 Zeichen lang sein."));
         if (!ok1 || (z.anzahlBereiche != 2 && z.anzahlBereiche != 4))
             return fehler(QStringLiteral("Die Anzahl der Vereinsbereiche muss 2 oder 4 sein."));
-        if (!ok2 || z.kontonummer < 100 || z.kontonummer > 999)
+        if (!ok2 || !kontonummern::istKonto(z.kontonummer))
             return fehler(QStringLiteral("Die Kontonummer muss eine Zahl von 100 bis 999 sein."));
         if (z.kontenbezeichnung.isEmpty() || z.kontenbezeichnung.size() > 30)
             return fehler(QStringLiteral("Die Kontenbezeichnung muss 1 bis 30 Zeichen lang sein."));

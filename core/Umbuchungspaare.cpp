@@ -2,53 +2,53 @@
 
 #include <QHash>
 #include <deque>
-#include <tuple>
 #include <unordered_map>
+#include <utility>
 
-namespace {
+std::size_t UmbuchungsseiteHash::operator()(const Umbuchungsseite& s) const
+{
+    return qHashMulti(0, s.vereinsnummer, s.tag, s.bemerkung, s.finanzkonto, s.gegenkonto, s.betragCent, s.storniert);
+}
 
-// club, date (Julian day, -1 for none), text, financial account, cents
-using Schluessel = std::tuple<QString, qint64, QString, int, std::int64_t>;
+Umbuchungsseite umbuchungsseite(const Umbuchungszeile& z)
+{
+    return {z.vereinsnummer, z.datum.isValid() ? z.datum.toJulianDay() : -1, z.bemerkung, z.finanzkonto, z.gegenkonto,
+            z.betragCent, z.storniert};
+}
 
-struct SchluesselHash {
-    std::size_t operator()(const Schluessel& k) const
-    {
-        return qHashMulti(0, std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k));
-    }
-};
-
-qint64 tag(const QDate& d) { return d.isValid() ? d.toJulianDay() : -1; }
-
-} // namespace
+Umbuchungsseite spiegelseite(const Umbuchungszeile& z)
+{
+    Umbuchungsseite s = umbuchungsseite(z);
+    std::swap(s.finanzkonto, s.gegenkonto);
+    s.betragCent = -s.betragCent;
+    return s;
+}
 
 std::vector<int> umbuchungenPaaren(const std::vector<Umbuchungszeile>& zeilen)
 {
     const std::size_t n = zeilen.size();
     std::vector<int> paar(n, 0);
 
-    // Every row waits in the queue of its own tuple, in key order.
-    std::unordered_map<Schluessel, std::deque<std::size_t>, SchluesselHash> offen;
+    // Every row waits in the queue of its own side, in key order.
+    std::unordered_map<Umbuchungsseite, std::deque<std::size_t>, UmbuchungsseiteHash> offen;
     offen.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& z = zeilen[i];
-        offen[{z.vereinsnummer, tag(z.datum), z.bemerkung, z.finanzkonto, z.betragCent}].push_back(i);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        offen[umbuchungsseite(zeilen[i])].push_back(i);
 
     for (std::size_t i = 0; i < n; ++i) {
         if (paar[i] != 0)
             continue;
-        const auto& r = zeilen[i];
-        paar[i] = r.schluessel;
+        paar[i] = zeilen[i].schluessel;
         // R is the lowest unpaired row: the rows before it are all paired, so the first
-        // unpaired entry of the partner queue is the first partner in key order.
-        auto it = offen.find({r.vereinsnummer, tag(r.datum), r.bemerkung, r.gegenkonto, -r.betragCent});
+        // unpaired entry of the mirror's queue is the first partner in key order.
+        auto it = offen.find(spiegelseite(zeilen[i]));
         if (it == offen.end())
             continue;
         auto& q = it->second;
         while (!q.empty() && paar[q.front()] != 0)
             q.pop_front();
         if (!q.empty()) {
-            paar[q.front()] = r.schluessel;
+            paar[q.front()] = zeilen[i].schluessel;
             q.pop_front();
         }
     }

@@ -61,7 +61,7 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
     for (const auto& d : tabellen::buchungen())
         if (QStringList{QStringLiteral("SCHLUESSEL"), QStringLiteral("VEREINSNUMMER"), QStringLiteral("DATUM"),
                         QStringLiteral("BEMERKUNG"), QStringLiteral("BETRAG"), QStringLiteral("FINANZKONTONUMMER"),
-                        QStringLiteral("GEGENKONTONUMMER"), QStringLiteral("FINGEGENKTO")}
+                        QStringLiteral("GEGENKONTONUMMER"), QStringLiteral("FINGEGENKTO"), QStringLiteral("STORNOSCHLUESSEL")}
                 .contains(d.name))
             defs.push_back(d);
     q.defineFields(defs);
@@ -101,7 +101,8 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
                               q.field(QStringLiteral("DATUM")).asDate(), q.field(QStringLiteral("BEMERKUNG")).asString(),
                               q.field(QStringLiteral("BETRAG")).asMoney().cents(),
                               q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger(),
-                              q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger()});
+                              q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger(),
+                              !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull()});
         }
         const std::vector<int> paar = fortgang.gestoppt() ? std::vector<int>() : umbuchungenPaaren(zeilen);
         // Only rows whose pairing changes are written.

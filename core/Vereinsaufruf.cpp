@@ -3,6 +3,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
+#include "core/Kontonummern.h"
 
 #include <QDate>
 
@@ -50,7 +51,7 @@ Ergebnis JahrundFinanzkontoPruefen(TForm_DataCon& dc, Kontext& k)
         return r;
 
     int konto = k.IntegerAktFinKto;
-    if (konto < 100) {
+    if (konto < kontonummern::ErstesFinanzkonto) {
         db::Query& h = dc.Query_Help;
         h.close();
         // the first row of the year in account order is all that is read

@@ -1,11 +1,12 @@
 #include "core/Vereinsbereich.h"
+#include "core/Kontonummern.h"
 
 Vereinsbereich VereinsbereichNachKontonummer(int n, bool vierBereiche)
 {
     const auto paar = [](const char* lang, const char* kurz) {
         return Vereinsbereich{QString::fromUtf8(lang), QString::fromLatin1(kurz)};
     };
-    if (n < 200)
+    if (n < kontonummern::ErstesSachkonto)
         return paar("Finanzkonto", "F");
     if (vierBereiche) {
         if (n < 260)

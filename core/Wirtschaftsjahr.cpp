@@ -62,8 +62,8 @@ Ergebnis JahresAnfang_JahresEnde_Setzen(TForm_DataCon& dc, Kontext& k)
         k.StringWirtschaftsJahrMonat = monat;
     } else {
         // the calendar year holds even when it cannot be stored
-        ergebnis = Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(dc, k, QStringLiteral("Januar"));
-        k.StringWirtschaftsJahrMonat = QStringLiteral("Januar");
+        ergebnis = Wirtschaftsjahr_in_Kontenplan_Live_Schreiben(dc, k, wirtschaftsjahr::standardMonat());
+        k.StringWirtschaftsJahrMonat = wirtschaftsjahr::standardMonat();
     }
     q.close();
     if (const auto g = grenzen(k.StringWirtschaftsJahrMonat, k.IntegerAktJahr)) {

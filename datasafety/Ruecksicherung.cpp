@@ -7,9 +7,7 @@
 #include "core/format/Sicherungsdatei.h"
 #include "platform/db/Error.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -143,27 +141,20 @@ bool auditLogAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::AuditLogZ
     return dc.Query_AUDITLOG.post();
 }
 
-// The reversal keys of a year's bookings, given in the file's order (that of their old keys),
-// once the rows get the new keys ersterSchluessel, ersterSchluessel + 1, ...: a reversal pair
-// points at its original, the first row carrying the old key, which then gets the original's
-// new key. The check of the year has made sure that each key can be the old key of that row.
+// The reversal keys of a year's bookings once the rows get the new keys ersterSchluessel,
+// ersterSchluessel + 1, ... in the file's order: both rows of a reversal pair point at the new
+// key of the reversed booking. The check of the year has made sure that every key stands on
+// such a pair.
 QList<std::optional<qint32>> stornoschluesselNeu(const QList<sicherung::BuchungZeile>& buchungen, qint32 ersterSchluessel)
 {
-    const std::vector<sicherung::Schluesselbereich> alt = sicherung::alteSchluessel(buchungen);
-    QHash<qint32, qint32> neu;
-    QSet<qint32> gesehen;
-    for (qsizetype i = 0; i < buchungen.size(); ++i) {
-        const auto& s = buchungen[i].STORNOSCHLUESSEL;
-        if (!s || gesehen.contains(*s))
-            continue;
-        gesehen.insert(*s);
-        if (*s >= alt[std::size_t(i)].unten && *s <= alt[std::size_t(i)].oben)
-            neu.insert(*s, ersterSchluessel + qint32(i));
-    }
+    const std::vector<qsizetype> storniert = sicherung::stornierteBuchungen(buchungen);
     QList<std::optional<qint32>> out;
     out.reserve(buchungen.size());
-    for (const auto& b : buchungen)
-        out.append(b.STORNOSCHLUESSEL ? std::optional<qint32>(neu.value(*b.STORNOSCHLUESSEL, *b.STORNOSCHLUESSEL)) : std::nullopt);
+    for (qsizetype i = 0; i < buchungen.size(); ++i) {
+        const auto& s = buchungen[i].STORNOSCHLUESSEL;
+        const qsizetype ziel = storniert[std::size_t(i)];
+        out.append(s && ziel >= 0 ? std::optional<qint32>(ersterSchluessel + qint32(ziel)) : s);
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Unit_DataCon.h"
 #include "core/Zaehlregel.h"
 #include "platform/base/Formate.h"
+#include "core/Kontonummern.h"
 
 #include <optional>
 #include <utility>
@@ -19,7 +20,13 @@ using Parameter = std::vector<std::pair<QString, db::Value>>;
 const QString kVereinJahr = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
 const QString kNichtStorniert = zaehlregel::undZaehlt();
 const QString kZeitraum = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
-const QString kSachkonten = QStringLiteral(" AND GEGENKONTONUMMER >= 200 AND GEGENKONTONUMMER <= 998");
+const QString kGegenkonto = QStringLiteral("GEGENKONTONUMMER");
+const QString kSachkonten = QStringLiteral(" AND ") + kontonummern::sachkontoBedingung(kGegenkonto);
+
+QString wenn(const QString& bedingung, const QString& spalte)
+{
+    return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(bedingung, spalte);
+}
 
 Parameter vereinJahr(const Kontext& k)
 {
@@ -86,17 +93,18 @@ Ergebnis ausfuehren(db::Query& q, const QString& sql, const Parameter& p, const 
 std::vector<std::pair<QString, QString>> abgeleiteteSpalten()
 {
     std::vector<std::pair<QString, QString>> s = {
-        {QStringLiteral("BETRAG_UMBUCHUNG"), QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 100 AND 199 THEN BETRAG END")},
-        {QStringLiteral("BETRAG_EROEFFNUNG"), QStringLiteral("CASE WHEN GEGENKONTONUMMER = 999 THEN BETRAG END")},
-        {QStringLiteral("BETRAG_ZUWACHS"), QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 100 AND 998 THEN BETRAG END")},
+        {QStringLiteral("BETRAG_UMBUCHUNG"), wenn(kontonummern::finanzkontoBedingung(kGegenkonto), QStringLiteral("BETRAG"))},
+        {QStringLiteral("BETRAG_EROEFFNUNG"), wenn(kontonummern::eroeffnungBedingung(kGegenkonto), QStringLiteral("BETRAG"))},
+        {QStringLiteral("BETRAG_ZUWACHS"),
+         wenn(kontonummern::zwischen(kGegenkonto, kontonummern::ErstesFinanzkonto, kontonummern::LetztesSachkonto), QStringLiteral("BETRAG"))},
     };
     for (const QString& quelle : {QStringLiteral("BETRAG"), QStringLiteral("I_BETRAG"), QStringLiteral("W_BETRAG"),
                                   QStringLiteral("V_BETRAG"), QStringLiteral("Z_BETRAG")}) {
         // An empty amount reads as zero, and zero counts as income.
         s.emplace_back(quelle + QStringLiteral("_EINNAHMEN"),
-                       QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 200 AND 998 AND COALESCE(%1, 0) >= 0 THEN %1 END").arg(quelle));
+                       wenn(kontonummern::sachkontoBedingung(kGegenkonto) + QStringLiteral(" AND COALESCE(%1, 0) >= 0").arg(quelle), quelle));
         s.emplace_back(quelle + QStringLiteral("_AUSGABEN"),
-                       QStringLiteral("CASE WHEN GEGENKONTONUMMER BETWEEN 200 AND 998 AND %1 < 0 THEN %1 END").arg(quelle));
+                       wenn(kontonummern::sachkontoBedingung(kGegenkonto) + QStringLiteral(" AND %1 < 0").arg(quelle), quelle));
     }
     return s;
 }

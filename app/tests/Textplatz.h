@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,8 +25,28 @@ inline bool passt(const QLabel* l)
     return noetig.width() <= r.width() && noetig.height() <= r.height();
 }
 
-// The visible labels, check boxes and radio buttons of the window whose text is cut or that
-// reach outside the window.
+// Whether the edit shows its whole text as it lays it out: with the cursor at the end, the
+// start of the text has not scrolled out of view.
+inline bool zeigtGanz(QLineEdit* e)
+{
+    if (e->text().isEmpty())
+        return true;
+    // the cursor is moved only to look; nothing that follows it may notice
+    const QSignalBlocker still(e);
+    const int vorher = e->cursorPosition();
+    const auto cursorX = [e](int position) {
+        e->setCursorPosition(position);
+        e->repaint(); // the edit scrolls to its cursor when it is painted
+        return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int anfang = cursorX(0);
+    const int ende = cursorX(int(e->text().size()));
+    cursorX(vorher);
+    return ende - anfang >= QFontMetrics(e->font()).horizontalAdvance(e->text()) - 1 && ende < e->width();
+}
+
+// The visible labels, edits, check boxes and radio buttons of the window whose text is cut (an
+// edit may show a text it does not hold whole in its tooltip) or that reach outside the window.
 inline QStringList abgeschnitten(QWidget* fenster)
 {
     QStringList namen;
@@ -32,8 +54,13 @@ inline QStringList abgeschnitten(QWidget* fenster)
         return !fenster->rect().contains(QRect(w->mapTo(fenster, QPoint(0, 0)), w->size()));
     };
     for (const QLabel* l : fenster->findChildren<QLabel*>()) {
-        if (l->isVisibleTo(fenster) && !l->text().isEmpty() && (!passt(l) || ausserhalb(l)))
+        // a tooltip is a window of its own
+        if (l->window() == fenster->window() && l->isVisibleTo(fenster) && !l->text().isEmpty() && (!passt(l) || ausserhalb(l)))
             namen << l->objectName() + QStringLiteral(": ") + l->text().left(40);
+    }
+    for (QLineEdit* e : fenster->findChildren<QLineEdit*>()) {
+        if (e->isVisibleTo(fenster) && ((!zeigtGanz(e) && e->toolTip() != e->text()) || ausserhalb(e)))
+            namen << e->objectName() + QStringLiteral(": ") + e->text().left(40);
     }
     for (const QAbstractButton* b : fenster->findChildren<QAbstractButton*>()) {
         const bool schalter = qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b);

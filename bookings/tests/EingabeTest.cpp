@@ -629,9 +629,10 @@ TEST_F(EingabeTest, ASavedChangeLeavesTheFocusOnTheLastRowOfTheGrid)
     EXPECT_EQ(sicht.EditBetrag->text(), QStringLiteral("+25,00"));
 }
 
+// A name that not even the field's smallest type holds.
 TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
 {
-    const QString lang = QStringLiteral("Sonstige ideelle Einnahmen");
+    const QString lang = QStringLiteral("WANDERWEGE WASSERWACHT WÜRMTAL");
     verein(2024, false);
     ausfuehren(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET KONTENBEZEICHNUNG = :N WHERE KONTONUMMER = 200"),
                {{QStringLiteral("N"), lang}});
@@ -651,10 +652,10 @@ TEST_F(EingabeTest, ALongAccountNameShowsFromItsStart)
     ASSERT_GT(name->fontMetrics().horizontalAdvance(lang), name->contentsRect().width()) << "the name must not fit";
 
     // the start of the name is what a field scrolled to its start shows in its left part
-    const auto zeigtAnfang = [name] {
+    const auto zeigtAnfang = [name, &lang] {
         name->repaint(); // the field scrolls to its cursor when it is painted
         return name->cursorPosition() == 0
-               && name->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < name->width() / 4;
+               && name->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < name->width() / 4 && name->toolTip() == lang;
     };
     // display mode: the selected row
     EXPECT_EQ(name->text(), lang);

@@ -6,6 +6,7 @@
 #include "core/Steuerung.h"
 #include "platform/ui_db/GridLink.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -47,7 +48,9 @@ protected:
     }
 
     QString zelle(int zeile, int spalte) { return sicht.LinkGridTo1Buchungen->index(zeile, spalte).data().toString(); }
-    int relativX(QWidget* w) { return w->mapTo(sicht.RectTop, QPoint(0, 0)).x() - sicht.RectBuchungen->x(); }
+    // Relative to the entry block as designed: it begins 67 into the block, which is as wide as
+    // the row of four panels.
+    int relativX(QWidget* w) { return w->mapTo(sicht.RectTop, QPoint(0, 0)).x() - sicht.RectBuchungen->x() - 67; }
 
     std::unique_ptr<TForm_Buchung_Frame_Haupt> rahmen;
     Rahmensicht sicht;
@@ -77,10 +80,25 @@ TEST_F(RahmenTest, GridColumnsHeadersAndCellsForTwoAndFourAreas)
         EXPECT_EQ(rahmen->Spaltenkopf(f.bemerkung).ausrichtung, Qt::AlignLeft);
         EXPECT_EQ(rahmen->Spaltenkopf(2).ausrichtung, Qt::AlignRight);
         EXPECT_EQ(rahmen->Spaltenkopf(3).ausrichtung, Qt::AlignHCenter);
-        const std::vector<int> breiten = f.vier ? std::vector<int>{100, 80, 90, 80, 200, 90, 90, 90, 90, 240}
-                                                : std::vector<int>{100, 80, 90, 80, 200, 90, 90, 240};
-        for (int c = 0; c < int(breiten.size()); ++c)
-            EXPECT_EQ(sicht.StringGridBuch->columnWidth(c), breiten[std::size_t(c)]) << c;
+        // every column holds its header, the amounts the largest amount a booking takes; the
+        // account name and the text share the rest of the grid, up to 200 and 240
+        const QFontMetrics fm(sicht.StringGridBuch->font());
+        int summe = 0;
+        for (int c = 0; c < f.koepfe.size(); ++c) {
+            const int breite = sicht.StringGridBuch->columnWidth(c);
+            summe += breite;
+            EXPECT_GE(breite, fm.horizontalAdvance(f.koepfe[c]) + 4) << c;
+            const bool betrag = c == 2 || (c >= 5 && c < f.bemerkung);
+            if (betrag) {
+                EXPECT_GE(breite, fm.horizontalAdvance(QStringLiteral("+9.999.999.999,99")) + 6) << c;
+            }
+        }
+        if (f.vier) {
+            EXPECT_EQ(summe, sicht.StringGridBuch->viewport()->width()) << "the texts give way, the grid does not scroll";
+        } else {
+            EXPECT_EQ(sicht.StringGridBuch->columnWidth(4), 200);
+            EXPECT_EQ(sicht.StringGridBuch->columnWidth(f.bemerkung), 240);
+        }
 
         EXPECT_EQ(zelle(0, 2), QStringLiteral("+1.000,00"));
         EXPECT_EQ(zelle(1, 2), QStringLiteral("-12,50"));

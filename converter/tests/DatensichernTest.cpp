@@ -73,27 +73,35 @@ TEST(Bereichsbetrag, ExaktInCentHalbGerade)
     EXPECT_EQ(hundertstelAusProzent(12.345), 1234);
 }
 
+namespace {
+
+// Old shares in hundredths of a percent and the whole percentages they become.
+const std::pair<aufteilung::Anteile, aufteilung::Anteile> kAnteile[] = {
+    {{3333, 6667, 0, 0}, {33, 67, 0, 0}},
+    {{3333, 3333, 3334, 0}, {33, 33, 34, 0}},
+    {{5050, 4950, 0, 0}, {51, 49, 0, 0}},
+    {{2550, 2550, 2450, 2450}, {26, 26, 24, 24}},
+    {{10000, 0, 0, 0}, {100, 0, 0, 0}},
+    {{0, 0, 0, 0}, {0, 0, 0, 0}},
+    // not 100 to begin with: each rounded, half to even, for the restore to refuse
+    {{3350, 0, 0, 0}, {34, 0, 0, 0}},
+    {{2500, 2500, 2500, 2450}, {25, 25, 25, 24}},
+    // a share below one percent keeps one, the others give it back
+    {{21, 4979, 5000, 0}, {1, 49, 50, 0}},
+    {{50, 9950, 0, 0}, {1, 99, 0, 0}},
+    {{60, 60, 9880, 0}, {1, 1, 98, 0}},
+    {{40, 40, 9920, 0}, {1, 1, 98, 0}},
+    {{30, 30, 30, 9910}, {1, 1, 1, 97}},
+    {{90, 90, 90, 9730}, {1, 1, 1, 97}},
+    {{99, 1, 9900, 0}, {1, 1, 98, 0}},
+};
+
+} // namespace
+
 TEST(GanzeAnteile, HundertBleibtHundert)
 {
-    using A = std::array<qint32, 4>;
-    const std::pair<A, A> faelle[] = {
-        {{3333, 6667, 0, 0}, {33, 67, 0, 0}},
-        {{3333, 3333, 3334, 0}, {33, 33, 34, 0}},
-        {{5050, 4950, 0, 0}, {51, 49, 0, 0}},
-        {{2550, 2550, 2450, 2450}, {26, 26, 24, 24}},
-        {{10000, 0, 0, 0}, {100, 0, 0, 0}},
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
-        // not 100 to begin with: each rounded, half to even, for the restore to refuse
-        {{3350, 0, 0, 0}, {34, 0, 0, 0}},
-        {{2500, 2500, 2500, 2450}, {25, 25, 25, 24}},
-        // a share below one percent keeps one, the others give it back
-        {{21, 4979, 5000, 0}, {1, 49, 50, 0}},
-        {{50, 9950, 0, 0}, {1, 99, 0, 0}},
-        {{60, 60, 9880, 0}, {1, 1, 98, 0}},
-        {{30, 30, 30, 9910}, {1, 1, 1, 97}},
-    };
-    for (const auto& [genau, ganz] : faelle)
-        EXPECT_EQ(ganzeAnteile(genau), ganz) << genau[0] << " " << genau[1] << " " << genau[2] << " " << genau[3];
+    for (const auto& [genau, ganz] : kAnteile)
+        EXPECT_EQ(aufteilung::GanzeAnteile(genau), ganz) << genau.I << " " << genau.W << " " << genau.Z << " " << genau.V;
 }
 
 TEST(KonvertierteSicherung, ZweiJahreZweiBereicheVollstaendigUndLesbar)
@@ -294,6 +302,28 @@ AltBuchung altBuchung(const QString& tabelle, int satz, double betrag, std::arra
 }
 
 } // namespace
+
+// Whatever whole percentages the old shares become, the area amounts of the old split fit them
+// as the restore checks it: each old booking of these shares converts.
+TEST(GanzeAnteile, JedeBuchungMitSolchenAnteilenNimmtDieRuecksicherung)
+{
+    Altbestand a;
+    a.IntegerVereinsbereiche = 4;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString(), 1}, AltKonto{210, QStringLiteral("Beiträge"), QString(), 2}};
+    AltJahr jahr{QStringLiteral("05"), {}};
+    int satz = 0;
+    for (const auto& [genau, ganz] : kAnteile) {
+        if (genau.Summe() != aufteilung::kHundertstelProzent)
+            continue;
+        for (const double betrag : {100.0, -100.0, 0.01, 1234.56, 9999999.99, -0.07}) {
+            jahr.buchungen << altBuchung(QStringLiteral("S05101.DB"), ++satz, betrag,
+                                         {genau.I / 100.0, genau.W / 100.0, genau.Z / 100.0, genau.V / 100.0}, QDate(2005, 6, 1));
+        }
+    }
+    a.jahre = {jahr};
+    QString fehler;
+    EXPECT_TRUE(konvertierteZeilen(a, kNummer, QStringLiteral("Verein"), &fehler, uhr)) << fehler.left(3000).toStdString();
+}
 
 TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
 {

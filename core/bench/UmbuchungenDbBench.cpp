@@ -44,6 +44,8 @@ struct Bestand {
             dc->Query_BUCHUNGENBETRAG->setMoney(Money::fromCents(z.betragCent));
             dc->Query_BUCHUNGENFINANZKONTONUMMER->setInteger(z.finanzkonto);
             dc->Query_BUCHUNGENGEGENKONTONUMMER->setInteger(z.gegenkonto);
+            if (z.storniert)
+                dc->Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(z.schluessel);
             if (!q.post()) {
                 fehler = q.lastError();
                 return;

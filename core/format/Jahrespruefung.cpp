@@ -1,6 +1,9 @@
 #include "core/format/Jahrespruefung.h"
 
+#include "core/Aufteilung.h"
 #include "core/Kontenregeln.h"
+#include "core/Kontonummern.h"
+#include "core/Umbuchungspaare.h"
 #include "core/Wirtschaftsjahresgrenzen.h"
 #include "platform/base/Formate.h"
 
@@ -9,9 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <map>
-#include <tuple>
-#include <limits>
+#include <unordered_map>
 #include <optional>
 
 namespace sicherung {
@@ -19,19 +20,27 @@ namespace sicherung {
 namespace {
 
 constexpr qint64 kCent = 100; // in the ten-thousandths of Money
+// The shares of the file are in hundredths of a percent.
+constexpr qint32 kGanz = aufteilung::kHundertstelProzent;
+constexpr qint32 kProzentpunkt = kGanz / aufteilung::kProzent;
 
 struct Bereich {
+    aufteilung::Bereich art;
     char kurz;
     Anteil anteil;
     Money betrag;
-    int feld; // of the share; the amount follows
-    QString spalte(const QString& endung) const { return QLatin1Char(kurz) + endung; }
+    Buchungsfeld anteilFeld;
+    Buchungsfeld betragFeld;
 };
 
 std::array<Bereich, 4> bereicheVon(const BuchungZeile& b)
 {
-    return {{{'I', b.I_ANTEIL, b.I_BETRAG, 9}, {'W', b.W_ANTEIL, b.W_BETRAG, 11}, {'Z', b.Z_ANTEIL, b.Z_BETRAG, 13},
-             {'V', b.V_ANTEIL, b.V_BETRAG, 15}}};
+    using F = Buchungsfeld;
+    using A = aufteilung::Bereich;
+    return {{{A::I, 'I', b.I_ANTEIL, b.I_BETRAG, F::I_ANTEIL, F::I_BETRAG},
+             {A::W, 'W', b.W_ANTEIL, b.W_BETRAG, F::W_ANTEIL, F::W_BETRAG},
+             {A::Z, 'Z', b.Z_ANTEIL, b.Z_BETRAG, F::Z_ANTEIL, F::Z_BETRAG},
+             {A::V, 'V', b.V_ANTEIL, b.V_BETRAG, F::V_ANTEIL, F::V_BETRAG}}};
 }
 
 // A club of two areas has no report that shows Z or V: what is booked there would be hidden.
@@ -39,50 +48,45 @@ void nurIundW(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler
 {
     for (const Bereich& b : {bereich[2], bereich[3]}) {
         if (b.anteil.hundertstel() != 0)
-            f.append({zeile, b.feld, b.spalte(QStringLiteral("_ANTEIL")),
-                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Anteil %1 % im Bereich %2 erschiene "
-                                     "in keinem seiner Berichte.").arg(werttext::anteil(b.anteil)).arg(QLatin1Char(b.kurz))});
+            f.append(feldfehler(zeile, b.anteilFeld,
+                                QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Anteil %1 % im Bereich %2 "
+                                               "erschiene in keinem seiner Berichte.")
+                                    .arg(werttext::anteil(b.anteil))
+                                    .arg(QLatin1Char(b.kurz))));
         if (!b.betrag.isZero())
-            f.append({zeile, b.feld + 1, b.spalte(QStringLiteral("_BETRAG")),
-                      QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Betrag %1 im Bereich %2 erschiene "
-                                     "in keinem seiner Berichte.").arg(werttext::betrag(b.betrag)).arg(QLatin1Char(b.kurz))});
+            f.append(feldfehler(zeile, b.betragFeld,
+                                QStringLiteral("Der Verein bucht nur auf den Bereichen I und W; der Betrag %1 im Bereich %2 "
+                                               "erschiene in keinem seiner Berichte.")
+                                    .arg(werttext::betrag(b.betrag))
+                                    .arg(QLatin1Char(b.kurz))));
     }
 }
 
-// The area amounts of a booking whose shares are sound must be its amount split by them. Old
-// files computed each area on its own (a cent off per area), and the converter kept the split
-// of the old two-decimal shares under whole percentages: so an area may lie less than one
-// percentage point plus a cent per area with a share from its share of the amount, and the
-// areas add up to the amount within a cent per area with a share.
+// The area amounts of a booking whose shares are sound must be its amount split by them, each
+// within the allowance of aufteilung::PasstZumAnteil, and the areas add up to the amount within
+// a cent per area with a share (old files computed each area on its own).
 void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
 {
+    const auto prozent = [&](int a) { return bereich[std::size_t(a)].anteil.hundertstel() / kProzentpunkt; };
+    const aufteilung::Anteile anteile = {prozent(0), prozent(1), prozent(2), prozent(3)};
     qint64 mitAnteil = 0;
     Money summe;
     for (const Bereich& a : bereich) {
         mitAnteil += a.anteil.hundertstel() != 0 ? 1 : 0;
         summe += a.betrag;
-    }
-    const __int128 betrag = b.BETRAG.raw();
-    const __int128 rundung = __int128(mitAnteil) * kCent * 10000;
-    for (const Bereich& a : bereich) {
-        const qint32 h = a.anteil.hundertstel();
-        if (h == 0) {
-            if (!a.betrag.isZero())
-                f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
-                          QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
-                              .arg(QLatin1Char(a.kurz))
-                              .arg(werttext::betrag(a.betrag))});
+        if (aufteilung::PasstZumAnteil(b.BETRAG, anteile, a.art, a.betrag))
             continue;
-        }
-        // scaled by 10000, the share's unit: the area amount against amount × share
-        const __int128 abstand = __int128(a.betrag.raw()) * 10000 - betrag * h;
-        const __int128 erlaubt = (betrag < 0 ? -betrag : betrag) * 100 + rundung;
-        if (abstand > erlaubt || -abstand > erlaubt)
-            f.append({zeile, a.feld + 1, a.spalte(QStringLiteral("_BETRAG")),
-                      QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
-                          .arg(werttext::betrag(a.betrag))
-                          .arg(QLatin1Char(a.kurz))
-                          .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))});
+        if (a.anteil.hundertstel() == 0)
+            f.append(feldfehler(zeile, a.betragFeld,
+                                QStringLiteral("Der Bereich %1 hat keinen Anteil, trägt aber den Betrag %2.")
+                                    .arg(QLatin1Char(a.kurz))
+                                    .arg(werttext::betrag(a.betrag))));
+        else
+            f.append(feldfehler(zeile, a.betragFeld,
+                                QStringLiteral("Der Betrag %1 im Bereich %2 passt nicht zum Anteil %3 % am Betrag %4 der Buchung.")
+                                    .arg(werttext::betrag(a.betrag))
+                                    .arg(QLatin1Char(a.kurz))
+                                    .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))));
     }
     const qint64 rest = (summe - b.BETRAG).raw();
     if (mitAnteil > 0 && (rest > mitAnteil * kCent || -rest > mitAnteil * kCent))
@@ -91,134 +95,226 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                       .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
 }
 
+// An opening balance belongs to no area: the journals would show it in an area that no income
+// statement has.
+void eroeffnungPruefen(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
+{
+    const QString eroeffnung = QStringLiteral("Eine Kontoeröffnung (Gegenkonto %1) gehört zu keinem Bereich; hier trägt der "
+                                              "Bereich %2 ")
+                                   .arg(kontonummern::Eroeffnungskonto);
+    for (const Bereich& a : bereich) {
+        if (a.anteil.hundertstel() != 0)
+            f.append(feldfehler(zeile, a.anteilFeld,
+                                eroeffnung.arg(QLatin1Char(a.kurz))
+                                    + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
+        if (!a.betrag.isZero())
+            f.append(feldfehler(zeile, a.betragFeld,
+                                eroeffnung.arg(QLatin1Char(a.kurz))
+                                    + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
+    }
+}
+
+// Whole shares that add up to 0 or 100 (100 on a ledger account, unless the amount is 0), none
+// on Z and V in a club of two areas, and area amounts that fit them (when they are in cents).
+void aufteilungPruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, int bereiche, bool inCent,
+                       QList<Feldfehler>& f)
+{
+    qint64 summe = 0;
+    bool ganz = true;
+    for (int a = 0; a < 4; ++a) {
+        const qint32 h = bereich[a].anteil.hundertstel();
+        summe += h;
+        if (h % kProzentpunkt != 0 || h < 0 || h > kGanz) {
+            ganz = false;
+            f.append(feldfehler(zeile, bereich[a].anteilFeld,
+                                QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.")
+                                    .arg(werttext::anteil(bereich[a].anteil))));
+        }
+    }
+    if (ganz && summe != 0 && summe != kGanz)
+        f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
+                                           .arg(summe / kProzentpunkt)});
+    // The income statement adds up the areas, the asset statement the amounts: a receipt or
+    // payment in no area would be counted by the one and not by the other.
+    if (ganz && summe == 0 && !b.BETRAG.isZero() && kontonummern::istSachkonto(b.GEGENKONTONUMMER))
+        f.append({zeile, 0, QString(),
+                  QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
+                                 "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
+                      .arg(b.GEGENKONTONUMMER)
+                      .arg(werttext::betrag(b.BETRAG))});
+    if (bereiche != 4)
+        nurIundW(bereich, zeile, f);
+    if (inCent && ganz && (summe == 0 || summe == kGanz))
+        bereichsbetraegePruefen(b, bereich, zeile, f);
+}
+
+// The rows of each reversal key, the keys in the order the file first names them.
+std::vector<std::pair<qint32, QList<qsizetype>>> stornogruppen(const QList<BuchungZeile>& b)
+{
+    std::vector<std::pair<qint32, QList<qsizetype>>> gruppen;
+    QHash<qint32, std::size_t> platz;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (const auto& s = b[i].STORNOSCHLUESSEL) {
+            auto it = platz.find(*s);
+            if (it == platz.end()) {
+                it = platz.insert(*s, gruppen.size());
+                gruppen.push_back({*s, {}});
+            }
+            gruppen[*it].second.append(i);
+        }
+    return gruppen;
+}
+
+// Whether a, not b, is the reversed booking of the two rows of one reversal key.
+bool istStorniert(const BuchungZeile& a, const BuchungZeile& b)
+{
+    if (a.GEAENDERT_DATUM.has_value() != b.GEAENDERT_DATUM.has_value())
+        return a.GEAENDERT_DATUM.has_value();
+    const bool aGesperrt = !a.FESTGESCHRIEBEN_VON.trimmed().isEmpty();
+    if (aGesperrt != !b.FESTGESCHRIEBEN_VON.trimmed().isEmpty())
+        return !aGesperrt;
+    if (a.ANGELEGT_DATUM && b.ANGELEGT_DATUM) {
+        const auto angelegt = [](const BuchungZeile& z) { return std::pair(*z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT.value_or(QTime(0, 0))); };
+        if (angelegt(a) != angelegt(b))
+            return angelegt(a) < angelegt(b);
+    }
+    return true;
+}
+
 // A reversed booking carries its own key as reversal key, its reversal the same key; the two
 // stand on one financial account and one counter account and cancel each other. Any other use
 // would take money out of every balance, or leave a key that points nowhere.
 void stornopaarePruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
-    QHash<qint32, QList<qsizetype>> zeilen;
-    QList<qint32> folge;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (const auto& s = b[i].STORNOSCHLUESSEL) {
-            if (!zeilen.contains(*s))
-                folge.append(*s);
-            zeilen[*s].append(i);
-        }
-    if (folge.isEmpty())
-        return;
-    const std::vector<Schluesselbereich> alt = alteSchluessel(b);
-    const QString spalte = QStringLiteral("STORNOSCHLUESSEL");
     auto zeile = [&](qsizetype i) { return daten.buchungenAb + int(i); };
-    for (qint32 s : folge) {
-        const QList<qsizetype>& z = zeilen[s];
-        const qsizetype erste = z[0];
-        if (s < alt[std::size_t(erste)].unten || s > alt[std::size_t(erste)].oben) {
-            f.append({zeile(erste), 27, spalte,
-                      QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei.").arg(s)});
-        } else if (z.size() == 1) {
-            f.append({zeile(erste), 27, spalte,
-                      QStringLiteral("Die Buchung ist storniert (Stornoschlüssel %1), aber ihre Stornobuchung fehlt.").arg(s)});
-        } else if (z.size() > 2) {
-            f.append({zeile(z[2]), 27, spalte,
-                      QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
-                          .arg(s)
-                          .arg(zeile(z[0]))
-                          .arg(zeile(z[1]))});
-        } else if (b[z[1]].FINANZKONTONUMMER != b[erste].FINANZKONTONUMMER) {
-            f.append({zeile(z[1]), 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
-                          .arg(b[z[1]].FINANZKONTONUMMER)
-                          .arg(zeile(erste))
-                          .arg(b[erste].FINANZKONTONUMMER)});
-        } else if (b[z[1]].GEGENKONTONUMMER != b[erste].GEGENKONTONUMMER) {
+    for (const auto& [s, z] : stornogruppen(b)) {
+        if (z.size() == 1) {
+            f.append(feldfehler(zeile(z[0]), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Der Stornoschlüssel %1 nennt keine Buchung der Datei außer dieser: die "
+                                               "stornierte Buchung oder ihre Stornobuchung fehlt.")
+                                    .arg(s)));
+            continue;
+        }
+        if (z.size() > 2) {
+            f.append(feldfehler(zeile(z[2]), Buchungsfeld::STORNOSCHLUESSEL,
+                                QStringLiteral("Der Stornoschlüssel %1 steht schon auf zwei Buchungen (Zeilen %2 und %3).")
+                                    .arg(s)
+                                    .arg(zeile(z[0]))
+                                    .arg(zeile(z[1]))));
+            continue;
+        }
+        const bool ersteStorniert = istStorniert(b[z[0]], b[z[1]]);
+        const qsizetype storniert = ersteStorniert ? z[0] : z[1];
+        const qsizetype storno = ersteStorniert ? z[1] : z[0];
+        const BuchungZeile& o = b[storniert];
+        const BuchungZeile& k = b[storno];
+        if (k.FINANZKONTONUMMER != o.FINANZKONTONUMMER) {
+            f.append(feldfehler(zeile(storno), Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("Die Stornobuchung steht auf dem Finanzkonto %1, die stornierte Buchung (Zeile %2) "
+                                               "auf %3.")
+                                    .arg(k.FINANZKONTONUMMER)
+                                    .arg(zeile(storniert))
+                                    .arg(o.FINANZKONTONUMMER)));
+        } else if (k.GEGENKONTONUMMER != o.GEGENKONTONUMMER) {
             // the reversal is a negated copy: on the ledger it would undo another account's booking
-            f.append({zeile(z[1]), 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) auf %3.")
-                          .arg(b[z[1]].GEGENKONTONUMMER)
-                          .arg(zeile(erste))
-                          .arg(b[erste].GEGENKONTONUMMER)});
-        } else if (!(b[z[1]].BETRAG + b[erste].BETRAG).isZero()) {
-            f.append({zeile(z[1]), 3, QStringLiteral("BETRAG"),
-                      QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
-                          .arg(werttext::betrag(b[z[1]].BETRAG))
-                          .arg(zeile(erste))
-                          .arg(werttext::betrag(b[erste].BETRAG))});
+            f.append(feldfehler(zeile(storno), Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Stornobuchung steht auf dem Gegenkonto %1, die stornierte Buchung (Zeile %2) "
+                                               "auf %3.")
+                                    .arg(k.GEGENKONTONUMMER)
+                                    .arg(zeile(storniert))
+                                    .arg(o.GEGENKONTONUMMER)));
+        } else if (!(k.BETRAG + o.BETRAG).isZero()) {
+            f.append(feldfehler(zeile(storno), Buchungsfeld::BETRAG,
+                                QStringLiteral("Die Stornobuchung über %1 hebt die stornierte Buchung (Zeile %2) über %3 nicht auf.")
+                                    .arg(werttext::betrag(k.BETRAG))
+                                    .arg(zeile(storniert))
+                                    .arg(werttext::betrag(o.BETRAG))));
         }
     }
 }
 
 // A transfer is a pair of rows: what one financial account gives, the other gets on the same
 // day. A row without its mirror would bring money into the club's balances, or take it out,
-// from nowhere. The rows that count are matched among themselves, each mirror used once.
+// from nowhere, and a reversal or deletion would act on it alone. The live rows are paired as
+// the repair after the restore pairs them, keyed in the file's order as the restore keys them;
+// a row it leaves alone is refused, and named with its mirror when only the text differs.
 void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
 {
     const QList<BuchungZeile>& b = daten.jahr.buchungen;
-    using Seite = std::tuple<qint32, qint32, qint64, qint64>; // financial account, counter account, day, cents
-    std::map<Seite, std::deque<qsizetype>> offen;
-    std::vector<qsizetype> ohne;
+    std::vector<qsizetype> zeileVon;
+    std::vector<Umbuchungszeile> zeilen;
     for (qsizetype i = 0; i < b.size(); ++i) {
         const BuchungZeile& z = b[i];
-        const qint32 fin = z.FINANZKONTONUMMER;
-        const qint32 gegen = z.GEGENKONTONUMMER;
-        if (z.STORNOSCHLUESSEL || gegen < 100 || gegen > 199 || gegen == fin || fin < 100 || fin > 199)
+        if (z.STORNOSCHLUESSEL || !kontonummern::istFinanzkonto(z.GEGENKONTONUMMER) || z.GEGENKONTONUMMER == z.FINANZKONTONUMMER
+            || !kontonummern::istFinanzkonto(z.FINANZKONTONUMMER))
             continue;
-        const qint64 tag = z.DATUM.isValid() ? z.DATUM.toJulianDay() : 0;
-        auto spiegel = offen.find({gegen, fin, tag, -z.BETRAG.cents()});
-        if (spiegel != offen.end() && !spiegel->second.empty())
-            spiegel->second.pop_front();
-        else
-            offen[{fin, gegen, tag, z.BETRAG.cents()}].push_back(i);
+        zeileVon.push_back(i);
+        zeilen.push_back({int(zeilen.size()) + 1, QString(), z.DATUM, z.BEMERKUNG, z.BETRAG.cents(), z.FINANZKONTONUMMER,
+                          z.GEGENKONTONUMMER});
     }
-    for (const auto& [seite, zeilen] : offen)
-        for (qsizetype i : zeilen)
-            ohne.push_back(i);
-    std::sort(ohne.begin(), ohne.end());
-    for (qsizetype i : ohne) {
-        const BuchungZeile& z = b[i];
-        f.append({daten.buchungenAb + int(i), 3, QStringLiteral("BETRAG"),
-                  QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die Gegenbuchung "
-                                 "über %5 auf dem Finanzkonto %4.")
-                      .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
-                      .arg(z.FINANZKONTONUMMER)
-                      .arg(z.GEGENKONTONUMMER)
-                      .arg(werttext::betrag(-z.BETRAG))});
+    const std::vector<int> paar = umbuchungenPaaren(zeilen);
+    std::vector<int> traeger(zeilen.size() + 1, 0);
+    for (int p : paar)
+        ++traeger[std::size_t(p)];
+
+    // The rows left alone, by their side without the text.
+    const auto ohneText = [](Umbuchungsseite s) {
+        s.bemerkung.clear();
+        return s;
+    };
+    std::vector<std::size_t> allein;
+    std::unordered_map<Umbuchungsseite, std::deque<std::size_t>, UmbuchungsseiteHash> offen;
+    for (std::size_t k = 0; k < zeilen.size(); ++k)
+        if (traeger[std::size_t(paar[k])] < 2) {
+            allein.push_back(k);
+            offen[ohneText(umbuchungsseite(zeilen[k]))].push_back(k);
+        }
+    std::vector<bool> genannt(zeilen.size(), false);
+    for (std::size_t k : allein) {
+        if (genannt[k])
+            continue;
+        genannt[k] = true;
+        const BuchungZeile& z = b[zeileVon[k]];
+        const int zeile = daten.buchungenAb + int(zeileVon[k]);
+        std::optional<std::size_t> beinahe;
+        if (auto it = offen.find(ohneText(spiegelseite(zeilen[k]))); it != offen.end())
+            for (std::size_t m : it->second)
+                if (!genannt[m]) {
+                    beinahe = m;
+                    break;
+                }
+        if (beinahe) {
+            genannt[*beinahe] = true;
+            f.append(feldfehler(zeile, Buchungsfeld::BEMERKUNG,
+                                QStringLiteral("Die Gegenbuchung dieser Umbuchung (Zeile %1) hat den Text \"%2\", diese den Text "
+                                               "\"%3\"; beide Buchungen einer Umbuchung tragen denselben Text.")
+                                    .arg(daten.buchungenAb + int(zeileVon[*beinahe]))
+                                    .arg(b[zeileVon[*beinahe]].BEMERKUNG, z.BEMERKUNG)));
+            continue;
+        }
+        f.append(feldfehler(zeile, Buchungsfeld::BETRAG,
+                            QStringLiteral("Zur Umbuchung über %1 vom %2 zwischen den Finanzkonten %3 und %4 fehlt die "
+                                           "Gegenbuchung über %5 auf dem Finanzkonto %4.")
+                                .arg(werttext::betrag(z.BETRAG), werttext::buchungsdatum(z.DATUM))
+                                .arg(z.FINANZKONTONUMMER)
+                                .arg(z.GEGENKONTONUMMER)
+                                .arg(werttext::betrag(-z.BETRAG))));
     }
 }
 
 } // namespace
 
-std::vector<Schluesselbereich> alteSchluessel(const QList<BuchungZeile>& buchungen)
+std::vector<qsizetype> stornierteBuchungen(const QList<BuchungZeile>& buchungen)
 {
-    const qsizetype n = buchungen.size();
-    const auto groesse = std::size_t(n);
-    // Old keys known for sure: the first row of a transfer pair carries its own.
-    std::vector<std::optional<qint64>> bekannt(groesse);
-    QSet<qint32> gepaart;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qint32 f = buchungen[i].FINGEGENKTO;
-        if (f > 0 && !gepaart.contains(f)) {
-            gepaart.insert(f);
-            bekannt[std::size_t(i)] = f;
-        }
+    std::vector<qsizetype> ziel(std::size_t(buchungen.size()), -1);
+    for (const auto& [s, z] : stornogruppen(buchungen)) {
+        if (z.size() != 2)
+            continue;
+        const qsizetype storniert = istStorniert(buchungen[z[0]], buchungen[z[1]]) ? z[0] : z[1];
+        ziel[std::size_t(z[0])] = ziel[std::size_t(z[1])] = storniert;
     }
-    // The old keys rise with the file's order.
-    std::vector<Schluesselbereich> bereich(groesse);
-    qint64 u = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        u = std::max(u + 1, bekannt[std::size_t(i)].value_or(0));
-        bereich[std::size_t(i)].unten = u;
-    }
-    constexpr qint64 offen = std::numeric_limits<qint64>::max();
-    qint64 o = offen;
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        if (o != offen)
-            --o;
-        if (const auto& k = bekannt[std::size_t(i)])
-            o = std::min(o, *k);
-        bereich[std::size_t(i)].oben = o;
-    }
-    return bereich;
+    return ziel;
 }
 
 QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weiter& weiter)
@@ -234,16 +330,16 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weit
     }
     for (const kontenregeln::Verstoss& v : kontenregeln::kontenplanPruefen(konten, bereiche)) {
         const bool kuerzel = v.feld == kontenregeln::Feld::Kuerzel;
-        f.append({daten.kontenplanAb + int(v.index), kuerzel ? 4 : 1,
-                  kuerzel ? QStringLiteral("VEREINSBEREICH_KURZ") : QStringLiteral("KONTONUMMER"), v.regel});
+        f.append(feldfehler(daten.kontenplanAb + int(v.index),
+                            kuerzel ? Kontenplanfeld::VEREINSBEREICH_KURZ : Kontenplanfeld::KONTONUMMER, v.regel));
     }
     // A year of two areas fits a club of four and, without Z and V (checked above and below),
     // one of four a club of two: the restored rows take the club's number.
     for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
         const QString& anzahl = j.kontenplan[i].ANZAHL_BEREICHE;
         if (anzahl != QLatin1String("2") && anzahl != QLatin1String("4"))
-            f.append({daten.kontenplanAb + int(i), 5, QStringLiteral("ANZAHL_BEREICHE"),
-                      QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)});
+            f.append(feldfehler(daten.kontenplanAb + int(i), Kontenplanfeld::ANZAHL_BEREICHE,
+                                QStringLiteral("\"%1\" ist keine Anzahl von Vereinsbereichen; möglich sind 2 und 4.").arg(anzahl)));
     }
 
     // The year's fiscal year as the program reads it: from the chart row of the lowest account
@@ -252,20 +348,21 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weit
     for (qsizetype i = 1; i < j.kontenplan.size(); ++i)
         if (j.kontenplan[i].KONTONUMMER < j.kontenplan[erste].KONTONUMMER)
             erste = i;
-    const QString monat = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
-    std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat.isEmpty() ? QStringLiteral("Januar") : monat, j.jahr);
+    const QString gespeichert = j.kontenplan.isEmpty() ? QString() : j.kontenplan[erste].GEAENDERT_VON;
+    const QString monat = wirtschaftsjahr::monatOderStandard(gespeichert);
+    std::optional<wirtschaftsjahr::Grenzen> g = wirtschaftsjahr::grenzen(monat, j.jahr);
     if (!g) {
-        f.append({daten.kontenplanAb + int(erste), 10, QStringLiteral("GEAENDERT_VON"),
-                  QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(monat)});
-        g = wirtschaftsjahr::grenzen(QStringLiteral("Januar"), j.jahr);
+        f.append(feldfehler(daten.kontenplanAb + int(erste), Kontenplanfeld::GEAENDERT_VON,
+                            QStringLiteral("\"%1\" ist kein Monat, mit dem das Wirtschaftsjahr beginnen kann.").arg(gespeichert)));
+        g = wirtschaftsjahr::grenzen(wirtschaftsjahr::standardMonat(), j.jahr);
     } else {
         for (qsizetype i = 0; i < j.kontenplan.size(); ++i) {
             const QString& anderer = j.kontenplan[i].GEAENDERT_VON;
-            if (!anderer.isEmpty() && anderer != (monat.isEmpty() ? QStringLiteral("Januar") : monat))
-                f.append({daten.kontenplanAb + int(i), 10, QStringLiteral("GEAENDERT_VON"),
-                          QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
-                              .arg(j.kontenplan[erste].KONTONUMMER)
-                              .arg(monat.isEmpty() ? QStringLiteral("Januar") : monat, anderer)});
+            if (!anderer.isEmpty() && anderer != monat)
+                f.append(feldfehler(daten.kontenplanAb + int(i), Kontenplanfeld::GEAENDERT_VON,
+                                    QStringLiteral("Das Wirtschaftsjahr beginnt laut Konto %1 im %2, hier im Monat \"%3\".")
+                                        .arg(j.kontenplan[erste].KONTONUMMER)
+                                        .arg(monat, anderer)));
         }
     }
     const QDate beginn = g->beginn;
@@ -277,60 +374,60 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weit
         const BuchungZeile& b = j.buchungen[i];
         const int zeile = daten.buchungenAb + int(i);
         const std::array<Bereich, 4> bereich = bereicheVon(b);
-        qint64 summe = 0;
-        bool ganz = true;
-        for (int a = 0; a < 4; ++a) {
-            const qint32 h = bereich[a].anteil.hundertstel();
-            summe += h;
-            if (h % 100 != 0 || h < 0 || h > 10000) {
-                ganz = false;
-                f.append({zeile, bereich[a].feld, bereich[a].spalte(QStringLiteral("_ANTEIL")),
-                          QStringLiteral("Der Anteil %1 % ist keine ganze Zahl von 0 bis 100.").arg(werttext::anteil(bereich[a].anteil))});
-            }
-        }
-        if (ganz && summe != 0 && summe != 10000)
-            f.append({zeile, 0, QString(), QStringLiteral("Die Anteile der Bereiche ergeben zusammen %1 %; erlaubt sind 0 oder 100.")
-                                               .arg(summe / 100)});
-        // The income statement adds up the areas, the asset statement the amounts: a receipt or
-        // payment in no area would be counted by the one and not by the other.
-        if (ganz && summe == 0 && !b.BETRAG.isZero() && b.GEGENKONTONUMMER >= 200 && b.GEGENKONTONUMMER <= 998)
-            f.append({zeile, 0, QString(),
-                      QStringLiteral("Die Buchung auf das Sachkonto %1 ist auf keinen Bereich verteilt (alle Anteile 0 %); ihr "
-                                     "Betrag %2 erschiene in keinem Bereich der Gewinn- und Verlustrechnung.")
-                          .arg(b.GEGENKONTONUMMER)
-                          .arg(werttext::betrag(b.BETRAG))});
-        if (bereiche != 4)
-            nurIundW(bereich, zeile, f);
-        if (ganz && (summe == 0 || summe == 10000))
-            bereichsbetraegePruefen(b, bereich, zeile, f);
+        // Every writer stores whole cents: a third or fourth decimal would give one balance now
+        // and another once the next backup has written the cents.
+        bool inCent = true;
+        const auto centPruefen = [&](Money m, Buchungsfeld feld) {
+            if (m.isWholeCents())
+                return;
+            inCent = false;
+            f.append(feldfehler(zeile, feld,
+                                QStringLiteral("%1: mehr als zwei Nachkommastellen; Beträge stehen in ganzen Cent.")
+                                    .arg(m.toKurzform())));
+        };
+        centPruefen(b.BETRAG, Buchungsfeld::BETRAG);
+        for (const Bereich& a : bereich)
+            centPruefen(a.betrag, a.betragFeld);
+        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER))
+            eroeffnungPruefen(bereich, zeile, f);
+        else
+            aufteilungPruefen(b, bereich, zeile, bereiche, inCent, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)
-            f.append({zeile, 2, QStringLiteral("DATUM"),
-                      QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")
-                          .arg(werttext::buchungsdatum(b.DATUM))
-                          .arg(j.jahr)
-                          .arg(formats::formatDate(beginn), formats::formatDate(ende))});
-        if (b.FINANZKONTONUMMER < 100 || b.FINANZKONTONUMMER > 199)
-            f.append({zeile, 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("%1 ist kein Finanzkonto; Finanzkonten haben die Nummern 100 bis 199.").arg(b.FINANZKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::DATUM,
+                                QStringLiteral("Das Datum %1 liegt nicht im Wirtschaftsjahr %2 (%3 bis %4).")
+                                    .arg(werttext::buchungsdatum(b.DATUM))
+                                    .arg(j.jahr)
+                                    .arg(formats::formatDate(beginn), formats::formatDate(ende))));
+        if (!kontonummern::istFinanzkonto(b.FINANZKONTONUMMER))
+            f.append(feldfehler(zeile, Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("%1 ist kein Finanzkonto; Finanzkonten haben die Nummern %2 bis %3.")
+                                    .arg(b.FINANZKONTONUMMER)
+                                    .arg(kontonummern::ErstesFinanzkonto)
+                                    .arg(kontonummern::LetztesFinanzkonto)));
         else if (!kontenplan.contains(b.FINANZKONTONUMMER))
-            f.append({zeile, 5, QStringLiteral("FINANZKONTONUMMER"),
-                      QStringLiteral("Das Finanzkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.FINANZKONTONUMMER)});
-        if (b.GEGENKONTONUMMER < 100)
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Kontonummer %1 liegt unter 100.").arg(b.GEGENKONTONUMMER)});
-        else if (b.GEGENKONTONUMMER > 999)
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Die Kontonummer %1 liegt über 999; eine Buchung darauf zählte im Bestand des Finanzkontos, "
-                                     "aber in keiner Gewinn- und Verlustrechnung und keiner Vermögensaufstellung.")
-                          .arg(b.GEGENKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::FINANZKONTONUMMER,
+                                QStringLiteral("Das Finanzkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.FINANZKONTONUMMER)));
+        if (b.GEGENKONTONUMMER < kontonummern::ErstesFinanzkonto)
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Kontonummer %1 liegt unter %2.")
+                                    .arg(b.GEGENKONTONUMMER)
+                                    .arg(kontonummern::ErstesFinanzkonto)));
+        else if (!kontonummern::istKonto(b.GEGENKONTONUMMER))
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Die Kontonummer %1 liegt über %2; eine Buchung darauf zählte im Bestand des "
+                                               "Finanzkontos, aber in keiner Gewinn- und Verlustrechnung und keiner "
+                                               "Vermögensaufstellung.")
+                                    .arg(b.GEGENKONTONUMMER)
+                                    .arg(kontonummern::Eroeffnungskonto)));
         else if (!kontenplan.contains(b.GEGENKONTONUMMER))
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)});
-        else if (b.GEGENKONTONUMMER == b.FINANZKONTONUMMER && b.GEGENKONTONUMMER <= 199)
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Das Gegenkonto %1 steht nicht im Kontenplan des Jahres.").arg(b.GEGENKONTONUMMER)));
+        else if (b.GEGENKONTONUMMER == b.FINANZKONTONUMMER && kontonummern::istFinanzkonto(b.GEGENKONTONUMMER))
             // the pairing would take the row for its own partner
-            f.append({zeile, 7, QStringLiteral("GEGENKONTONUMMER"),
-                      QStringLiteral("Eine Umbuchung geht auf ein anderes Finanzkonto, hier ist das Gegenkonto das Finanzkonto %1 "
-                                     "selbst.").arg(b.GEGENKONTONUMMER)});
+            f.append(feldfehler(zeile, Buchungsfeld::GEGENKONTONUMMER,
+                                QStringLiteral("Eine Umbuchung geht auf ein anderes Finanzkonto, hier ist das Gegenkonto das "
+                                               "Finanzkonto %1 selbst.")
+                                    .arg(b.GEGENKONTONUMMER)));
     }
     stornopaarePruefen(daten, f);
     umbuchungenPruefen(daten, f);

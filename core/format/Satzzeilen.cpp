@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace sicherung {
 
@@ -39,6 +40,23 @@ QString feldfehlerListe(const QList<Feldfehler>& fehler)
     if (fehler.size() > gezeigt)
         texte << QStringLiteral("… und %1 weitere Fehler.").arg(fehler.size() - gezeigt);
     return texte.join(QLatin1Char('\r'));
+}
+
+#define QOR_SPALTE(SPALTE) #SPALTE,
+namespace {
+constexpr const char* kKontenplanspalten[] = {QOR_KONTENPLANFELDER(QOR_SPALTE)};
+constexpr const char* kBuchungsspalten[] = {QOR_BUCHUNGSFELDER(QOR_SPALTE)};
+static_assert(std::size(kKontenplanspalten) == kFelderKontenplan);
+static_assert(std::size(kBuchungsspalten) == kFelderBuchung);
+} // namespace
+#undef QOR_SPALTE
+
+Feld feld(Kontenplanfeld f) { return {int(f) + 1, kKontenplanspalten[int(f)]}; }
+Feld feld(Buchungsfeld f) { return {int(f) + 1, kBuchungsspalten[int(f)]}; }
+
+Feldfehler feldfehler(int zeile, Feld f, const QString& grund)
+{
+    return {zeile, f.nummer, QString::fromLatin1(f.spalte), grund};
 }
 
 namespace {
@@ -115,111 +133,111 @@ public:
 
     bool fehlerfrei() const { return m_lesbar && m_fehler.size() == m_fehlerVorher; }
 
-    QString text(int feld, const char* spalte, int laenge, bool pflicht = false)
+    QString text(Feld f, int laenge, bool pflicht = false)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t)
             return QString();
         const auto steuer = std::find_if(t->cbegin(), t->cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
         if (t->size() > laenge)
-            fehler(feld, spalte, QStringLiteral("Der Text %1 ist %2 Zeichen lang; erlaubt sind %3.").arg(zitat(*t)).arg(t->size()).arg(laenge));
+            fehler(f, QStringLiteral("Der Text %1 ist %2 Zeichen lang; erlaubt sind %3.").arg(zitat(*t)).arg(t->size()).arg(laenge));
         else if (steuer != t->cend())
             // the writers turn line breaks and tabs into blanks; what else is there was put in
-            fehler(feld, spalte, QStringLiteral("Der Text enthält an Stelle %1 ein Steuerzeichen (Code %2).")
+            fehler(f, QStringLiteral("Der Text enthält an Stelle %1 ein Steuerzeichen (Code %2).")
                                      .arg(steuer - t->cbegin() + 1)
                                      .arg(steuer->unicode()));
         else if (pflicht && t->isEmpty())
-            fehler(feld, spalte, QStringLiteral("Das Feld darf nicht leer sein."));
+            fehler(f, QStringLiteral("Das Feld darf nicht leer sein."));
         return *t;
     }
 
     // leerErlaubt: the converter leaves some of them empty; they count as 0.
-    qint32 ganzzahl(int feld, const char* spalte, bool leerErlaubt = false)
+    qint32 ganzzahl(Feld f, bool leerErlaubt = false)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t || (leerErlaubt && t->isEmpty()))
             return 0;
-        return ganzzahlAus(*t, feld, spalte);
+        return ganzzahlAus(*t, f);
     }
 
-    std::optional<qint32> stornoschluessel(int feld, const char* spalte)
+    std::optional<qint32> stornoschluessel(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t || t->isEmpty())
             return std::nullopt;
-        const qint32 v = ganzzahlAus(*t, feld, spalte);
+        const qint32 v = ganzzahlAus(*t, f);
         return v > 0 ? std::optional<qint32>(v) : std::nullopt;
     }
 
-    Money betrag(int feld, const char* spalte)
+    Money betrag(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t)
             return Money();
         if (istBetrag(*t))
             if (const auto m = Money::parse(*t, 4))
                 return *m;
-        fehler(feld, spalte, QStringLiteral("%1 ist kein Betrag in Euro mit höchstens vier Nachkommastellen.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist kein Betrag in Euro mit höchstens vier Nachkommastellen.").arg(zitat(*t)));
         return Money();
     }
 
-    Anteil anteil(int feld, const char* spalte)
+    Anteil anteil(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t)
             return Anteil();
         if (istAnteil(*t))
             if (const auto m = Money::parse(*t, 2))
                 return Anteil::ausHundertsteln(qint32(m->cents()));
-        fehler(feld, spalte, QStringLiteral("%1 ist kein Anteil in Prozent.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist kein Anteil in Prozent.").arg(zitat(*t)));
         return Anteil();
     }
 
-    QDate buchungsdatum(int feld, const char* spalte)
+    QDate buchungsdatum(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t)
             return QDate();
         if (const auto d = formats::parseDate(*t))
             return *d;
-        fehler(feld, spalte, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
         return QDate();
     }
 
-    std::optional<QDate> stempelDatum(int feld, const char* spalte)
+    std::optional<QDate> stempelDatum(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t || t->isEmpty())
             return std::nullopt;
         if (const auto d = formats::parseDate(*t))
             return d;
-        fehler(feld, spalte, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist kein Datum der Form TT.MM.JJJJ.").arg(zitat(*t)));
         return std::nullopt;
     }
 
-    std::optional<QTime> stempelZeit(int feld, const char* spalte)
+    std::optional<QTime> stempelZeit(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t || t->isEmpty())
             return std::nullopt;
         if (const auto z = formats::parseTime(*t))
             return z;
-        fehler(feld, spalte, QStringLiteral("%1 ist keine Uhrzeit der Form hh:mm.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist keine Uhrzeit der Form hh:mm.").arg(zitat(*t)));
         return std::nullopt;
     }
 
     // The writer puts 30.12.1899 for an unset spare date; the converter leaves it empty.
-    std::optional<QDate> reservedatum(int feld, const char* spalte)
+    std::optional<QDate> reservedatum(Feld f)
     {
-        const auto d = stempelDatum(feld, spalte);
+        const auto d = stempelDatum(f);
         if (d && *d == kTagNull)
             return std::nullopt;
         return d;
     }
 
-    float reservezahl(int feld, const char* spalte)
+    float reservezahl(Feld f)
     {
-        const auto t = klartext(feld, spalte);
+        const auto t = klartext(f);
         if (!t || t->isEmpty())
             return 0;
         if (t->size() <= 40 && passt(*t, kGleitzahl())) {
@@ -230,38 +248,35 @@ public:
             if (ok && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX))
                 return float(v);
         }
-        fehler(feld, spalte, QStringLiteral("%1 ist keine Zahl.").arg(zitat(*t)));
+        fehler(f, QStringLiteral("%1 ist keine Zahl.").arg(zitat(*t)));
         return 0;
     }
 
 private:
-    std::optional<QString> klartext(int feld, const char* spalte)
+    std::optional<QString> klartext(Feld f)
     {
         if (!m_lesbar)
             return std::nullopt;
-        const Entschluesselung e = entschluesseln(m_felder[feld - 1], m_schluessel);
+        const Entschluesselung e = entschluesseln(m_felder[f.nummer - 1], m_schluessel);
         if (!e.vollstaendig()) {
-            fehler(feld, spalte, QStringLiteral("Der Inhalt lässt sich nicht entschlüsseln."));
+            fehler(f, QStringLiteral("Der Inhalt lässt sich nicht entschlüsseln."));
             return std::nullopt;
         }
         return e.text;
     }
 
-    qint32 ganzzahlAus(const QString& t, int feld, const char* spalte)
+    qint32 ganzzahlAus(const QString& t, Feld f)
     {
         if (istGanzzahl(t)) {
             const qint64 v = t.toLongLong();
             if (v >= INT32_MIN && v <= INT32_MAX)
                 return qint32(v);
         }
-        fehler(feld, spalte, QStringLiteral("%1 ist keine ganze Zahl.").arg(zitat(t)));
+        fehler(f, QStringLiteral("%1 ist keine ganze Zahl.").arg(zitat(t)));
         return 0;
     }
 
-    void fehler(int feld, const char* spalte, const QString& grund)
-    {
-        m_fehler.append({m_nr, feld, QString::fromLatin1(spalte), grund});
-    }
+    void fehler(Feld f, const QString& grund) { m_fehler.append(feldfehler(m_nr, f, grund)); }
     void zeilenfehler(const QString& grund) { m_fehler.append({m_nr, 0, QString(), grund}); }
 
     int m_nr;
@@ -280,7 +295,10 @@ std::optional<Zeile> wennFehlerfrei(const Leser& l, Zeile z)
 
 } // namespace
 
-#define QOR_TEXT(nr, SPALTE, laenge) z.SPALTE = l.text(nr, #SPALTE, laenge)
+#define QOR_TEXT(nr, SPALTE, laenge) z.SPALTE = l.text({nr, #SPALTE}, laenge)
+// The chart and booking records by the names of their fields.
+#define QOR_K(SPALTE) feld(Kontenplanfeld::SPALTE)
+#define QOR_B(SPALTE) feld(Buchungsfeld::SPALTE)
 
 std::optional<VereinStammZeile> stammAusZeile(const QString& zeile, int zeilennummer, const Feldschluessel& schluessel,
                                               QList<Feldfehler>& fehler)
@@ -292,8 +310,8 @@ std::optional<VereinStammZeile> stammAusZeile(const QString& zeile, int zeilennu
     QOR_TEXT(3, VERSION, 50);
     QOR_TEXT(4, VERSION_RES, 50);
     QOR_TEXT(5, GELADEN, 1);
-    z.AKT_JAHR = l.ganzzahl(6, "AKT_JAHR", true);
-    z.AKT_FINKO = l.ganzzahl(7, "AKT_FINKO", true);
+    z.AKT_JAHR = l.ganzzahl({6, "AKT_JAHR"}, true);
+    z.AKT_FINKO = l.ganzzahl({7, "AKT_FINKO"}, true);
     QOR_TEXT(8, AKT_SORT, 50);
     QOR_TEXT(9, AN_VORNAME, 50);
     QOR_TEXT(10, AN_NACHNAME, 50);
@@ -305,27 +323,27 @@ std::optional<VereinStammZeile> stammAusZeile(const QString& zeile, int zeilennu
     QOR_TEXT(16, AN_EMAIL, 50);
     QOR_TEXT(17, STEUERNUMMER, 50);
     QOR_TEXT(18, ANGELEGT_VON, 50);
-    z.ANGELEGT_DATUM = l.stempelDatum(19, "ANGELEGT_DATUM");
-    z.ANGELEGT_ZEIT = l.stempelZeit(20, "ANGELEGT_ZEIT");
+    z.ANGELEGT_DATUM = l.stempelDatum({19, "ANGELEGT_DATUM"});
+    z.ANGELEGT_ZEIT = l.stempelZeit({20, "ANGELEGT_ZEIT"});
     QOR_TEXT(21, GEAENDERT_VON, 50);
-    z.GEAENDERT_DATUM = l.stempelDatum(22, "GEAENDERT_DATUM");
-    z.GEAENDERT_ZEIT = l.stempelZeit(23, "GEAENDERT_ZEIT");
+    z.GEAENDERT_DATUM = l.stempelDatum({22, "GEAENDERT_DATUM"});
+    z.GEAENDERT_ZEIT = l.stempelZeit({23, "GEAENDERT_ZEIT"});
     QOR_TEXT(24, DEFCHAR1, 50);
     QOR_TEXT(25, DEFCHAR2, 50);
     QOR_TEXT(26, DEFCHAR3, 50);
     QOR_TEXT(27, DEFCHAR4, 50);
     QOR_TEXT(28, DEFCHAR5, 50);
-    z.DEFFLOAT1 = l.reservezahl(29, "DEFFLOAT1");
-    z.DEFFLOAT2 = l.reservezahl(30, "DEFFLOAT2");
-    z.DEFFLOAT3 = l.reservezahl(31, "DEFFLOAT3");
-    z.DEFFLOAT4 = l.reservezahl(32, "DEFFLOAT4");
-    z.DEFFLOAT5 = l.reservezahl(33, "DEFFLOAT5");
-    z.DEFFDATE1 = l.reservedatum(34, "DEFFDATE1");
-    z.DEFFDATE2 = l.reservedatum(35, "DEFFDATE2");
-    z.DEFFDATE3 = l.reservedatum(36, "DEFFDATE3");
-    z.DEFINTEGER1 = l.ganzzahl(37, "DEFINTEGER1", true);
-    z.DEFINTEGER2 = l.ganzzahl(38, "DEFINTEGER2", true);
-    z.DEFINTEGER3 = l.ganzzahl(39, "DEFINTEGER3", true);
+    z.DEFFLOAT1 = l.reservezahl({29, "DEFFLOAT1"});
+    z.DEFFLOAT2 = l.reservezahl({30, "DEFFLOAT2"});
+    z.DEFFLOAT3 = l.reservezahl({31, "DEFFLOAT3"});
+    z.DEFFLOAT4 = l.reservezahl({32, "DEFFLOAT4"});
+    z.DEFFLOAT5 = l.reservezahl({33, "DEFFLOAT5"});
+    z.DEFFDATE1 = l.reservedatum({34, "DEFFDATE1"});
+    z.DEFFDATE2 = l.reservedatum({35, "DEFFDATE2"});
+    z.DEFFDATE3 = l.reservedatum({36, "DEFFDATE3"});
+    z.DEFINTEGER1 = l.ganzzahl({37, "DEFINTEGER1"}, true);
+    z.DEFINTEGER2 = l.ganzzahl({38, "DEFINTEGER2"}, true);
+    z.DEFINTEGER3 = l.ganzzahl({39, "DEFINTEGER3"}, true);
     return wennFehlerfrei(l, std::move(z));
 }
 
@@ -334,18 +352,18 @@ std::optional<KontenplanZeile> kontenplanAusZeile(const QString& zeile, int zeil
 {
     Leser l(zeile, zeilennummer, kFelderKontenplan, schluessel, fehler);
     KontenplanZeile z;
-    z.KONTONUMMER = l.ganzzahl(1, "KONTONUMMER");
-    z.KONTENBEZEICHNUNG = l.text(2, "KONTENBEZEICHNUNG", 30, true);
-    QOR_TEXT(3, VEREINSBEREICH_LANG, 25);
-    z.VEREINSBEREICH_KURZ = l.text(4, "VEREINSBEREICH_KURZ", 1, true);
-    z.ANZAHL_BEREICHE = l.text(5, "ANZAHL_BEREICHE", 1, true);
-    QOR_TEXT(6, STATUS, 15);
-    QOR_TEXT(7, ANGELEGT_VON, 50);
-    z.ANGELEGT_DATUM = l.stempelDatum(8, "ANGELEGT_DATUM");
-    z.ANGELEGT_ZEIT = l.stempelZeit(9, "ANGELEGT_ZEIT");
-    QOR_TEXT(10, GEAENDERT_VON, 50);
-    z.GEAENDERT_DATUM = l.stempelDatum(11, "GEAENDERT_DATUM");
-    z.GEAENDERT_ZEIT = l.stempelZeit(12, "GEAENDERT_ZEIT");
+    z.KONTONUMMER = l.ganzzahl(QOR_K(KONTONUMMER));
+    z.KONTENBEZEICHNUNG = l.text(QOR_K(KONTENBEZEICHNUNG), 30, true);
+    z.VEREINSBEREICH_LANG = l.text(QOR_K(VEREINSBEREICH_LANG), 25);
+    z.VEREINSBEREICH_KURZ = l.text(QOR_K(VEREINSBEREICH_KURZ), 1, true);
+    z.ANZAHL_BEREICHE = l.text(QOR_K(ANZAHL_BEREICHE), 1, true);
+    z.STATUS = l.text(QOR_K(STATUS), 15);
+    z.ANGELEGT_VON = l.text(QOR_K(ANGELEGT_VON), 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(QOR_K(ANGELEGT_DATUM));
+    z.ANGELEGT_ZEIT = l.stempelZeit(QOR_K(ANGELEGT_ZEIT));
+    z.GEAENDERT_VON = l.text(QOR_K(GEAENDERT_VON), 50);
+    z.GEAENDERT_DATUM = l.stempelDatum(QOR_K(GEAENDERT_DATUM));
+    z.GEAENDERT_ZEIT = l.stempelZeit(QOR_K(GEAENDERT_ZEIT));
     return wennFehlerfrei(l, std::move(z));
 }
 
@@ -354,33 +372,33 @@ std::optional<BuchungZeile> buchungAusZeile(const QString& zeile, int zeilennumm
 {
     Leser l(zeile, zeilennummer, kFelderBuchung, schluessel, fehler);
     BuchungZeile z;
-    z.BELEGNUMMER = l.ganzzahl(1, "BELEGNUMMER");
-    z.DATUM = l.buchungsdatum(2, "DATUM");
-    z.BETRAG = l.betrag(3, "BETRAG");
-    QOR_TEXT(4, BEMERKUNG, 30);
-    z.FINANZKONTONUMMER = l.ganzzahl(5, "FINANZKONTONUMMER");
-    QOR_TEXT(6, FINANZKONTO_BEZEICHNUNG, 30);
-    z.GEGENKONTONUMMER = l.ganzzahl(7, "GEGENKONTONUMMER");
-    QOR_TEXT(8, GEGENKONTOBEZEICHNUNG, 30);
-    z.I_ANTEIL = l.anteil(9, "I_ANTEIL");
-    z.I_BETRAG = l.betrag(10, "I_BETRAG");
-    z.W_ANTEIL = l.anteil(11, "W_ANTEIL");
-    z.W_BETRAG = l.betrag(12, "W_BETRAG");
-    z.Z_ANTEIL = l.anteil(13, "Z_ANTEIL");
-    z.Z_BETRAG = l.betrag(14, "Z_BETRAG");
-    z.V_ANTEIL = l.anteil(15, "V_ANTEIL");
-    z.V_BETRAG = l.betrag(16, "V_BETRAG");
-    z.FINGEGENKTO = l.ganzzahl(17, "FINGEGENKTO");
-    QOR_TEXT(18, ANGELEGT_VON, 50);
-    z.ANGELEGT_DATUM = l.stempelDatum(19, "ANGELEGT_DATUM");
-    z.ANGELEGT_ZEIT = l.stempelZeit(20, "ANGELEGT_ZEIT");
-    QOR_TEXT(21, GEAENDERT_VON, 50);
-    z.GEAENDERT_DATUM = l.stempelDatum(22, "GEAENDERT_DATUM");
-    z.GEAENDERT_ZEIT = l.stempelZeit(23, "GEAENDERT_ZEIT");
-    QOR_TEXT(24, FESTGESCHRIEBEN_VON, 50);
-    z.FESTGESCHRIEBEN_DATUM = l.stempelDatum(25, "FESTGESCHRIEBEN_DATUM");
-    z.FESTGESCHRIEBEN_ZEIT = l.stempelZeit(26, "FESTGESCHRIEBEN_ZEIT");
-    z.STORNOSCHLUESSEL = l.stornoschluessel(27, "STORNOSCHLUESSEL");
+    z.BELEGNUMMER = l.ganzzahl(QOR_B(BELEGNUMMER));
+    z.DATUM = l.buchungsdatum(QOR_B(DATUM));
+    z.BETRAG = l.betrag(QOR_B(BETRAG));
+    z.BEMERKUNG = l.text(QOR_B(BEMERKUNG), 30);
+    z.FINANZKONTONUMMER = l.ganzzahl(QOR_B(FINANZKONTONUMMER));
+    z.FINANZKONTO_BEZEICHNUNG = l.text(QOR_B(FINANZKONTO_BEZEICHNUNG), 30);
+    z.GEGENKONTONUMMER = l.ganzzahl(QOR_B(GEGENKONTONUMMER));
+    z.GEGENKONTOBEZEICHNUNG = l.text(QOR_B(GEGENKONTOBEZEICHNUNG), 30);
+    z.I_ANTEIL = l.anteil(QOR_B(I_ANTEIL));
+    z.I_BETRAG = l.betrag(QOR_B(I_BETRAG));
+    z.W_ANTEIL = l.anteil(QOR_B(W_ANTEIL));
+    z.W_BETRAG = l.betrag(QOR_B(W_BETRAG));
+    z.Z_ANTEIL = l.anteil(QOR_B(Z_ANTEIL));
+    z.Z_BETRAG = l.betrag(QOR_B(Z_BETRAG));
+    z.V_ANTEIL = l.anteil(QOR_B(V_ANTEIL));
+    z.V_BETRAG = l.betrag(QOR_B(V_BETRAG));
+    z.FINGEGENKTO = l.ganzzahl(QOR_B(FINGEGENKTO));
+    z.ANGELEGT_VON = l.text(QOR_B(ANGELEGT_VON), 50);
+    z.ANGELEGT_DATUM = l.stempelDatum(QOR_B(ANGELEGT_DATUM));
+    z.ANGELEGT_ZEIT = l.stempelZeit(QOR_B(ANGELEGT_ZEIT));
+    z.GEAENDERT_VON = l.text(QOR_B(GEAENDERT_VON), 50);
+    z.GEAENDERT_DATUM = l.stempelDatum(QOR_B(GEAENDERT_DATUM));
+    z.GEAENDERT_ZEIT = l.stempelZeit(QOR_B(GEAENDERT_ZEIT));
+    z.FESTGESCHRIEBEN_VON = l.text(QOR_B(FESTGESCHRIEBEN_VON), 50);
+    z.FESTGESCHRIEBEN_DATUM = l.stempelDatum(QOR_B(FESTGESCHRIEBEN_DATUM));
+    z.FESTGESCHRIEBEN_ZEIT = l.stempelZeit(QOR_B(FESTGESCHRIEBEN_ZEIT));
+    z.STORNOSCHLUESSEL = l.stornoschluessel(QOR_B(STORNOSCHLUESSEL));
     return wennFehlerfrei(l, std::move(z));
 }
 
@@ -402,11 +420,13 @@ std::optional<AuditLogZeile> auditLogAusZeile(const QString& zeile, int zeilennu
     QOR_TEXT(11, FELDNAME5, 30);
     QOR_TEXT(12, FELDINHALT5, 50);
     QOR_TEXT(13, ANGELEGT_VON, 50);
-    z.ANGELEGT_DATUM = l.stempelDatum(14, "ANGELEGT_DATUM");
-    z.ANGELEGT_UM = l.stempelZeit(15, "ANGELEGT_UM");
+    z.ANGELEGT_DATUM = l.stempelDatum({14, "ANGELEGT_DATUM"});
+    z.ANGELEGT_UM = l.stempelZeit({15, "ANGELEGT_UM"});
     return wennFehlerfrei(l, std::move(z));
 }
 
+#undef QOR_B
+#undef QOR_K
 #undef QOR_TEXT
 
 } // namespace sicherung

@@ -110,3 +110,41 @@ TEST(Aufteilung, StillToDistributeInWholePercent)
     for (const auto& [anteile, rest] : faelle)
         EXPECT_EQ(NochZuVerteilen(anteile), rest) << anteile.Summe();
 }
+
+// How far an area amount may lie from its whole share: one percentage point, one more for
+// each other area at 1 %, a cent for each area with a share; nothing without a share.
+TEST(Aufteilung, AnAreaAmountFitsItsShareWithinTheAllowance)
+{
+    struct Fall {
+        const char* betrag;
+        Anteile anteile;
+        Bereich bereich;
+        const char* bereichsbetrag;
+        bool passt;
+    };
+    const Fall faelle[] = {
+        {"100,00", {50, 50, 0, 0}, Bereich::I, "51,02", true},
+        {"100,00", {50, 50, 0, 0}, Bereich::I, "51,03", false},
+        {"100,00", {50, 50, 0, 0}, Bereich::I, "48,98", true},
+        {"-100,00", {50, 50, 0, 0}, Bereich::W, "-51,02", true},
+        {"-100,00", {50, 50, 0, 0}, Bereich::W, "-51,03", false},
+        // the converter's 33,33 % kept under 33 %
+        {"100,00", {33, 67, 0, 0}, Bereich::I, "33,33", true},
+        // two others lifted to 1 %: three points and three cents
+        {"100,00", {1, 1, 98, 0}, Bereich::Z, "99,20", true},
+        {"100,00", {1, 1, 98, 0}, Bereich::Z, "101,03", true},
+        {"100,00", {1, 1, 98, 0}, Bereich::Z, "101,04", false},
+        {"100,00", {1, 1, 1, 97}, Bereich::V, "99,10", true},
+        // the lifted share itself has one other at 1 %
+        {"100,00", {1, 1, 98, 0}, Bereich::I, "3,03", true},
+        {"100,00", {1, 1, 98, 0}, Bereich::I, "3,04", false},
+        {"100,00", {1, 99, 0, 0}, Bereich::I, "2,02", true},
+        {"100,00", {1, 99, 0, 0}, Bereich::I, "2,03", false},
+        {"0,01", {0, 100, 0, 0}, Bereich::W, "0,01", true},
+        {"100,00", {0, 100, 0, 0}, Bereich::I, "0,01", false},
+        {"100,00", {0, 100, 0, 0}, Bereich::I, "0", true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(PasstZumAnteil(geld(f.betrag), f.anteile, f.bereich, geld(f.bereichsbetrag)), f.passt)
+            << f.betrag << " " << f.bereichsbetrag << " in " << int(f.bereich);
+}

@@ -46,11 +46,18 @@ TEST_F(Dienste, TransferRepairRebuildsThePairingOverAllClubs)
     buchung(12, "654321", 2023, "2023-03-01", 101, 100, "-5", "Anderer Verein", "0");
     buchung(13, "654321", 2023, "2023-03-01", 100, 101, "5", "Anderer Verein", "0");
     ASSERT_TRUE(sql(QStringLiteral("INSERT INTO QORXQ_BUCHUNGEN (SCHLUESSEL, FINGEGENKTO) VALUES (14, 5)")));
+    // a live row and a reversed one are no pair: the live ones pair, and the reversed ones
+    buchung(15, "123456", 2024, "2024-03-06", 100, 101, "-30", "Storno");
+    buchung(16, "123456", 2024, "2024-03-06", 101, 100, "30", "Storno");
+    buchung(17, "123456", 2024, "2024-03-06", 100, 101, "-30", "Storno");
+    buchung(18, "123456", 2024, "2024-03-06", 101, 100, "30", "Storno");
+    ASSERT_TRUE(sql(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET STORNOSCHLUESSEL = SCHLUESSEL WHERE SCHLUESSEL IN (16, 17)")));
 
     dc->Query_BUCHUNGEN.setIndexesActive(true);
     EXPECT_TRUE(dc->Finanzkontenumbuchungenkorregieren());
     const std::map<int, int> erwartet = {
-        {1, 1}, {2, 1}, {3, 3}, {4, 4}, {5, 3}, {6, 4}, {7, 7}, {8, 8}, {9, 9}, {10, 0}, {11, 0}, {12, 12}, {13, 12}, {14, 0}};
+        {1, 1}, {2, 1}, {3, 3}, {4, 4}, {5, 3}, {6, 4}, {7, 7}, {8, 8}, {9, 9}, {10, 0}, {11, 0}, {12, 12}, {13, 12}, {14, 0},
+        {15, 15}, {16, 16}, {17, 16}, {18, 15}};
     EXPECT_EQ(paarung(), erwartet);
     EXPECT_TRUE(dc->Query_BUCHUNGEN.indexesActive());
     EXPECT_FALSE(dc->Query_BUCHUNGEN.active());

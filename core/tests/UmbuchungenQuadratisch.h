@@ -16,8 +16,9 @@ inline std::vector<int> umbuchungenPaarenQuadratisch(const std::vector<Umbuchung
             break;
         paar[r] = z[r].schluessel;
         for (std::size_t p = 0; p < z.size(); ++p) {
-            if (paar[p] == 0 && z[p].finanzkonto == z[r].gegenkonto && z[p].vereinsnummer == z[r].vereinsnummer
-                && z[p].datum == z[r].datum && z[p].bemerkung == z[r].bemerkung && z[p].betragCent == -z[r].betragCent) {
+            if (paar[p] == 0 && z[p].finanzkonto == z[r].gegenkonto && z[p].gegenkonto == z[r].finanzkonto
+                && z[p].vereinsnummer == z[r].vereinsnummer && z[p].datum == z[r].datum && z[p].bemerkung == z[r].bemerkung
+                && z[p].betragCent == -z[r].betragCent && z[p].storniert == z[r].storniert) {
                 paar[p] = z[r].schluessel;
                 break;
             }
@@ -26,7 +27,7 @@ inline std::vector<int> umbuchungenPaarenQuadratisch(const std::vector<Umbuchung
     return paar;
 }
 
-// Transfer rows with pairs, identical pairs on one day, orphans and near misses.
+// Transfer rows with pairs, identical pairs on one day, orphans, near misses and reversed rows.
 inline std::vector<Umbuchungszeile> umbuchungsBestand(int paare, unsigned seed)
 {
     std::vector<Umbuchungszeile> z;
@@ -41,11 +42,14 @@ inline std::vector<Umbuchungszeile> umbuchungsBestand(int paare, unsigned seed)
         const int nach = 100 + int(rnd(4));
         const std::int64_t cent = 100 + rnd(20000);
         const unsigned art = rnd(20);
-        z.push_back({key++, verein, datum, text, -cent, von, nach});
+        // 3: a reversed pair; 4: a reversed row whose mirror is live
+        const bool storniert = art == 3 || art == 4;
+        z.push_back({key++, verein, datum, text, -cent, von, nach, storniert});
         if (art == 0)
             continue; // mirror missing
         const std::int64_t gegen = art == 1 ? cent + 1 : cent; // one cent apart
-        z.push_back({key++, verein, datum, text, gegen, nach, von});
+        const int zurueck = art == 2 ? 100 + int(rnd(4)) : von;  // the mirror's counter account maybe another
+        z.push_back({key++, verein, datum, text, gegen, nach, zurueck, art == 3});
     }
     // keys ascending, rows of different pairs interleaved
     for (std::size_t i = 0; i + 3 < z.size(); i += 4)

@@ -11,6 +11,12 @@ Umbuchungszeile zeile(int key, int fin, int gegen, std::int64_t cent, const char
     return {key, QString::fromUtf8(verein), QDate(2024, 3, tag), QString::fromUtf8(text), cent, fin, gegen};
 }
 
+Umbuchungszeile storniert(Umbuchungszeile z)
+{
+    z.storniert = true;
+    return z;
+}
+
 } // namespace
 
 TEST(Umbuchungspaare, PairsAsTheWalkInKeyOrderDoes)
@@ -31,8 +37,16 @@ TEST(Umbuchungspaare, PairsAsTheWalkInKeyOrderDoes)
         {"other day", {zeile(1, 100, 101, -5000, "A", 5), zeile(2, 101, 100, 5000, "A", 6)}, {1, 2}},
         {"other club", {zeile(1, 100, 101, -5000, "A", 5, "11111"), zeile(2, 101, 100, 5000, "A", 5, "22222")}, {1, 2}},
         {"partner on another account", {zeile(1, 100, 101, -5000), zeile(2, 102, 100, 5000)}, {1, 2}},
-        // the partner's own counter account is not compared
-        {"partner's counter account ignored", {zeile(1, 100, 101, -5000), zeile(2, 101, 105, 5000)}, {1, 1}},
+        // the partner's counter account must be the row's financial account
+        {"partner's counter account another account", {zeile(1, 100, 101, -5000), zeile(2, 101, 105, 5000)}, {1, 2}},
+        // a live row never pairs with a reversed one, which the reversal of a transfer would miss
+        {"reversed mirror of a live row", {zeile(1, 100, 101, -5000), storniert(zeile(2, 101, 100, 5000))}, {1, 2}},
+        {"reversed pair", {storniert(zeile(1, 100, 101, -5000)), storniert(zeile(2, 101, 100, 5000))}, {1, 1}},
+        // entered again the same day after a reversal: the live rows first in key order
+        {"reversed and entered again",
+         {zeile(1, 100, 101, -5000), storniert(zeile(2, 101, 100, 5000)), storniert(zeile(3, 100, 101, -5000)),
+          zeile(4, 101, 100, 5000), storniert(zeile(5, 100, 101, 5000)), storniert(zeile(6, 101, 100, -5000))},
+         {1, 2, 2, 1, 5, 5}},
         {"the partner may come first in the list of its account",
          {zeile(3, 101, 100, 5000), zeile(4, 100, 101, -5000)}, {3, 3}},
         {"three rows, one pair", {zeile(1, 100, 101, -5000), zeile(2, 101, 100, 5000), zeile(3, 101, 100, 5000)}, {1, 1, 3}},

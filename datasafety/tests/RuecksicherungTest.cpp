@@ -1,8 +1,13 @@
 #include "SicherungFixture.h"
 
+#include "core/format/Satzzeilen.h"
 #include "core/format/Sicherungsdatei.h"
 #include "datasafety/Ruecksicherung.h"
 #include "platform/base/Win1252.h"
+
+#include <QMap>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -96,6 +101,22 @@ protected:
         ASSERT_TRUE(datensicherung::Dateikopieren(k, sicherung).ok());
     }
 
+    // A stored value as the file carries it: an empty text and an amount of 0 are what the
+    // file has for NULL.
+    static QString wieGetragen(const db::Field& f)
+    {
+        const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
+        if (f.isNull() && text)
+            return QString();
+        if (f.isNull() && f.type() != db::FieldType::Money)
+            return QStringLiteral("-");
+        if (f.type() == db::FieldType::Money)
+            return f.asMoney().roundedToCents().toString4();
+        if (f.type() == db::FieldType::Single)
+            return sicherung::werttext::anteil(sicherung::Anteil::ausFloat(float(f.asFloat())));
+        return f.asString(); // times in whole minutes
+    }
+
     // The carried columns of a year's rows in key order, as the file holds their values; a
     // reversal key as the place of the row it points at, which keeps across new keys.
     QStringList getragen(const QString& tabelle, const QString& spalten, const QString& vereinsspalte, int jahr)
@@ -114,22 +135,12 @@ protected:
         for (q.first(); !q.eof(); q.next()) {
             QStringList z;
             for (int i = 1; i < q.fieldCount(); ++i) {
-                // an empty text and an amount of 0 are what the file has for NULL
                 const db::Field& f = q.fieldAt(i);
-                const bool text = f.type() == db::FieldType::String || f.type() == db::FieldType::FixedChar;
                 if (f.name() == QLatin1String("STORNOSCHLUESSEL") && !f.isNull())
                     z << (schluessel.contains(f.asInteger()) ? QStringLiteral("Zeile %1").arg(schluessel.indexOf(f.asInteger()) + 1)
                                                               : f.asString());
-                else if (f.isNull() && text)
-                    z << QString();
-                else if (f.isNull() && f.type() != db::FieldType::Money)
-                    z << QStringLiteral("-");
-                else if (f.type() == db::FieldType::Money)
-                    z << f.asMoney().roundedToCents().toString4();
-                else if (f.type() == db::FieldType::Single)
-                    z << sicherung::werttext::anteil(sicherung::Anteil::ausFloat(float(f.asFloat())));
                 else
-                    z << f.asString(); // times in whole minutes
+                    z << wieGetragen(f);
             }
             out << z.join(QLatin1Char('|'));
         }
@@ -146,6 +157,49 @@ protected:
         return {getragen(QStringLiteral("QORXQ_KONTENPLAN_LIVE"), kKontenplanSpalten, QStringLiteral("VEREINSNUMMER"), j),
                 getragen(QStringLiteral("QORXQ_BUCHUNGEN"), kBuchungSpalten, QStringLiteral("VEREINSNUMMER"), j),
                 getragen(QStringLiteral("QORXQ_AUDITLOG"), kAuditSpalten, QStringLiteral("VEREINNUMMER"), j)};
+    }
+
+    // The year's booking 2 as an opening booking: on account 999, which the chart then holds.
+    static void alsEroeffnung(sicherung::Sicherungsjahr& j)
+    {
+        j.kontenplan.append(j.kontenplan[2]);
+        j.kontenplan.last().KONTONUMMER = 999;
+        j.kontenplan.last().KONTENBEZEICHNUNG = QStringLiteral("Kontoeröffnung");
+        j.kontenplan.last().VEREINSBEREICH_KURZ = QStringLiteral("S");
+        j.buchungen[2].GEGENKONTONUMMER = 999;
+        j.buchungen[2].BETRAG = euro("1234,56");
+    }
+
+    // The value texts of one booking of the year's file changed as no writer would write them.
+    void werteAendern(QStringList& zeilen, const sicherung::Sicherungsjahr& j, int index,
+                      const std::function<void(QStringList&)>& aendern) const
+    {
+        QStringList werte = sicherung::wertetexte(j.buchungen[index]);
+        aendern(werte);
+        const qsizetype abschnitt = zeilen.indexOf(QStringLiteral("Buchungen %1").arg(j.jahr));
+        ASSERT_GE(abschnitt, 0);
+        zeilen[abschnitt + 1 + index] = sicherung::satzzeile(werte, *sicherung::Feldschluessel::ausVereinsnummer(k.StringAktVereinsNummer));
+    }
+
+    // Writes a backup of the loaded club that holds this one year as the writer forms it, the
+    // value texts of one booking then changed if asked; the file's lines.
+    QStringList jahrSchreiben(const QString& datei, const sicherung::VereinStammZeile& stamm, const sicherung::Sicherungsjahr& jahr,
+                              int buchung = 0, const std::function<void(QStringList&)>& werte = {})
+    {
+        sicherung::Sicherungsinhalt s;
+        s.version = QStringLiteral("3570");
+        s.zeitpunkt = QDateTime::currentDateTime();
+        s.stamm = stamm;
+        s.jahre = {jahr};
+        QString fehler;
+        auto z = sicherung::sicherungszeilen(s, &fehler);
+        EXPECT_TRUE(z) << fehler.toStdString();
+        if (!z)
+            return {};
+        if (werte)
+            werteAendern(*z, jahr, buchung, werte);
+        EXPECT_TRUE(textfile::writeLines(datei, *z));
+        return *z;
     }
 
     QList<int> ganzzahlen(const QString& select)
@@ -324,6 +378,8 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         int index;         // of the row in its section
         const char* feld;  // "Feld 9 (I_ANTEIL)"
         const char* regel; // part of the message
+        std::function<void(QStringList&)> werte = {}; // the row's value texts, as no writer puts them
+        const char* nicht = nullptr;                   // no part of the message
     };
     auto anteile = [](Inhalt& j, int i, int w) {
         j.buchungen[2].I_ANTEIL = sicherung::Anteil::ausHundertsteln(i);
@@ -430,6 +486,11 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 0, "Feld 3 (BETRAG)", "fehlt die Gegenbuchung über 50 auf dem Finanzkonto 101"},
         {"eine Stornobuchung auf einem anderen Gegenkonto", [](Inhalt& j) { j.buchungen[4].GEGENKONTONUMMER = 101; }, false, 4,
          "Feld 7 (GEGENKONTONUMMER)", "Die Stornobuchung steht auf dem Gegenkonto 101, die stornierte Buchung (Zeile"},
+        // The pairing after the restore pairs only rows of the same text: the reversal of the
+        // transfer would act on one of them.
+        {"eine Gegenbuchung mit anderem Text", [](Inhalt& j) { j.buchungen[1].BEMERKUNG = QStringLiteral("Umbuchung"); }, false, 0,
+         "Feld 4 (BEMERKUNG)",
+         "hat den Text \"Umbuchung\", diese den Text \"Umbuchung Sparbuch\"; beide Buchungen einer Umbuchung tragen denselben Text"},
         {"eine Umbuchung auf ihr eigenes Finanzkonto", [](Inhalt& j) { j.buchungen[0].GEGENKONTONUMMER = 100; }, false, 0,
          "Feld 7 (GEGENKONTONUMMER)", "das Finanzkonto 100 selbst"},
         // Control characters, which the writers never put.
@@ -448,6 +509,15 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
              j.buchungen[2].W_BETRAG = Money();
          },
          false, 2, "Feld 10 (I_BETRAG)", "Der Betrag 999 im Bereich I passt nicht zum Anteil 100 % am Betrag 1339,94"},
+        // 1 % may be an old share below one percent, lifted; 99 % then gave that point back
+        {"ein Bereichsbetrag weiter vom Anteil, als das Anheben kleiner Anteile ihn rücken kann",
+         [&](Inhalt& j) {
+             anteile(j, 100, 9900);
+             j.buchungen[2].BETRAG = euro("100");
+             j.buchungen[2].I_BETRAG = euro("2,5");
+             j.buchungen[2].W_BETRAG = euro("97,5");
+         },
+         false, 2, "Feld 10 (I_BETRAG)", "Der Betrag 2,5 im Bereich I passt nicht zum Anteil 1 % am Betrag 100"},
         {"Bereichsbeträge, die drei Cent zu wenig ergeben",
          [&](Inhalt& j) {
              anteile(j, 5000, 5000);
@@ -458,6 +528,41 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
         {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
          "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
+        // Money in whole cents only: the next backup would write the cents, and the balance change.
+        {"Betrag und Bereichsbetrag mit drei Nachkommastellen", [&](Inhalt& j) { anteile(j, 10000, 0); }, false, 2,
+         "Feld 3 (BETRAG)", "12,345: mehr als zwei Nachkommastellen",
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,345");
+             w[9] = QStringLiteral("12,345");
+             w[11] = QStringLiteral("0");
+         }},
+        {"nur der Betrag mit drei Nachkommastellen", [&](Inhalt& j) { anteile(j, 10000, 0); }, false, 2, "Feld 3 (BETRAG)",
+         "12,345: mehr als zwei Nachkommastellen",
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,345");
+             w[9] = QStringLiteral("12,35");
+             w[11] = QStringLiteral("0");
+         },
+         "ergeben zusammen"},
+        {"ein Bereichsbetrag mit vier Nachkommastellen", [](Inhalt&) {}, false, 2, "Feld 12 (W_BETRAG)",
+         "8,2301: mehr als zwei Nachkommastellen", [](QStringList& w) { w[11] = QStringLiteral("8,2301"); }, "passt nicht"},
+        // An opening balance in an area would show in the journals and in no income statement.
+        {"eine Kontoeröffnung mit Anteil und Bereichsbetrag",
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             anteile(j, 10000, 0);
+             j.buchungen[2].I_BETRAG = euro("1234,56");
+             j.buchungen[2].W_BETRAG = Money();
+         },
+         false, 2, "Feld 9 (I_ANTEIL)", "Eine Kontoeröffnung (Gegenkonto 999) gehört zu keinem Bereich; hier trägt der Bereich I den Anteil 100 %."},
+        {"eine Kontoeröffnung mit Bereichsbetrag ohne Anteil",
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             anteile(j, 0, 0);
+             j.buchungen[2].I_BETRAG = Money();
+             j.buchungen[2].W_BETRAG = euro("1234,56");
+         },
+         false, 2, "Feld 12 (W_BETRAG)", "hier trägt der Bereich W den Betrag 1234,56.", {}, "keinen Anteil"},
         // The income statement adds the areas, the asset statement the amounts: a receipt in
         // no area would be counted by the one and not by the other.
         {"eine Einnahme ohne Anteile",
@@ -472,18 +577,12 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
     const Kontext kVorher = k;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        sicherung::Sicherungsinhalt s;
-        s.version = QStringLiteral("3570");
-        s.zeitpunkt = QDateTime::currentDateTime();
-        s.stamm = gelesen.daten->stamm;
-        s.jahre = {gelesen.daten->jahr};
-        f.aendern(s.jahre[0]);
-        QString fehler;
-        const auto z = sicherung::sicherungszeilen(s, &fehler);
-        ASSERT_TRUE(z) << fehler.toStdString();
+        Inhalt jahr = gelesen.daten->jahr;
+        f.aendern(jahr);
         const QString datei = ordner.filePath(QStringLiteral("Unmoeglich.XQS"));
-        ASSERT_TRUE(textfile::writeLines(datei, *z));
-        const qsizetype abschnitt = z->indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
+        const QStringList z = jahrSchreiben(datei, gelesen.daten->stamm, jahr, f.index, f.werte);
+        ASSERT_FALSE(z.isEmpty());
+        const qsizetype abschnitt = z.indexOf(f.kontenplan ? QStringLiteral("Kontenplan 2023") : QStringLiteral("Buchungen 2023"));
         const QString zeile = QStringLiteral("Zeile %1").arg(abschnitt + 2 + f.index);
 
         const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
@@ -491,11 +590,87 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
         EXPECT_TRUE(e.meldung().contains(zeile + (f.feld[0] == ':' ? QString() : QStringLiteral(", ")) + QString::fromUtf8(f.feld)))
             << e.meldung().toStdString();
         EXPECT_TRUE(e.meldung().contains(QString::fromUtf8(f.regel))) << e.meldung().toStdString();
+        if (f.nicht) {
+            EXPECT_FALSE(e.meldung().contains(QString::fromUtf8(f.nicht))) << e.meldung().toStdString();
+        }
         EXPECT_EQ(alles(), vorher);
         EXPECT_EQ(k.IntegerSchluesselBuchungen, kVorher.IntegerSchluesselBuchungen);
         EXPECT_EQ(k.IntegerSchluesselKONTENPLAN_LIVE, kVorher.IntegerSchluesselKONTENPLAN_LIVE);
     }
     EXPECT_TRUE(datensicherung::Datenherstellen(*dc, k, sicherung, 2023).ok());
+}
+
+// Values that look odd but are sound come back as the file has them.
+TEST_F(Ruecksicherung, MoeglicheWerteKommenWieGeschriebenZurueck)
+{
+    bestand();
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    using Inhalt = sicherung::Sicherungsjahr;
+    struct Fall {
+        const char* name;
+        bool vierBereiche;
+        std::function<void(Inhalt&)> aendern;
+        std::function<void(QStringList&)> werte = {}; // of booking 2, as no writer puts them
+    };
+    // booking 2 (index 2) books 100 against 200
+    auto aufgeteilt = [](Inhalt& j, const char* betrag, std::array<int, 4> anteile, std::array<const char*, 4> betraege) {
+        sicherung::BuchungZeile& b = j.buchungen[2];
+        b.BETRAG = euro(betrag);
+        b.I_ANTEIL = sicherung::Anteil::ausProzent(anteile[0]);
+        b.W_ANTEIL = sicherung::Anteil::ausProzent(anteile[1]);
+        b.Z_ANTEIL = sicherung::Anteil::ausProzent(anteile[2]);
+        b.V_ANTEIL = sicherung::Anteil::ausProzent(anteile[3]);
+        b.I_BETRAG = euro(betraege[0]);
+        b.W_BETRAG = euro(betraege[1]);
+        b.Z_BETRAG = euro(betraege[2]);
+        b.V_BETRAG = euro(betraege[3]);
+    };
+    const std::vector<Fall> faelle = {
+        // Old shares below one percent, lifted to 1 % by the converter, the amounts as split before.
+        {"0,4 / 0,4 / 99,2 / 0 umgerechnet", true,
+         [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 98, 0}, {"0,4", "0,4", "99,2", "0"}); }},
+        {"0,3 / 0,3 / 0,3 / 99,1 umgerechnet", true,
+         [&](Inhalt& j) { aufgeteilt(j, "100", {1, 1, 1, 97}, {"0,3", "0,3", "0,3", "99,1"}); }},
+        {"0,4 / 99,6 umgerechnet", false, [&](Inhalt& j) { aufgeteilt(j, "-100", {1, 99, 0, 0}, {"-0,4", "-99,6", "0", "0"}); }},
+        {"eine Kontoeröffnung ohne Aufteilung", false,
+         [&](Inhalt& j) {
+             alsEroeffnung(j);
+             aufgeteilt(j, "1234,56", {0, 0, 0, 0}, {"0", "0", "0", "0"});
+         }},
+        // whole cents with four places written out
+        {"12,3400", false, [&](Inhalt& j) { aufgeteilt(j, "12,34", {100, 0, 0, 0}, {"12,34", "0", "0", "0"}); },
+         [](QStringList& w) {
+             w[2] = QStringLiteral("12,3400");
+             w[9] = QStringLiteral("12,340");
+         }},
+    };
+    // What the restored year's bookings carry, read back through a new backup; the keys are new.
+    const auto ohneSchluessel = [](QList<sicherung::BuchungZeile> b) {
+        for (sicherung::BuchungZeile& z : b) {
+            z.FINGEGENKTO = 0;
+            if (z.STORNOSCHLUESSEL)
+                z.STORNOSCHLUESSEL = 1;
+        }
+        return b;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Inhalt jahr = gelesen.daten->jahr;
+        f.aendern(jahr);
+        const QString datei = ordner.filePath(QStringLiteral("Moeglich.XQS"));
+        ASSERT_FALSE(jahrSchreiben(datei, gelesen.daten->stamm, jahr, 2, f.werte).isEmpty());
+        k.BooelanVierBereiche = f.vierBereiche;
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+        ASSERT_TRUE(datensicherung::Datensichern(*dc, k).ok());
+        ASSERT_TRUE(datensicherung::Dateikopieren(k, datei).ok());
+        const sicherung::GelesenesJahr zurueck = sicherung::leseJahrAusDatei(datei, k.StringAktVereinsNummer, 2023);
+        ASSERT_TRUE(zurueck.daten) << zurueck.meldung.toStdString();
+        EXPECT_EQ(ohneSchluessel(zurueck.daten->jahr.buchungen), ohneSchluessel(jahr.buchungen));
+    }
 }
 
 // Each reversal points at its own original after the round trip, as the ledger pairs them.
@@ -597,6 +772,136 @@ TEST_F(Ruecksicherung, StornopaareZeigenNachDerRundreiseAufIhrOriginal)
               QList<int>{2});
 }
 
+
+// The file's rows may come in any order: the reversal keys are mapped by the keys the file
+// states, and a pairing key the file carries from before counts for nothing.
+TEST_F(Ruecksicherung, StornopaareKommenInJederReihenfolgeDerZeilenGleichZurueck)
+{
+    verein(QStringLiteral("123456"), k.StringAktVereinsname);
+    konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
+    konto(2, 2023, 101, QStringLiteral("Sparbuch"), QStringLiteral("F"));
+    konto(3, 2023, 200, QStringLiteral("Beiträge"), QStringLiteral("I"));
+    konto(4, 2023, 999, QStringLiteral("Kontoeröffnung"), QStringLiteral("S"));
+    // As the program leaves them: a reversed booking carries the change stamps of its
+    // reversal, the reversal is locked at once; keys do not rise with the date.
+    struct Zeile {
+        int schluessel, beleg, tag;
+        const char* betrag;
+        int fin, gegen, fingegen, storno;
+        bool gesperrt, storniert;
+    };
+    const Zeile bestand[] = {
+        {10, 1, 5, "120", 100, 200, 0, 0, false, false},
+        {11, 2, 1, "-50", 100, 101, 11, 0, false, false},
+        {12, 2, 1, "50", 101, 100, 11, 0, false, false},
+        {13, 3, 4, "80", 100, 200, 0, 13, true, true},
+        {14, 4, 2, "-30", 100, 101, 14, 14, true, true},
+        {15, 4, 2, "30", 101, 100, 14, 15, true, true},
+        {16, 3, 4, "-80", 100, 200, 0, 13, true, false},
+        {17, 4, 2, "30", 100, 101, 17, 14, true, false},
+        {18, 4, 2, "-30", 101, 100, 17, 15, true, false},
+        {19, 5, 3, "25", 101, 200, 0, 0, false, false},
+        {20, 100001, 1, "1000", 100, 999, 0, 0, true, false},
+        // the reversed transfer entered again on the same day
+        {21, 6, 2, "-30", 100, 101, 21, 0, false, false},
+        {22, 6, 2, "30", 101, 100, 21, 0, false, false},
+    };
+    for (const Zeile& z : bestand) {
+        Buchung b;
+        b.schluessel = z.schluessel;
+        b.beleg = z.beleg;
+        b.datum = QDate(2023, 3, z.tag);
+        b.betrag = QString::fromLatin1(z.betrag);
+        b.fin = z.fin;
+        b.gegen = z.gegen;
+        b.iAnteil = z.gegen == 200 ? 100 : 0;
+        b.iBetrag = z.gegen == 200 ? b.betrag : QString();
+        b.text = z.gegen == 200 ? QStringLiteral("Beitrag") : z.gegen == 999 ? QStringLiteral("Kontoeröffnung") : QStringLiteral("Umbuchung");
+        b.fingegen = z.fingegen;
+        b.storno = z.storno;
+        b.fest = z.gesperrt ? QStringLiteral("Erika") : QString();
+        b.geaendert = z.storniert ? QStringLiteral("Erika") : QString();
+        buchung(b);
+    }
+    schluesselLesen();
+
+    // Each booking as it is carried, with the booking its reversal key names and its transfer
+    // partner, in an order of their own: what keys the rows have does not matter.
+    const auto beschrieben = [&] {
+        db::Query& q = dc->Query_Help;
+        q.close();
+        EXPECT_TRUE(q.open(QStringLiteral("SELECT SCHLUESSEL, COALESCE(STORNOSCHLUESSEL, 0), FINGEGENKTO, ") + kBuchungSpalten
+                           + QStringLiteral(" FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 AND VEREINSNUMMER = '123456'")))
+            << q.lastError().toStdString();
+        QMap<int, QString> inhalt;
+        QMap<int, std::pair<int, int>> bezug; // reversal key, pairing key
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList werte;
+            for (int i = 3; i < q.fieldCount() - 1; ++i)
+                werte << wieGetragen(q.fieldAt(i));
+            inhalt[q.fieldAt(0).asInteger()] = werte.join(QLatin1Char('|'));
+            bezug[q.fieldAt(0).asInteger()] = {q.fieldAt(1).asInteger(), q.fieldAt(2).asInteger()};
+        }
+        q.close();
+        QStringList out;
+        for (auto it = inhalt.cbegin(); it != inhalt.cend(); ++it) {
+            const auto [storno, fingegen] = bezug[it.key()];
+            QString partner;
+            for (auto p = bezug.cbegin(); p != bezug.cend(); ++p)
+                if (fingegen > 0 && p.key() != it.key() && p->second == fingegen)
+                    partner = inhalt[p.key()];
+            out << it.value() + QStringLiteral(" storniert: ") + inhalt.value(storno, QStringLiteral("-"))
+                       + QStringLiteral(" Umbuchung mit: ") + partner;
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList vorher = beschrieben();
+    const QString salden = QStringLiteral("SELECT FINANZKONTONUMMER || ': ' || SUM(BETRAG) FROM QORXQ_BUCHUNGEN WHERE JAHR = 2023 "
+                                          "AND STORNOSCHLUESSEL IS NULL GROUP BY FINANZKONTONUMMER ORDER BY FINANZKONTONUMMER");
+    const QStringList saldenVorher = zeilen(salden);
+    ASSERT_EQ(saldenVorher.size(), 2);
+    sichern();
+    const sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(sicherung, k.StringAktVereinsNummer, 2023);
+    ASSERT_TRUE(gelesen.daten) << gelesen.meldung.toStdString();
+    ASSERT_EQ(gelesen.daten->jahr.buchungen.size(), 13);
+
+    using Folge = QList<sicherung::BuchungZeile>;
+    struct Fall {
+        const char* name;
+        std::function<void(Folge&)> ordnen;
+    };
+    const std::vector<Fall> faelle = {
+        {"nach Schlüsseln", [](Folge&) {}},
+        {"nach Datum, Beleg und Schlüssel",
+         [](Folge& f) {
+             std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) {
+                 return std::pair(a.DATUM, a.BELEGNUMMER) < std::pair(b.DATUM, b.BELEGNUMMER);
+             });
+         }},
+        {"absteigend", [](Folge& f) { std::reverse(f.begin(), f.end()); }},
+        // a live transfer row before the reversed rows it looks like, and the other way round
+        {"gemischt", [](Folge& f) { f = {f[11], f[7], f[2], f[5], f[10], f[0], f[8], f[3], f[12], f[9], f[1], f[6], f[4]}; }},
+        {"gemischt, mit veralteten Paarungsschlüsseln",
+         [](Folge& f) {
+             f = {f[5], f[11], f[4], f[1], f[9], f[3], f[12], f[0], f[8], f[10], f[2], f[7], f[6]};
+             for (qsizetype i = 0; i < f.size(); ++i)
+                 f[i].FINGEGENKTO = int(i % 3) * 7;
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sicherung::Sicherungsjahr jahr = gelesen.daten->jahr;
+        f.ordnen(jahr.buchungen);
+        const QString datei = ordner.filePath(QStringLiteral("Reihenfolge.XQS"));
+        ASSERT_FALSE(jahrSchreiben(datei, gelesen.daten->stamm, jahr).isEmpty());
+
+        const Ergebnis e = datensicherung::Datenherstellen(*dc, k, datei, 2023);
+        ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+        EXPECT_EQ(beschrieben(), vorher);
+        EXPECT_EQ(zeilen(salden), saldenVorher);
+    }
+}
 
 // A year of two areas restores into a club of four, and one of four into a club of two when it
 // books nothing on Z and V; the restored chart then names the club's number of areas.

@@ -84,6 +84,7 @@ protected:
         QString iBetrag, wBetrag, zBetrag, vBetrag; // empty: NULL
         int fingegen = 0;
         QString fest;                               // locked by
+        QString geaendert;                          // changed by, as a reversal marks its booking
         int storno = 0;                             // 0: NULL
     };
 
@@ -114,6 +115,11 @@ protected:
             w.push_back({QStringLiteral("FESTGESCHRIEBEN_VON"), b.fest});
             w.push_back({QStringLiteral("FESTGESCHRIEBEN_DATUM"), b.datum.addDays(1)});
             w.push_back({QStringLiteral("FESTGESCHRIEBEN_ZEIT"), QTime(7, 1, 59)});
+        }
+        if (!b.geaendert.isEmpty()) {
+            w.push_back({QStringLiteral("GEAENDERT_VON"), b.geaendert});
+            w.push_back({QStringLiteral("GEAENDERT_DATUM"), b.datum.addDays(2)});
+            w.push_back({QStringLiteral("GEAENDERT_ZEIT"), QTime(12, 0, 0)});
         }
         einfuegen(QStringLiteral("QORXQ_BUCHUNGEN"), w);
     }

@@ -33,6 +33,7 @@ struct Row {
     int page = 0;
     double top = 0;
     double height = 0;
+    bool rule = false;       // a row of horizontal lines, no texts
     std::vector<Cell> cells; // left to right
 };
 
@@ -44,13 +45,18 @@ struct Grid {
 // Texts are matched to 0.1 mm, so that tiny differences of layout do not split a column.
 long tenths(double mm) { return std::lround(mm * 10); }
 
-Grid gridOf(const PreparedReport& report)
+bool hasText(const PreparedObject& o) { return o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty(); }
+bool horizontalLine(const PreparedObject& o) { return o.kind == PreparedObject::Line && tenths(o.rect.top()) == tenths(o.rect.bottom()); }
+
+// The rows of texts with the same top; with rules, the horizontal lines as rows of their own,
+// before the texts of the same top. The columns are the left edges of the texts alone.
+Grid gridOf(const PreparedReport& report, bool withRules = false)
 {
     Grid g;
     std::vector<long> lefts;
     for (const PreparedPage& page : report.pages) {
         for (const PreparedObject& o : page.objects) {
-            if (o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty())
+            if (hasText(o))
                 lefts.push_back(tenths(o.rect.left()));
         }
     }
@@ -58,26 +64,34 @@ Grid gridOf(const PreparedReport& report)
     lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
     for (long l : lefts)
         g.columns.push_back(l / 10.0);
+    auto left = [](const PreparedObject* o) { return tenths(std::min(o->rect.left(), o->rect.right())); };
     for (int p = 0; p < report.pageCount(); ++p) {
         std::vector<const PreparedObject*> texts;
         for (const PreparedObject& o : report.pages[static_cast<std::size_t>(p)].objects) {
-            if (o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty())
+            if (hasText(o) || (withRules && horizontalLine(o)))
                 texts.push_back(&o);
         }
-        std::stable_sort(texts.begin(), texts.end(), [](const PreparedObject* a, const PreparedObject* b) {
+        std::stable_sort(texts.begin(), texts.end(), [&](const PreparedObject* a, const PreparedObject* b) {
             const long ta = tenths(a->rect.top()), tb = tenths(b->rect.top());
-            return ta != tb ? ta < tb : tenths(a->rect.left()) < tenths(b->rect.left());
+            if (ta != tb)
+                return ta < tb;
+            if (a->kind != b->kind)
+                return a->kind == PreparedObject::Line;
+            return left(a) < left(b);
         });
         for (const PreparedObject* o : texts) {
-            if (g.rows.empty() || g.rows.back().page != p || tenths(g.rows.back().top) != tenths(o->rect.top())) {
+            const bool rule = o->kind == PreparedObject::Line;
+            if (g.rows.empty() || g.rows.back().page != p || tenths(g.rows.back().top) != tenths(o->rect.top())
+                || g.rows.back().rule != rule) {
                 Row r;
                 r.page = p;
                 r.top = o->rect.top();
+                r.rule = rule;
                 g.rows.push_back(r);
             }
             Row& r = g.rows.back();
-            r.height = std::max(r.height, o->rect.height());
-            const auto it = std::lower_bound(lefts.begin(), lefts.end(), tenths(o->rect.left()));
+            r.height = std::max(r.height, rule ? report.styles[static_cast<std::size_t>(o->style)].lineWidth : o->rect.height());
+            const auto it = std::lower_bound(lefts.begin(), lefts.end(), left(o));
             r.cells.push_back({o, static_cast<int>(it - lefts.begin())});
         }
     }
@@ -630,7 +644,8 @@ QByteArray toXml(const PreparedReport& report)
         else if (key.second == PreparedObject::IntegerNumber)
             styles += QStringLiteral("   <NumberFormat ss:Format=\"0\"/>\n");
         else if (key.second == PreparedObject::DateNumber)
-            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd.mm.yyyy\"/>\n");
+            // The dots escaped: Calc's Excel 2003 importer drops a bare "." of a date format.
+            styles += QStringLiteral("   <NumberFormat ss:Format=\"dd\\.mm\\.yyyy\"/>\n");
         styles += QStringLiteral("  </Style>\n");
     }
     QString columns;
@@ -779,7 +794,7 @@ QByteArray toRtf(const PreparedReport& report)
         for (const PreparedObject& o : p.objects)
             textRight = std::max(textRight, std::min(o.rect.right(), report.pageWidth));
     }
-    const Grid g = gridOf(report);
+    const Grid g = gridOf(report, true);
 
     // The page header and footer go into the RTF's own header and footer, taken from a page
     // where the header stands at the top. The first page has the title above its header: both
@@ -802,33 +817,88 @@ QByteArray toRtf(const PreparedReport& report)
         return (rowBand(r) == BandKind::PageHeader && head) || (rowBand(r) == BandKind::PageFooter && foot) || inFirstHead(r);
     };
 
+    // Empty boxes with a fill, such as the pieces of a filled band between its texts: they
+    // colour the cells of the rows they lie behind.
+    std::vector<std::vector<const PreparedObject*>> boxes(static_cast<std::size_t>(report.pageCount()));
+    for (int p = 0; p < report.pageCount(); ++p) {
+        for (const PreparedObject& o : report.pages[static_cast<std::size_t>(p)].objects) {
+            if (o.kind == PreparedObject::Text && !hasText(o) && report.styles[static_cast<std::size_t>(o.style)].fill.isValid())
+                boxes[static_cast<std::size_t>(p)].push_back(&o);
+        }
+    }
+    auto cellDef = [&](const QColor& fill, double right) {
+        return (fill.isValid() ? "\\clcbpat" + QByteArray::number(colourIndex(fill)) : QByteArray()) + "\\cellx" + twips(right - marginLeft);
+    };
+    const QByteArray emptyCell = "\\pard\\intbl\\cell\n";
+    // The room between a text and the edges of its cell. The word processors read \clpadt as
+    // the left one (and \clpadl as the top), and move a whole table left by a row's \trgaph.
+    const QByteArray textPadding = "\\clpadt" + twips(kTextPadX) + "\\clpadft3\\clpadr" + twips(kTextPadX) + "\\clpadfr3";
+
     // Rows as table rows; a row reaches down to the next one, so that the page keeps its
-    // vertical layout.
+    // vertical layout. A row of lines draws them as the top borders of its cells.
     using Placed = std::pair<const Row*, double>; // a row and the height it takes
     auto rows = [&](const std::vector<Placed>& list, const std::map<const PreparedObject*, QByteArray>* texts) {
         QByteArray out;
         for (const auto& [row, height] : list) {
             const Row& r = *row;
+            std::vector<const PreparedObject*> behind;
+            for (const PreparedObject* b : boxes[static_cast<std::size_t>(r.page)]) {
+                if (b->rect.top() <= r.top + 0.05 && b->rect.bottom() >= r.top + r.height - 0.05)
+                    behind.push_back(b);
+            }
+            // The fill of the box behind the middle of a cell, the last one drawn.
+            auto fillBehind = [&](double left, double right) {
+                QColor fill;
+                for (const PreparedObject* b : behind) {
+                    if (b->rect.left() <= (left + right) / 2 && (left + right) / 2 <= b->rect.right())
+                        fill = report.styles[static_cast<std::size_t>(b->style)].fill;
+                }
+                return fill;
+            };
             QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
             QByteArray cells;
             double cursor = marginLeft;
+            // Empty cells up to x, cut where a box behind them begins or ends.
+            auto gap = [&](double x) {
+                std::vector<double> cuts {x};
+                for (const PreparedObject* b : behind) {
+                    for (double edge : {b->rect.left(), b->rect.right()}) {
+                        if (edge > cursor + 0.05 && edge < x - 0.05)
+                            cuts.push_back(edge);
+                    }
+                }
+                std::sort(cuts.begin(), cuts.end());
+                for (double cut : cuts) {
+                    if (cut <= cursor + 0.05)
+                        continue;
+                    defs += cellDef(fillBehind(cursor, cut), cut);
+                    cells += emptyCell;
+                    cursor = cut;
+                }
+            };
             for (const Cell& c : r.cells) {
                 const PreparedObject& o = *c.object;
                 const Style& s = report.styles[static_cast<std::size_t>(o.style)];
-                if (o.rect.left() > cursor + 0.05) {
-                    defs += "\\cellx" + twips(o.rect.left() - marginLeft);
-                    cells += "\\pard\\intbl\\cell\n";
+                if (r.rule) {
+                    const double left = std::min(o.rect.left(), o.rect.right()), right = std::max(o.rect.left(), o.rect.right());
+                    if (right <= cursor + 0.05)
+                        continue; // under a line of the row already
+                    gap(left);
+                    defs += "\\clbrdrt\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(s.lineWidth).toInt(), 1, 75)) + "\\brdrcf"
+                        + QByteArray::number(colourIndex(s.color)) + cellDef(fillBehind(cursor, right), right);
+                    cells += emptyCell;
+                    cursor = right;
+                    continue;
                 }
+                gap(o.rect.left());
                 const double right = std::max(o.rect.right(), cursor + 1);
-                if (s.fill.isValid())
-                    defs += "\\clcbpat" + QByteArray::number(colourIndex(s.fill));
                 const std::pair<int, const char*> sides[] = {{FrameTop, "t"}, {FrameLeft, "l"}, {FrameBottom, "b"}, {FrameRight, "r"}};
                 for (const auto& [bit, name] : sides) {
                     if (s.frame & bit)
                         defs += QByteArray("\\clbrdr") + name + "\\brdrs\\brdrw" + twips(s.frameWidth) + "\\brdrcf"
                             + QByteArray::number(colourIndex(s.frameColor));
                 }
-                defs += "\\clvertalc\\cellx" + twips(right - marginLeft);
+                defs += "\\clvertalc" + textPadding + cellDef(s.fill.isValid() ? s.fill : fillBehind(cursor, right), right);
                 const char* align = s.align == HAlign::Left ? "\\ql" : s.align == HAlign::Center ? "\\qc" : "\\qr";
                 QByteArray text = rtfEscape(o.text);
                 if (texts) {
@@ -840,10 +910,7 @@ QByteArray toRtf(const PreparedReport& report)
                     + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + text + "}\\cell\n";
                 cursor = right;
             }
-            if (cursor < textRight - 0.05) {
-                defs += "\\cellx" + twips(textRight - marginLeft);
-                cells += "\\pard\\intbl\\cell\n";
-            }
+            gap(textRight);
             out += defs + '\n' + cells + "\\row\n";
         }
         return out;
@@ -908,9 +975,11 @@ QByteArray toRtf(const PreparedReport& report)
             top = std::min(top, o.rect.top());
     }
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+    // Every part is written before the font and colour tables, which name what the parts use.
     const QByteArray headRtf = rows(headRows, head ? &*head : nullptr);
     const QByteArray footRtf = rows(footRows, foot ? &*foot : nullptr);
+    const QByteArray firstHeadRtf = rows(firstHeadRows, nullptr);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i)
         out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fswiss\\fcharset0 " + rtfEscape(fonts[i]) + ";}";
     out += "}\n{\\colortbl;";
@@ -936,7 +1005,7 @@ QByteArray toRtf(const PreparedReport& report)
     out += '\n';
     if (head) {
         out += "\\titlepg{\\header " + headRtf + thin + "\\par}\n";
-        out += "{\\headerf " + rows(firstHeadRows, nullptr) + thin + "\\par}\n";
+        out += "{\\headerf " + firstHeadRtf + thin + "\\par}\n";
     }
     if (foot) {
         out += "{\\footer " + footRtf + thin + "\\par}\n";

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,23 +45,18 @@ private:
     QSize m_basis;
 };
 
-// The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
-class Kuerzung : public QObject {
+// The type of a widget whose text must fit its width: chosen again whenever the widget's
+// width or type changes, from the widget's own type down to the smallest allowed.
+class Schriftwahl : public QObject {
 public:
-    Kuerzung(QLabel* l, int kleinstePunkte)
-        : QObject(l)
-        , m_l(l)
-        , m_basis(l->font())
+    Schriftwahl(QWidget* w, int kleinstePunkte, const QString& name)
+        : QObject(w)
+        , m_w(w)
+        , m_basis(w->font())
         , m_kleinste(kleinstePunkte)
     {
-        setObjectName(QStringLiteral("Kuerzung"));
-        l->installEventFilter(this);
-    }
-
-    void setText(const QString& text)
-    {
-        m_voll = text;
-        anwenden();
+        setObjectName(name);
+        w->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* e) override
@@ -67,18 +64,58 @@ public:
         if (m_setzt)
             return false;
         if (e->type() == QEvent::FontChange)
-            m_basis = m_l->font();
+            m_basis = m_w->font();
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::FontChange)
-            anwenden();
+            neuSetzen();
         return false;
+    }
+
+protected:
+    void neuSetzen()
+    {
+        const QScopedValueRollback<bool> setzt(m_setzt, true);
+        anwenden();
+    }
+    virtual void anwenden() = 0;
+
+    // The largest type in which the text fits; the smallest allowed when none does.
+    template <class Passt>
+    QFont schrift(Passt passt) const
+    {
+        QFont f = m_basis;
+        while (f.pointSize() > m_kleinste && !passt(f))
+            f.setPointSize(f.pointSize() - 1);
+        return f;
+    }
+
+    QWidget* m_w;
+    QFont m_basis;
+    int m_kleinste;
+
+private:
+    bool m_setzt = false;
+};
+
+// The whole text of a label shown by gekuerzt(); cut again whenever the label's width changes.
+class Kuerzung : public Schriftwahl {
+public:
+    Kuerzung(QLabel* l, int kleinstePunkte)
+        : Schriftwahl(l, kleinstePunkte, QStringLiteral("Kuerzung"))
+        , m_l(l)
+    {
+    }
+
+    void setText(const QString& text)
+    {
+        m_voll = text;
+        neuSetzen();
     }
 
 private:
     // A hidden label has no width of its own yet; it is fitted when it is shown. A smaller
     // type comes first, down to the smallest allowed; only then the text is cut.
-    void anwenden()
+    void anwenden() override
     {
-        const QScopedValueRollback<bool> setzt(m_setzt, true);
         QFont f = m_kleinste > 0 ? m_basis : m_l->font();
         if (!m_l->isVisible()) {
             if (m_kleinste > 0)
@@ -89,8 +126,7 @@ private:
         }
         const int breite = m_l->contentsRect().width();
         if (m_kleinste > 0) {
-            while (f.pointSize() > m_kleinste && QFontMetrics(f).horizontalAdvance(m_voll) > breite)
-                f.setPointSize(f.pointSize() - 1);
+            f = schrift([&](const QFont& s) { return QFontMetrics(s).horizontalAdvance(m_voll) <= breite; });
             m_l->setFont(f);
         }
         const QString text = QFontMetrics(f).elidedText(m_voll, Qt::ElideRight, breite);
@@ -99,10 +135,52 @@ private:
     }
 
     QLabel* m_l;
-    QFont m_basis;
-    int m_kleinste;
     QString m_voll;
-    bool m_setzt = false;
+};
+
+// What a line edit keeps beside its text in font f: frame, margins, the cursor and the font's
+// overhangs, as the edit lays its text out.
+int feldrand(const QLineEdit* e, const QFont& f)
+{
+    constexpr int probe = 1000;
+    constexpr int textrand = 2; // the edit's own margin on either side of the text
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = QRect(0, 0, probe, std::max(e->height(), 1));
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    opt.features = QStyleOptionFrame::None;
+    const QMargins m = e->textMargins();
+    const int innen = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right();
+    const QFontMetrics fm(f);
+    return probe - innen + 2 * textrand + 1 + std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing());
+}
+
+int textbreite(const QFont& f, const QString& text) { return qRound(QFontMetricsF(f).horizontalAdvance(text)); }
+
+bool zeigtGanz(const QLineEdit* e, const QFont& f) { return feldrand(e, f) + textbreite(f, e->text()) <= e->contentsRect().width(); }
+
+// The type of a field fitted by einpassen(): chosen again whenever its text changes, too.
+class Einpassung : public Schriftwahl {
+public:
+    Einpassung(QLineEdit* e, int kleinstePunkte)
+        : Schriftwahl(e, kleinstePunkte, QStringLiteral("Einpassung"))
+        , m_e(e)
+    {
+        QObject::connect(e, &QLineEdit::textChanged, this, [this] { neuSetzen(); });
+        neuSetzen();
+    }
+
+private:
+    void anwenden() override
+    {
+        const QFont f = schrift([this](const QFont& s) { return zeigtGanz(m_e, s); });
+        m_e->setFont(f);
+        m_e->setToolTip(zeigtGanz(m_e, f) ? QString() : m_e->text());
+    }
+
+    QLineEdit* m_e;
 };
 
 // The keyboard of the radio buttons of one choice, as in Windows dialogs: Tab enters the choice
@@ -313,6 +391,20 @@ void vonVorneZeigen(QLineEdit* edit)
         if (neu != 0 && !edit->hasFocus())
             edit->setCursorPosition(0);
     });
+}
+
+int feldbreite(const QLineEdit* edit, const QStringList& texte)
+{
+    int breit = 0;
+    for (const QString& t : texte)
+        breit = std::max(breit, textbreite(edit->font(), t));
+    return feldrand(edit, edit->font()) + breit + edit->width() - edit->contentsRect().width();
+}
+
+void einpassen(QLineEdit* edit, int kleinstePunkte)
+{
+    if (!edit->findChild<QObject*>(QStringLiteral("Einpassung"), Qt::FindDirectChildrenOnly))
+        new Einpassung(edit, kleinstePunkte);
 }
 
 QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName)

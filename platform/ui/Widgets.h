@@ -75,6 +75,15 @@ void gekuerzt(QLabel* l, const QString& text, int kleinstePunkte = 0);
 // long account name must (the cursor would stand at its end and show the tail).
 void vonVorneZeigen(QLineEdit* edit);
 
+// The width a line edit needs to show the widest of the texts whole in its font: the text with
+// the frame, the margins and the cursor beside it.
+int feldbreite(const QLineEdit* edit, const QStringList& texte);
+
+// A field the program writes: a text wider than the field takes a smaller type, down to
+// kleinstePunkte; what even that does not hold shows whole in the field's tooltip. The type the
+// field has when this is called is its largest.
+void einpassen(QLineEdit* edit, int kleinstePunkte);
+
 // A small counter "n/max" beside a field with a maximum length, so that a character beyond it
 // is never dropped unseen; it turns dark red when the field is full.
 QLabel* zeichenzaehler(QLineEdit* edit, QWidget* parent, const QString& objectName);

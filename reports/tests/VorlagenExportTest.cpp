@@ -171,6 +171,47 @@ TEST_P(VorlagenExport, EveryFigureStandsWholeInItsOwnColumn)
     EXPECT_GT(zehnMillionen, 0); // totals of ten million and more below zero were laid out
 }
 
+// The words of the RTF as a word processor shows them, page by page with its header and
+// footer, are the words a PDF viewer reads off the same page: no text is dropped, doubled or
+// put on another page, and no two texts of a row run together.
+TEST_P(VorlagenExport, TheWordProcessorShowsTheWordsOfThePdfPageByPage)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) fehlt";
+    QTemporaryDir dir;
+    int woerter = 0;
+    jedeVorlage([&](const QString&, const std::string& wo, const report::PreparedReport& r) {
+        const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
+        ASSERT_TRUE(textfile::writeBytes(pdf, report::toPdf(r))) << wo;
+        const QString angezeigt = pdfText(pdftotext, pdf);
+        ASSERT_FALSE(angezeigt.startsWith(QStringLiteral("pdftotext: "))) << wo << angezeigt.toStdString();
+        QStringList pdfSeiten = angezeigt.split(QLatin1Char('\f'));
+        if (pdfSeiten.size() > r.pageCount() && pdfSeiten.back().trimmed().isEmpty())
+            pdfSeiten.removeLast();
+        const std::vector<QStringList> rtfSeiten = rtfSeitenwoerter(report::toRtf(r));
+        ASSERT_EQ(rtfSeiten.size(), std::size_t(pdfSeiten.size())) << wo;
+        for (std::size_t p = 0; p < rtfSeiten.size(); ++p) {
+            QStringList soll = pdfSeiten[qsizetype(p)].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            QStringList ist = rtfSeiten[p];
+            soll.sort();
+            ist.sort();
+            if (soll == ist) {
+                woerter += int(ist.size());
+                continue;
+            }
+            QStringList fehlt = soll, zuviel = ist;
+            for (const QString& w : ist)
+                fehlt.removeOne(w);
+            for (const QString& w : soll)
+                zuviel.removeOne(w);
+            ADD_FAILURE() << wo << ", Seite " << p + 1 << ": fehlt " << fehlt.mid(0, 8).join(QLatin1Char(' ')).toStdString()
+                          << " | zuviel " << zuviel.mid(0, 8).join(QLatin1Char(' ')).toStdString();
+        }
+    });
+    EXPECT_GT(woerter, 10000);
+}
+
 // A word processor stretches the last cell of a row to the width of the text, so every row of
 // the RTF ends there; in the XML spreadsheet every number and date fits its column and no text
 // runs into the next one of its row.

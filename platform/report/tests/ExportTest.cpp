@@ -699,8 +699,8 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
 {
     struct Case { QDate date; const char* type; const char* data; const char* format; };
     const Case cases[] = {
-        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd.mm.yyyy"},
-        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd.mm.yyyy"},
+        {QDate(2024, 1, 2), "DateTime", "2024-01-02T00:00:00.000", "dd\\.mm\\.yyyy"},
+        {QDate(2024, 2, 29), "DateTime", "2024-02-29T00:00:00.000", "dd\\.mm\\.yyyy"},
         {QDate(1899, 12, 31), "String", "31.12.1899", ""}, // before the spreadsheets' first day
     };
     const QString templ = QStringLiteral(
@@ -732,33 +732,6 @@ TEST(Export, XmlWritesDatesAsDateCellsInTheGermanFormat)
         EXPECT_EQ(cells[1].data, QStringLiteral("am ") + formats::formatDate(c.date));
     }
 }
-
-namespace {
-
-// The text of an RTF group that begins with this control word ("{\header ") and the text
-// without it.
-QByteArray rtfGroup(QByteArray& rtf, const QByteArray& start)
-{
-    const qsizetype from = rtf.indexOf(start);
-    if (from < 0)
-        return QByteArray();
-    int depth = 0;
-    for (qsizetype i = from; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
-        if (depth == 0) {
-            const QByteArray group = rtf.mid(from, i + 1 - from);
-            rtf.remove(from, i + 1 - from);
-            return group;
-        }
-    }
-    return QByteArray();
-}
-
-} // namespace
 
 TEST(Export, XmlGivesEveryNumberCellItsFormat)
 {
@@ -847,10 +820,10 @@ TEST(Export, RtfWritesThePageHeaderAndFooterAsItsOwnHeaderAndFooter)
     Sample s;
     ASSERT_EQ(s.report.pageCount(), 2);
     QByteArray body = toRtf(s.report);
-    const QByteArray header = rtfGroup(body, "{\\header ");
-    const QByteArray firstHeader = rtfGroup(body, "{\\headerf ");
-    const QByteArray footer = rtfGroup(body, "{\\footer ");
-    const QByteArray firstFooter = rtfGroup(body, "{\\footerf ");
+    const QByteArray header = rtfGruppe(body, "{\\header ");
+    const QByteArray firstHeader = rtfGruppe(body, "{\\headerf ");
+    const QByteArray footer = rtfGruppe(body, "{\\footer ");
+    const QByteArray firstFooter = rtfGruppe(body, "{\\footerf ");
     // The column headings once, in the header; the first page has its own header, the title
     // above the headings, so that it shows them in the order of the printed page.
     EXPECT_TRUE(body.contains("\\titlepg"));
@@ -892,6 +865,95 @@ TEST(Export, RtfBodyBeginsBelowTheHeaderBand)
         const QByteArray rtf = toRtf(s.report);
         EXPECT_TRUE(rtf.contains("\\margt964\\headery567")) << rtf.left(900).toStdString();
     }
+}
+
+// A word processor shows what the page draws: the lines (under the title, above the total,
+// in the footer) as borders where they stand, the filled band of headings without a gap, texts
+// apart by the room the page leaves around them, and a colour and a font that only the title
+// uses.
+TEST(Export, RtfDrawsTheLinesTheFilledBandTheRoomOfTheTextsAndTheTitleColour)
+{
+    const QString templ = QStringLiteral(
+        "report version=1\n"
+        "page orientation=portrait left=10 top=10 right=10 bottom=10\n"
+        "title height=14\n"
+        "  text x=0 y=0 w=190 h=8 size=14 font=\"Courier New\" color=#123456 text=\"Kontenplan\"\n"
+        "  line x1=0 y1=12 x2=190 y2=12 width=0.4\n"
+        "pageheader height=7\n"
+        "  text x=0 y=0 w=18 h=6 color=#FFFFFF fill=#8B0000 align=right bold text=\"Konto\"\n"
+        "  text x=18 y=0 w=2 h=6 fill=#8B0000 text=\"\"\n"
+        "  text x=20 y=0 w=170 h=6 color=#FFFFFF fill=#8B0000 bold text=\"Bezeichnung\"\n"
+        "data name=Konten dataset=Buchungen\n"
+        "  detail height=5\n"
+        "    text x=0 y=0 w=18 h=5 align=right text=\"[Buchungen.GEGENKONTONUMMER]\"\n"
+        "    text x=20 y=0 w=170 h=5 text=\"[Buchungen.GEGENKONTOBEZEICHNUNG]\"\n"
+        "summary height=8\n"
+        "  line x1=0 y1=1 x2=190 y2=1 width=0.4 color=#555555\n"
+        "  text x=0 y=2 w=18 h=5 align=right bold text=\"[COUNT(Konten)]\"\n"
+        "  text x=18 y=2 w=70 h=5 bold text=\"Konten insgesamt\"\n"
+        "pagefooter height=8\n"
+        "  line x1=100 y1=1 x2=190 y2=1 width=0.2\n"
+        "  text x=0 y=2 w=190 h=5 align=right text=\"Seite [Page#]\"\n");
+    auto buchungen = sample::buchungen();
+    for (int i = 0; i < 3; ++i)
+        sample::add(*buchungen, sample::Buchung());
+    DataSets sets;
+    sets.add(buchungen.get());
+    PreparedReport r;
+    QString error;
+    ASSERT_TRUE(prepare(*parseTemplate(templ.split(QLatin1Char('\n'))).templ, sets, r, &error)) << error.toStdString();
+    const QByteArray rtf = toRtf(r);
+
+    // The tables, read from the document's start: colours from 1 on, fonts from 0 on.
+    const qsizetype colours = rtf.indexOf("{\\colortbl;");
+    ASSERT_GE(colours, 0);
+    const QList<QByteArray> colourTable = rtf.mid(colours + 11, rtf.indexOf('}', colours) - colours - 11).split(';');
+    auto colour = [&](const char* rgb) { return QByteArray::number(colourTable.indexOf(QByteArray(rgb)) + 1); };
+    static const QRegularExpression courier(QStringLiteral("\\{\\\\f(\\d+)\\\\fswiss\\\\fcharset0 Courier New;\\}"));
+    const auto font = courier.match(QString::fromLatin1(rtf.left(colours)));
+    ASSERT_TRUE(font.hasMatch()) << rtf.left(colours).toStdString();
+    ASSERT_NE(colour("\\red18\\green52\\blue86"), "0") << rtf.left(400).toStdString();
+    ASSERT_NE(colour("\\red139\\green0\\blue0"), "0");
+    ASSERT_NE(colour("\\red85\\green85\\blue85"), "0");
+
+    QByteArray body = rtf;
+    const std::vector<RtfZeile> firstHeader = rtfZeilen(rtfGruppe(body, "{\\headerf "));
+    const std::vector<RtfZeile> header = rtfZeilen(rtfGruppe(body, "{\\header "));
+    const std::vector<RtfZeile> footer = rtfZeilen(rtfGruppe(body, "{\\footer "));
+    // The title in its colour and font.
+    ASSERT_FALSE(firstHeader.empty());
+    EXPECT_TRUE(firstHeader[0].zellen[0].contains("{\\f" + font.captured(1).toLatin1() + "\\fs28\\cf" + colour("\\red18\\green52\\blue86") + " Kontenplan}"))
+        << firstHeader[0].zellen[0].toStdString();
+
+    // A line: a row with a cell that has a top border from its start to its end.
+    auto line = [](const std::vector<RtfZeile>& rows, long from, long to, const QByteArray& border) {
+        for (const RtfZeile& z : rows) {
+            for (std::size_t i = 0; i < z.grenzen.size(); ++i) {
+                if ((i == 0 ? 0 : z.grenzen[i - 1]) == from && z.grenzen[i] == to && z.formate[i].contains(border))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(line(firstHeader, 0, 10772, "\\clbrdrt\\brdrs\\brdrw23\\brdrcf1")); // under the title, 190 mm
+    EXPECT_TRUE(line(rtfZeilen(body), 0, 10772, "\\clbrdrt\\brdrs\\brdrw23\\brdrcf" + colour("\\red85\\green85\\blue85")));
+    EXPECT_TRUE(line(footer, 5669, 10772, "\\clbrdrt\\brdrs\\brdrw11\\brdrcf1")); // 100 to 190 mm
+
+    // The band of headings is filled from end to end, on every page.
+    for (const std::vector<RtfZeile>* rows : {&firstHeader, &header}) {
+        const auto band = std::find_if(rows->begin(), rows->end(), [](const RtfZeile& z) { return z.zellen[0].contains(" Konto}"); });
+        ASSERT_NE(band, rows->end());
+        ASSERT_EQ(band->grenzen.size(), 3u);
+        for (const QByteArray& f : band->formate)
+            EXPECT_TRUE(f.contains("\\clcbpat" + colour("\\red139\\green0\\blue0"))) << f.toStdString();
+    }
+
+    // The count aligned right and the text beside it stay two words.
+    const std::vector<QStringList> pages = rtfSeitenwoerter(rtf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].count(QStringLiteral("3")), 1) << pages[0].join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pages[0].count(QStringLiteral("Konten")), 1);
+    EXPECT_EQ(pages[0].count(QStringLiteral("Seite")), 1);
 }
 
 TEST(Export, RtfKeepsAPageHeaderThatChangesFromPageToPageInTheBody)
