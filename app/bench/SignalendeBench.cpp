@@ -5,8 +5,8 @@
 // on a busy machine); arbeit_ms is how long the whole work takes without a signal. A new year
 // is left out: with its carry-over it is over in a fraction of a second.
 #include "app/tests/Arbeitsende.h"
-#include "platform/ui_db/Anwendung.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -113,13 +113,10 @@ QOR_ENDE(delete_club, Arbeit::VereinLoeschen);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TAnwendung app(argc, argv);
-    if (const std::optional<int> ergebnis = arbeitsende::alsKind(argc, argv))
-        return *ergebnis;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return arbeitsende::hauptblock(argc, argv, [](int& n, char** a) {
+        benchmark::Initialize(&n, a);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Meldungen.h"
+#include "platform/ui_db/Anwendung.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -258,10 +259,13 @@ QStringList argumente(Arbeit a, const QString& ordner, int frage, int signal)
     return {QString::fromLatin1(kKind), name(a), ordner, QString::number(frage), QString::number(signal)};
 }
 
-std::optional<int> alsKind(int argc, char** argv)
+int hauptblock(int argc, char** argv, const std::function<int(int& argc, char** argv)>& sonst)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TAnwendung app(argc, argv);
     if (argc != 6 || qstrcmp(argv[1], kKind) != 0)
-        return std::nullopt;
+        return sonst(argc, argv);
     for (int i = 0; i < int(std::size(kNamen)); ++i)
         if (qstrcmp(argv[2], kNamen[i]) == 0)
             return kind(Arbeit(i), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());

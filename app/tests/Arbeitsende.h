@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <optional>
 
 class TForm_DataCon;
 struct Kontext;
@@ -56,8 +55,9 @@ Ergebnis ohneFenster(Arbeit a, TForm_DataCon& dc, Kontext& k, const QString& ord
 // arrive before it answers; without, it prints the line "Frage <frage>" and goes on. 0: none.
 // At the end it prints "Fragen: <how many the work asked>".
 QStringList argumente(Arbeit a, const QString& ordner, int frage, int signal);
-// The program's part, when argv is what argumente() gave; nullopt otherwise.
-std::optional<int> alsKind(int argc, char** argv);
+// The main block of the executables that start themselves again for the work: the program's
+// part when argv is what argumente() gave, otherwise sonst, with the application object made.
+int hauptblock(int argc, char** argv, const std::function<int(int& argc, char** argv)>& sonst);
 
 // The number of questions from the program's output, -1 when it has not said.
 int fragen(const QByteArray& ausgabe);

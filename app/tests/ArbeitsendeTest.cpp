@@ -7,8 +7,8 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "platform/ui/Meldungen.h"
-#include "platform/ui_db/Anwendung.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -176,11 +176,8 @@ TEST(Arbeitsende, JederHaltLaesstAllesWieEsWar)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TAnwendung app(argc, argv);
-    if (const std::optional<int> ergebnis = arbeitsende::alsKind(argc, argv))
-        return *ergebnis;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return arbeitsende::hauptblock(argc, argv, [](int& n, char** a) {
+        ::testing::InitGoogleTest(&n, a);
+        return RUN_ALL_TESTS();
+    });
 }
