@@ -281,26 +281,29 @@ QWidget* TForm_System_Datensicherung::hauptfenster() const
     return isVisible() ? const_cast<TForm_System_Datensicherung*>(this) : parentWidget();
 }
 
-bool TForm_System_Datensicherung::melden(const Ergebnis& e, bool abgebrochen)
+bool TForm_System_Datensicherung::schreiben(const std::function<Ergebnis(const std::function<bool()>&)>& schreiber)
 {
-    // The program ends now; no message holds it up.
-    if (!abgebrochen && !e)
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(hauptfenster());
+        e = schreiber(arbeit.frage());
+        // The program ends now; no message holds it up.
+        if (arbeit.abgebrochen())
+            return false;
+    }
+    if (!e)
         ui::message(e.meldung());
     return e.ok();
 }
 
 bool TForm_System_Datensicherung::Datensichern()
 {
-    Geduldsarbeit arbeit(hauptfenster());
-    const Ergebnis e = datensicherung::Datensichern(m_dc, m_k, arbeit.frage());
-    return melden(e, arbeit.abgebrochen());
+    return schreiben([this](const std::function<bool()>& weiter) { return datensicherung::Datensichern(m_dc, m_k, weiter); });
 }
 
 bool TForm_System_Datensicherung::Datenexportieren()
 {
-    Geduldsarbeit arbeit(hauptfenster());
-    const Ergebnis e = datensicherung::Datenexportieren(m_dc, m_k, arbeit.frage());
-    return melden(e, arbeit.abgebrochen());
+    return schreiben([this](const std::function<bool()>& weiter) { return datensicherung::Datenexportieren(m_dc, m_k, weiter); });
 }
 
 bool TForm_System_Datensicherung::Dateikopieren(const QString& StringFileUebergabe, bool Meldungen)
