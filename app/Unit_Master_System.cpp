@@ -253,6 +253,8 @@ void TForm_Master::SpeedButtonExportClick()
 void TForm_Master::SpeedButtonWiederherstellenClick()
 {
     dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
+    if (geduldsarbeitAbgebrochen())
+        return;
     // A restored year may bring another fiscal-year start.
     jahresgrenzen();
 }
