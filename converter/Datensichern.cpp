@@ -93,8 +93,13 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             z.GEGENKONTOBEZEICHNUNG = b.Kontobez;
             // The main program books whole percentages; the area amounts keep the old split of
             // two decimals, with the booking frame's remainder, so that they add up to the amount.
-            const aufteilung::Anteile genau = {hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
-                                               hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
+            // Opening balances and transfers belong to no area, whatever the old shares say.
+            const bool ohneBereich = kontonummern::istEroeffnungskonto(z.GEGENKONTONUMMER)
+                                     || kontonummern::istFinanzkonto(z.GEGENKONTONUMMER);
+            const aufteilung::Anteile genau =
+                ohneBereich ? aufteilung::Anteile{}
+                            : aufteilung::Anteile{hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
+                                                  hundertstelAusProzent(b.Zant), hundertstelAusProzent(b.Vant)};
             const aufteilung::Anteile ganz = aufteilung::GanzeAnteile(genau);
             const aufteilung::Betraege betraege = aufteilung::Aufteilen(z.BETRAG, genau, aufteilung::kHundertstelProzent).betraege;
             z.I_ANTEIL = Anteil::ausProzent(ganz.I);

@@ -325,6 +325,45 @@ TEST(GanzeAnteile, JedeBuchungMitSolchenAnteilenNimmtDieRuecksicherung)
     EXPECT_TRUE(konvertierteZeilen(a, kNummer, QStringLiteral("Verein"), &fehler, uhr)) << fehler.left(3000).toStdString();
 }
 
+// Old opening balances and transfers may carry shares; they belong to no area, and the
+// converted year must still be one the restore takes.
+TEST(KonvertierteSicherung, KontoeroeffnungUndUmbuchungVerlierenIhreAlteAufteilung)
+{
+    Altbestand a;
+    a.IntegerVereinsbereiche = 4;
+    a.kontenplan = {AltKonto{101, QStringLiteral("Bank"), QString(), 1}, AltKonto{102, QStringLiteral("Sparbuch"), QString(), 1},
+                    AltKonto{210, QStringLiteral("Beiträge"), QString(), 2}, AltKonto{999, QStringLiteral("Kontoeröffnung"), QString(), 3}};
+    const QDate tag(2005, 6, 1);
+    AltBuchung eroeffnung = altBuchung(QStringLiteral("S05101.DB"), 1, 1234.56, {100, 0, 0, 0}, QDate(2005, 1, 1));
+    eroeffnung.Gegenkonto = 999;
+    AltBuchung hin = altBuchung(QStringLiteral("S05101.DB"), 2, -50, {50, 50, 0, 0}, tag);
+    hin.Gegenkonto = 102;
+    hin.Bemerkung = QStringLiteral("Umbuchung");
+    AltBuchung her = altBuchung(QStringLiteral("S05102.DB"), 1, 50, {0, 0, 0, 100}, tag);
+    her.Finkto = 102;
+    her.Finktobez = QStringLiteral("Sparbuch");
+    her.Gegenkonto = 101;
+    her.Bemerkung = QStringLiteral("Umbuchung");
+    a.jahre = {AltJahr{QStringLiteral("05"), {eroeffnung, hin, her, altBuchung(QStringLiteral("S05101.DB"), 3, 10, {100, 0, 0, 0}, tag)}}};
+
+    const Sicherungsinhalt s = konvertierteSicherung(a, kNummer, QStringLiteral("Verein"), uhr);
+    ASSERT_EQ(s.jahre.size(), 1);
+    ASSERT_EQ(s.jahre[0].buchungen.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        const BuchungZeile& b = s.jahre[0].buchungen[i];
+        SCOPED_TRACE(i);
+        for (const auto& anteil : {b.I_ANTEIL, b.W_ANTEIL, b.Z_ANTEIL, b.V_ANTEIL})
+            EXPECT_EQ(anteil.hundertstel(), 0);
+        for (const Money& betrag : {b.I_BETRAG, b.W_BETRAG, b.Z_BETRAG, b.V_BETRAG})
+            EXPECT_TRUE(betrag.isZero());
+    }
+    // the receipt keeps its split
+    EXPECT_EQ(s.jahre[0].buchungen[3].I_ANTEIL.hundertstel(), 10000);
+    EXPECT_EQ(s.jahre[0].buchungen[3].I_BETRAG, Money::fromCents(1000));
+    QString fehler;
+    EXPECT_TRUE(konvertierteZeilen(a, kNummer, QStringLiteral("Verein"), &fehler, uhr)) << fehler.toStdString();
+}
+
 TEST(KonvertierteSicherung, JedeBuchungGehtInIhrenBereichenAuf)
 {
     // Old shares with two decimals and small amounts, where a cent is left after rounding.

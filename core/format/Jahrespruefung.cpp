@@ -95,22 +95,21 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                       .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
 }
 
-// An opening balance belongs to no area: the journals would show it in an area that no income
-// statement has.
-void eroeffnungPruefen(const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
+// An opening balance or a transfer belongs to no area: the journals would show it in an area
+// that no income statement has.
+void ohneBereichPruefen(const BuchungZeile& b, const std::array<Bereich, 4>& bereich, int zeile, QList<Feldfehler>& f)
 {
-    const QString eroeffnung = QStringLiteral("Eine Kontoeröffnung (Gegenkonto %1) gehört zu keinem Bereich; hier trägt der "
-                                              "Bereich %2 ")
-                                   .arg(kontonummern::Eroeffnungskonto);
+    const QString art = kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER)
+                            ? QStringLiteral("Eine Kontoeröffnung (Gegenkonto %1)").arg(kontonummern::Eroeffnungskonto)
+                            : QStringLiteral("Eine Umbuchung (Gegenkonto %1)").arg(b.GEGENKONTONUMMER);
+    const QString regel = art + QStringLiteral(" gehört zu keinem Bereich; hier trägt der Bereich %1 ");
     for (const Bereich& a : bereich) {
         if (a.anteil.hundertstel() != 0)
             f.append(feldfehler(zeile, a.anteilFeld,
-                                eroeffnung.arg(QLatin1Char(a.kurz))
-                                    + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
+                                regel.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Anteil %1 %.").arg(werttext::anteil(a.anteil))));
         if (!a.betrag.isZero())
             f.append(feldfehler(zeile, a.betragFeld,
-                                eroeffnung.arg(QLatin1Char(a.kurz))
-                                    + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
+                                regel.arg(QLatin1Char(a.kurz)) + QStringLiteral("den Betrag %1.").arg(a.betrag.toKurzform())));
     }
 }
 
@@ -388,8 +387,8 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weit
         centPruefen(b.BETRAG, Buchungsfeld::BETRAG);
         for (const Bereich& a : bereich)
             centPruefen(a.betrag, a.betragFeld);
-        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER))
-            eroeffnungPruefen(bereich, zeile, f);
+        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER) || kontonummern::istFinanzkonto(b.GEGENKONTONUMMER))
+            ohneBereichPruefen(b, bereich, zeile, f);
         else
             aufteilungPruefen(b, bereich, zeile, bereiche, inCent, f);
         if (!b.DATUM.isValid() || b.DATUM < beginn || b.DATUM > ende)

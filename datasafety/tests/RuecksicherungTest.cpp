@@ -527,7 +527,13 @@ TEST_F(Ruecksicherung, UnmoeglicheWerteWeisenDasJahrAbUndAendernNichts)
          },
          false, 2, ": Die Beträge der Bereiche", "ergeben zusammen 10,22, die Buchung lautet über 10,25"},
         {"ein Bereichsbetrag auf einer Umbuchung", [](Inhalt& j) { j.buchungen[0].W_BETRAG = euro("-50"); }, false, 0,
-         "Feld 12 (W_BETRAG)", "Der Bereich W hat keinen Anteil, trägt aber den Betrag -50"},
+         "Feld 12 (W_BETRAG)", "Eine Umbuchung (Gegenkonto 101) gehört zu keinem Bereich; hier trägt der Bereich W den Betrag -50."},
+        {"eine Umbuchung, ganz im ideellen Bereich",
+         [](Inhalt& j) {
+             j.buchungen[0].I_ANTEIL = sicherung::Anteil::ausProzent(100);
+             j.buchungen[0].I_BETRAG = j.buchungen[0].BETRAG;
+         },
+         false, 0, "Feld 9 (I_ANTEIL)", "Eine Umbuchung (Gegenkonto 101) gehört zu keinem Bereich; hier trägt der Bereich I den Anteil 100 %."},
         // Money in whole cents only: the next backup would write the cents, and the balance change.
         {"Betrag und Bereichsbetrag mit drei Nachkommastellen", [&](Inhalt& j) { anteile(j, 10000, 0); }, false, 2,
          "Feld 3 (BETRAG)", "12,345: mehr als zwei Nachkommastellen",
