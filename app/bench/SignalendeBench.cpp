@@ -2,7 +2,8 @@
 // bookings: the work runs in a second process (this executable started again), and the signal
 // comes when the work has asked half of its questions whether to go on. exit_ms is the longest
 // time from the signal to the process's end over the runs (the promise: at most 5,000, also
-// on a busy machine); arbeit_ms is how long the whole work takes without a signal. A new year
+// on a busy machine); arbeit_ms is how long the whole work takes without a signal, angehalten in
+// how many runs the signal stopped the work before its end. A new year
 // is left out: with its carry-over it is over in a fraction of a second.
 #include "app/tests/Arbeitsende.h"
 
@@ -61,6 +62,7 @@ void messen(benchmark::State& state, Arbeit arbeit)
     const int mitte = fragen / 2;
     const QByteArray marke = "Frage " + QByteArray::number(mitte) + "\n";
     double laengste = 0;
+    int angehalten = 0;
     for (auto _ : state) {
         QTemporaryDir ordner;
         if (!v.kopieren(ordner.path())) {
@@ -92,8 +94,12 @@ void messen(benchmark::State& state, Arbeit arbeit)
         }
         state.SetIterationTime(ms / 1000.0);
         laengste = std::max(laengste, ms);
+        // the work had not asked all its questions: the signal stopped it
+        ausgabe += p.readAll();
+        angehalten += arbeitsende::fragen(ausgabe) < fragen ? 1 : 0;
     }
     state.counters["exit_ms"] = laengste;
+    state.counters["angehalten"] = angehalten;
     state.counters["arbeit_ms"] = double(dauer);
     state.counters["fragen"] = fragen;
 }

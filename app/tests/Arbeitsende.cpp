@@ -159,8 +159,9 @@ int kind(Arbeit a, const QString& ordner, int frage, int signal)
     QTimer::singleShot(0, [&] {
         arbeiten(a, *Form_DataCon, k, ordner);
         ausgeben(QStringLiteral("Fragen: %1").arg(gefragt));
-        // stopped: the end follows from the event loop
-        if (!geduldsarbeitAbgebrochen())
+        // Stopped, the end follows from the event loop; after the mark the signal is on its way
+        // and ends the program as it waits, should the work have ended first.
+        if (!geduldsarbeitAbgebrochen() && (frage == 0 || signal != 0))
             QCoreApplication::quit();
     });
     const int ergebnis = QApplication::exec();

@@ -52,8 +52,9 @@ Ergebnis ohneFenster(Arbeit a, TForm_DataCon& dc, Kontext& k, const QString& ord
 
 // How the program's part is started. frage: the number (from 1) of the question "go on?" of
 // the work at which the signal comes: with signal, the process sends it to itself and lets it
-// arrive before it answers; without, it prints the line "Frage <frage>" and goes on. 0: none.
-// At the end it prints "Fragen: <how many the work asked>".
+// arrive before it answers; without, it prints the line "Frage <frage>", goes on and, once the
+// work is done, waits for the signal. 0: none. At the end of the work it prints
+// "Fragen: <how many the work asked>".
 QStringList argumente(Arbeit a, const QString& ordner, int frage, int signal);
 // The main block of the executables that start themselves again for the work: the program's
 // part when argv is what argumente() gave, otherwise sonst, with the application object made.
