@@ -334,11 +334,14 @@ void TForm_Master::FormClose()
         // and no success follows it.
         if (festschreiben && FFrame_Buchung_Frame_Haupt->Daten_Festschreiben())
             ui::message(QStringLiteral("Die Buchungsdaten wurden erfolgreich festgeschrieben."));
+        // A signal has stopped the lock or the backup: the program ends without the rest.
+        if (geduldsarbeitAbgebrochen())
+            return;
         if (sichern)
             SpeedButtonDatenSichernClick();
     }
 
-    if (Backup && verein) {
+    if (Backup && verein && !geduldsarbeitAbgebrochen()) {
         if (const Ergebnis r = Backup(); !r)
             ui::message(r.meldung());
     }

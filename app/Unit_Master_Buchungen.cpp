@@ -8,6 +8,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
 
 
@@ -213,6 +214,9 @@ void TForm_Master::SpeedButtonFestschreibenClick()
                                      "Möchten Sie Ihre Buchungsdaten jetzt festschreiben?\r")))
         return;
     const bool ok = FFrame_Buchung_Frame_Haupt->Daten_Festschreiben();
+    // stopped by the end of the program: nothing more starts
+    if (geduldsarbeitAbgebrochen())
+        return;
     FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln();
     // a failure has been reported; no success follows it
     if (ok)

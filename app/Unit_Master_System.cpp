@@ -170,6 +170,8 @@ void TForm_Master::loeschen(const QString& modus)
     m_k.StringAbbruchSteuerung = modus;
     m_k.BooleanLoeschungDurchgefuehrt = false;
     dialoge::zeigeModal(m_k, Fenster::Form_System_loeschen_Verein_Jahr);
+    if (geduldsarbeitAbgebrochen())
+        return;
     if (m_k.BooleanLoeschungDurchgefuehrt) {
         schliessen();
         return;
@@ -251,6 +253,8 @@ void TForm_Master::SpeedButtonExportClick()
 void TForm_Master::SpeedButtonWiederherstellenClick()
 {
     dialoge::zeigeModal(m_k, Fenster::Form_System_Datensicherung);
+    if (geduldsarbeitAbgebrochen())
+        return;
     // A restored year may bring another fiscal-year start.
     jahresgrenzen();
 }

@@ -2,6 +2,7 @@
 
 #include "bookings/Gegenkonto.h"
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 #include "core/Zaehlregel.h"
@@ -626,17 +627,28 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     return Loeschung{{}, eroeffnung && neuesKonto == 0};
 }
 
-Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k)
+Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k, const std::function<bool()>& weiter)
 {
     k.StringBenutzerName = sperrName(k);
-    db::Query& q = hilfe(dc, k,
-                         QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = :U, FESTGESCHRIEBEN_DATUM = :D, "
-                                        "FESTGESCHRIEBEN_ZEIT = :Z WHERE VEREINSNUMMER = :V AND JAHR = :J AND ")
-                             + kUngesperrt,
-                         {{"U", k.StringBenutzerName}, {"D", QDate::currentDate()}, {"Z", QTime::currentTime()}});
-    if (!q.execSQL())
-        return mitGrund(QStringLiteral("Die Buchungen wurden nicht festgeschrieben; es wurde nichts davon geschrieben."),
-                        q.lastError());
+    const QString nichts = QStringLiteral("Die Buchungen wurden nicht festgeschrieben; es wurde nichts davon geschrieben.");
+    db::Query& q = dc.Query_Help;
+    db::Transaction tx(dc.FDConnection_QORXQ);
+    if (!schrittweise::ausfuehren(q, QStringLiteral("QORXQ_BUCHUNGEN"),
+                                  QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = :U, FESTGESCHRIEBEN_DATUM = :D, "
+                                                 "FESTGESCHRIEBEN_ZEIT = :Z"),
+                                  QStringLiteral("VEREINSNUMMER = :V AND JAHR = :J AND ") + kUngesperrt,
+                                  {{QStringLiteral("V"), k.StringAktVereinsNummer},
+                                   {QStringLiteral("J"), qint64(k.IntegerAktJahr)},
+                                   {QStringLiteral("U"), k.StringBenutzerName},
+                                   {QStringLiteral("D"), QDate::currentDate()},
+                                   {QStringLiteral("Z"), QTime::currentTime()}},
+                                  weiter)) {
+        const QString grund = q.lastError();
+        tx.rollback();
+        return mitGrund(nichts, grund);
+    }
+    if (!tx.commit())
+        return mitGrund(nichts, tx.error());
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TForm_DataCon;
 struct Kontext;
@@ -105,7 +106,9 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel);
 
 // Locks every unlocked booking of the club and year (FESTGESCHRIEBEN_VON empty or NULL),
 // reversed rows and copies included, with the user name, today and now; an empty user name
-// becomes "System", in the context too. One statement; the caller reloads the view.
-Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k);
+// becomes "System", in the context too. One transaction, written in parts; when weiter
+// answers false between two, it is rolled back and no row is locked. The caller reloads the
+// view.
+Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k, const std::function<bool()>& weiter = {});
 
 } // namespace buchen

@@ -9,6 +9,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/base/Formate.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui_db/GridLink.h"
@@ -144,7 +145,14 @@ bool TForm_Buchung_Frame_Haupt::Daten_Festschreiben()
 {
     AnzeigeTrennen();
     m_dc.Query_BUCHUNGEN.setIndexesActive(false);
-    const Ergebnis e = buchen::Daten_Festschreiben(m_dc, m_k);
+    Ergebnis e;
+    {
+        // Locking a year of many bookings takes a while; the end of the program may stop it.
+        Geduldsarbeit arbeit(window());
+        e = buchen::Daten_Festschreiben(m_dc, m_k, arbeit.frage());
+        if (arbeit.abgebrochen())
+            return false;
+    }
     melden(e);
     return e.ok();
 }

@@ -53,13 +53,16 @@ Money Schlussbestand(const std::vector<Money>& betraege)
     return Money::fromCents(cents);
 }
 
-Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden)
+Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden,
+                          const std::function<bool()>& weiter)
 {
     salden.clear();
     db::Query& h = dc.Query_Help;
     std::vector<Finanzkonto> konten;
     if (!finanzkonten(h, k, jahr, konten))
         return lesefehler(h);
+    // a year of many bookings
+    const db::GoOnScope halt(h, weiter);
     if (!abfrage::oeffnen(h,
                           QStringLiteral("SELECT FINANZKONTONUMMER, BETRAG FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                          "AND JAHR = :JAHR")
@@ -79,7 +82,8 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
     return {};
 }
 
-Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt)
+Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt,
+                           const std::function<bool()>& weiter)
 {
     if (abgelehnt)
         *abgelehnt = false;
@@ -102,7 +106,7 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, 
         return ablehnen(QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht durchgeführt "
                                                "werden, da im Vorjahr keine Buchungen vorhanden sind."));
     std::vector<Saldo> salden;
-    if (Ergebnis e = Schlussbestaende(dc, k, y - 1, salden); !e)
+    if (Ergebnis e = Schlussbestaende(dc, k, y - 1, salden, weiter); !e)
         return e;
     if (salden.empty())
         return ablehnen(QStringLiteral("Eröffnungsbestände können nicht übernommen werden, da es im Vorjahr keine "

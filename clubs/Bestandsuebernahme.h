@@ -5,6 +5,7 @@
 #include "core/Ergebnis.h"
 #include "platform/base/Money.h"
 
+#include <functional>
 #include <vector>
 
 class TForm_DataCon;
@@ -25,8 +26,10 @@ struct Saldo {
 
 // The financial accounts of jahr of the current club whose closing balance is not 0, in
 // ascending account number. The bookings that count are those of the account view: a reversed
-// booking and its reversal, which cancel each other, count for nothing.
-Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden);
+// booking and its reversal, which cancel each other, count for nothing. weiter is asked while
+// the bookings are read; false stops the read, which then fails.
+Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::vector<Saldo>& salden,
+                          const std::function<bool()>& weiter = {});
 
 // Makes IntegerNeuesJahr the current year (whatever follows) and carries the closing balances
 // of the year before over into it: an unlocked opening booking gets the balance and the
@@ -34,7 +37,8 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
 // missing one is written. Refused with its message, before anything is written, when the year
 // before has no bookings, no balance other than 0, or an account the new chart lacks; then
 // abgelehnt (when given) becomes true. The bookings are written in one transaction: all
-// accounts or none; inside a caller's transaction they join it.
-Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt = nullptr);
+// accounts or none; inside a caller's transaction they join it. weiter as for Schlussbestaende.
+Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, bool* abgelehnt = nullptr,
+                           const std::function<bool()>& weiter = {});
 
 } // namespace bestand

@@ -3,6 +3,7 @@
 #include "clubs/Abfrage.h"
 #include "clubs/Bestandsuebernahme.h"
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 
@@ -153,7 +154,7 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
 }
 
 Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr, bool uebernahme,
-                             QString& ablehnung)
+                             QString& ablehnung, const std::function<bool()>& weiter)
 {
     ablehnung.clear();
     const Kontext vorher = k;
@@ -171,13 +172,23 @@ Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int q
         k.StringWirtschaftsJahrMonat = vorher.StringWirtschaftsJahrMonat;
         AktFinKtoSetzen(k, vorher.IntegerAktFinKto, vorher.StringAktFinKtoBez);
         k.FloatEroeffnungsbetrag = vorher.FloatEroeffnungsbetrag;
+        // nothing of the year is stored: its keys may be given again
+        k.IntegerSchluesselKONTENPLAN_LIVE = vorher.IntegerSchluesselKONTENPLAN_LIVE;
+        k.IntegerSchluesselAUDITLOG = vorher.IntegerSchluesselAUDITLOG;
+        k.IntegerSchluesselBuchungen = vorher.IntegerSchluesselBuchungen;
         return Ergebnis::Fehler(meldung);
     };
+    schrittweise::Fortgang fortgang(weiter);
+    const QString abgebrochen = kNichtAngelegt + QStringLiteral("\r\rDie Arbeit wurde abgebrochen.");
     if (Ergebnis e = KontenplanKopieren(dc, k, neuesJahr, quellJahr); !e)
         return zurueck(e.meldung());
+    if (!fortgang())
+        return zurueck(abgebrochen);
     if (uebernahme) {
         bool abgelehnt = false;
-        const Ergebnis e = bestand::Bestanduebernahme(dc, k, neuesJahr, &abgelehnt);
+        const Ergebnis e = bestand::Bestanduebernahme(dc, k, neuesJahr, &abgelehnt, fortgang.frage());
+        if (fortgang.gestoppt() || !fortgang())
+            return zurueck(abgebrochen);
         if (!e && !abgelehnt)
             return zurueck(kNichtAngelegt + QStringLiteral("\r\r") + e.meldung());
         if (!e)

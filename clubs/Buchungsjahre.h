@@ -35,9 +35,10 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
 // which makes neuesJahr the current year): chart rows, change-log rows and opening bookings in
 // one transaction, so that a failure anywhere leaves nothing of the new year and the context's
 // year and account as they were. A refused carry-over keeps the year with its chart; its
-// message is then in ablehnung and the result is ok.
+// message is then in ablehnung and the result is ok. weiter is asked between the steps and
+// while the bookings are read; when it answers false, nothing of the year is written.
 Ergebnis JahrAusKopieAnlegen(TForm_DataCon& dc, Kontext& k, int neuesJahr, int quellJahr, bool uebernahme,
-                             QString& ablehnung);
+                             QString& ablehnung, const std::function<bool()>& weiter = {});
 
 // Fills the chart of the current club for a year from the template of a club type, with its
 // change-log rows; false when it failed (and has said why).

@@ -3,6 +3,7 @@
 #include "clubs/Abfrage.h"
 #include "clubs/Passwort.h"
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 
@@ -12,20 +13,28 @@ namespace {
 
 const QString kVerein = QStringLiteral("VEREINSNUMMER");
 const QString kJahr = QStringLiteral("JAHR");
+const QString kAbgebrochen = QStringLiteral("Die Arbeit wurde abgebrochen.");
 
 Ergebnis fehler(const QString& was, const QString& grund)
 {
     return Ergebnis::Fehler(was + QStringLiteral(" Es wurde nichts gelöscht.\r\r") + grund);
 }
 
+// The rows of a table that meet bedingung, in parts so that a stop need not wait for all.
+bool zeilenLoeschen(db::Query& h, const QString& tabelle, const QString& bedingung, const abfrage::Werte& werte,
+                    const std::function<bool()>& weiter)
+{
+    return schrittweise::ausfuehren(h, tabelle, QStringLiteral("DELETE FROM ") + tabelle, bedingung, werte, weiter);
+}
+
 // Every row of the club number in the four tables, in this order.
-bool vereinszeilenLoeschen(db::Query& h, const QString& nummer)
+bool vereinszeilenLoeschen(db::Query& h, const QString& nummer, const std::function<bool()>& weiter)
 {
     const abfrage::Werte v = {{kVerein, nummer}};
-    return abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
-        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
+    return zeilenLoeschen(h, QStringLiteral("QORXQ_BUCHUNGEN"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER"), v, weiter)
+        && zeilenLoeschen(h, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER"), v, weiter)
         && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
-        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_AUDITLOG WHERE VEREINNUMMER = :VEREINSNUMMER"), v);
+        && zeilenLoeschen(h, QStringLiteral("QORXQ_AUDITLOG"), QStringLiteral("VEREINNUMMER = :VEREINSNUMMER"), v, weiter);
 }
 
 // What becomes current after a year deletion, read inside its transaction.
@@ -88,7 +97,8 @@ void VereinVergessen(Kontext& k)
     k.BooleanFestschreibenProgrammEnde = false;
 }
 
-Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler)
+Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler,
+                      const std::function<bool()>& weiter)
 {
     vereinGeloescht = false;
     const QString nummer = k.StringAktVereinsNummer;
@@ -97,9 +107,13 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
     db::Transaction tx(dc.FDConnection_QORXQ);
 
     const abfrage::Werte vj = {{kVerein, nummer}, {kJahr, qint64(jahr)}};
-    bool ok = abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj)
-        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj)
-        && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_AUDITLOG WHERE VEREINNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj);
+    schrittweise::Fortgang fortgang(weiter);
+    bool ok = zeilenLoeschen(h, QStringLiteral("QORXQ_BUCHUNGEN"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"),
+                             vj, fortgang.frage())
+        && zeilenLoeschen(h, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"),
+                          vj, fortgang.frage())
+        && zeilenLoeschen(h, QStringLiteral("QORXQ_AUDITLOG"), QStringLiteral("VEREINNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"), vj,
+                          fortgang.frage());
     qint64 uebrig = 0;
     ok = ok
         && abfrage::zahl(h, QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"),
@@ -109,9 +123,11 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
     if (ok && uebrig > 0)
         ok = folgejahrLesen(h, nummer, folge);
     else if (ok)
-        ok = vereinszeilenLoeschen(h, nummer);
-    if (!ok)
-        return fehler(was, h.lastError());
+        ok = vereinszeilenLoeschen(h, nummer, fortgang.frage());
+    if (!ok) {
+        tx.rollback();
+        return fehler(was, fortgang.gestoppt() ? kAbgebrochen : h.lastError());
+    }
     if (!tx.commit())
         return fehler(was, tx.error());
 
@@ -148,7 +164,7 @@ Ergebnis PasswortNoetig(TForm_DataCon& dc, const Kontext& k, const QString& vere
 }
 
 Ergebnis VereinLoeschen(TForm_DataCon& dc, Kontext& k, const QString& vereinsnummer, const QString& passwort,
-                        bool& passwortFalsch)
+                        bool& passwortFalsch, const std::function<bool()>& weiter)
 {
     passwortFalsch = false;
     const QString was = QStringLiteral("Der Verein konnte nicht gelöscht werden.");
@@ -176,8 +192,11 @@ Ergebnis VereinLoeschen(TForm_DataCon& dc, Kontext& k, const QString& vereinsnum
     }
 
     db::Transaction tx(dc.FDConnection_QORXQ);
-    if (!vereinszeilenLoeschen(h, vereinsnummer))
-        return fehler(was, h.lastError());
+    schrittweise::Fortgang fortgang(weiter);
+    if (!vereinszeilenLoeschen(h, vereinsnummer, fortgang.frage())) {
+        tx.rollback();
+        return fehler(was, fortgang.gestoppt() ? kAbgebrochen : h.lastError());
+    }
     if (!tx.commit())
         return fehler(was, tx.error());
     if (vereinsnummer == k.StringAktVereinsNummer)

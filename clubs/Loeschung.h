@@ -4,12 +4,14 @@
 #include "core/Ergebnis.h"
 
 #include <QString>
+#include <functional>
 
 class TForm_DataCon;
 struct Kontext;
 
 // Deleting a booking year of the loaded club, or a whole club. Each deletion is one
-// transaction: all of its rows go, or none.
+// transaction: all of its rows go, or none. weiter is asked between parts of the deletion;
+// when it answers false, nothing is deleted.
 namespace loeschung {
 
 // Deletes the bookings, chart rows and change-log rows of jahr of the loaded club. When the
@@ -18,7 +20,8 @@ namespace loeschung {
 // account booked in it (0 when none). When it was the club's last year the whole club goes:
 // vereinGeloescht, and the context no longer names a club.
 // grenzenFehler: why the bounds of the year made current could not be read (the deletion stands).
-Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler = nullptr);
+Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloescht, QString* grenzenFehler = nullptr,
+                      const std::function<bool()>& weiter = {});
 
 // noetig: the club vereinsnummer is another than the loaded one and protected by its
 // application password, so that deleting it needs that password.
@@ -29,7 +32,7 @@ Ergebnis PasswortNoetig(TForm_DataCon& dc, const Kontext& k, const QString& vere
 // deleted). When it is the loaded club, the context no longer names a club and the program end
 // offers no end dialog.
 Ergebnis VereinLoeschen(TForm_DataCon& dc, Kontext& k, const QString& vereinsnummer, const QString& passwort,
-                        bool& passwortFalsch);
+                        bool& passwortFalsch, const std::function<bool()>& weiter = {});
 
 // The context after its club has gone: no club, year or account, no end dialog.
 void VereinVergessen(Kontext& k);

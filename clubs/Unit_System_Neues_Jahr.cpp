@@ -326,21 +326,28 @@ void TForm_System_Neues_Jahr::CornerButton1Click()
         ui::message(QStringLiteral("Bitte wählen Sie das Jahr aus, dessen Kontenplan übernommen werden soll."));
         return;
     }
-    geduldZeigen();
     // The chart and the carry-over are written together: a failure leaves no half year; a
     // refused carry-over keeps the year with its chart.
     QString ablehnung;
-    const Ergebnis e = buchungsjahre::JahrAusKopieAnlegen(m_dc, m_k, m_neuesJahr, ComboBoxJahre->currentText().toInt(),
-                                                          CheckBoxSalden->isEnabled() && CheckBoxSalden->isChecked(), ablehnung);
+    const int quelle = ComboBoxJahre->currentText().toInt();
+    // read before the window is disabled for the work
+    const bool uebernahme = CheckBoxSalden->isEnabled() && CheckBoxSalden->isChecked();
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(this);
+        e = buchungsjahre::JahrAusKopieAnlegen(m_dc, m_k, m_neuesJahr, quelle, uebernahme, ablehnung, arbeit.frage());
+        // the program ends now: no year was made, and no message holds the end up
+        if (arbeit.abgebrochen())
+            return;
+        // a refused carry-over is told while the please-wait window is still up
+        if (e && !ablehnung.isEmpty())
+            ui::message(ablehnung);
+    }
     if (!e) {
-        geduldSchliessen();
         ui::message(e.meldung());
         return;
     }
     m_k.StringAbbruchSteuerung = Token::Jahr_wechseln;
-    if (!ablehnung.isEmpty())
-        ui::message(ablehnung);
-    geduldSchliessen();
     ui::message(QStringLiteral("Das neue Buchungsjahr wurde angelegt."));
     accept();
 }

@@ -6,6 +6,7 @@
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
+#include "core/Unit_System_Geduld.h"
 #include "platform/ui/Meldungen.h"
 #include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
@@ -356,7 +357,15 @@ void TForm_System_loeschen_Verein_Jahr::CornerButtonLoeschenJahrClick()
     }
     bool vereinGeloescht = false;
     QString grenzenFehler;
-    if (Ergebnis e = loeschung::JahrLoeschen(m_dc, m_k, IntegerUebergabeloeschBuchungsjahr, vereinGeloescht, &grenzenFehler); !e) {
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(this);
+        e = loeschung::JahrLoeschen(m_dc, m_k, IntegerUebergabeloeschBuchungsjahr, vereinGeloescht, &grenzenFehler, arbeit.frage());
+        // the program ends now: nothing was deleted, and no message holds the end up
+        if (arbeit.abgebrochen())
+            return;
+    }
+    if (!e) {
         ui::message(e.meldung());
         return;
     }
@@ -403,7 +412,13 @@ void TForm_System_loeschen_Verein_Jahr::CornerButtonloeschenVereinClick()
     if (m_passwortNoetig)
         anmeldung::vorVersuchWarten(this);
     bool passwortFalsch = false;
-    const Ergebnis e = loeschung::VereinLoeschen(m_dc, m_k, nummer, Edit_VereinPasswort->text(), passwortFalsch);
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(this);
+        e = loeschung::VereinLoeschen(m_dc, m_k, nummer, Edit_VereinPasswort->text(), passwortFalsch, arbeit.frage());
+        if (arbeit.abgebrochen())
+            return;
+    }
     if (m_passwortNoetig && (e || passwortFalsch))
         anmeldung::versuchErgebnis(!passwortFalsch);
     if (!e) {

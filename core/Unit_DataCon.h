@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // The data module: the one connection, the shared queries with their field objects, the
 // handlers that stamp new rows and write the chart's change log, and the services that
@@ -100,7 +101,11 @@ public:
 
     // Services; on failure nothing of the service was written.
     Ergebnis StammdatenZurueckschreiben();
-    Ergebnis Finanzkontenumbuchungenkorregieren();
+    // The transfer pairing rebuilt over all bookings, or with verein over that club's: pairs
+    // never cross a club, so the club's pairs come out as in the run over all. weiter is asked
+    // while the rows are read, paired and written; when it answers false, nothing is written
+    // (inside a caller's transaction scope, that scope fails).
+    Ergebnis Finanzkontenumbuchungenkorregieren(const QString& verein = {}, const std::function<bool()>& weiter = {});
     Ergebnis KontenbezeichnungenNachtragen();
 
 private:

@@ -1,10 +1,13 @@
 // Services of the data module that other windows call.
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Tabellen.h"
 #include "core/Umbuchungspaare.h"
 #include "core/Unit_DataCon.h"
 
 namespace {
+
+const QString kAbgebrochen = QStringLiteral("Die Arbeit wurde abgebrochen.");
 
 QString nichtGespeichert(const QString& grund)
 {
@@ -39,15 +42,18 @@ Ergebnis TForm_DataCon::StammdatenZurueckschreiben()
     return {};
 }
 
-Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
+Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein, const std::function<bool()>& weiter)
 {
-    static const QString auswahl =
-        QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200 ORDER BY SCHLUESSEL");
+    const QString nurVerein = verein.isEmpty() ? QString() : QStringLiteral(" AND VEREINSNUMMER = :VEREIN");
+    const QString auswahl =
+        QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200%1 ORDER BY SCHLUESSEL").arg(nurVerein);
     db::Query& b = Query_BUCHUNGEN;
     const bool indexes = b.indexesActive();
     b.setIndexesActive(false);
     b.close();
     b.setSQL(auswahl);
+    if (!verein.isEmpty())
+        b.setParam(QStringLiteral("VEREIN"), verein);
 
     // Only the columns the pairing compares are read; the repair touches nothing else.
     db::Query q(FDConnection_QORXQ, QStringLiteral("Umbuchungen"));
@@ -61,25 +67,36 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
     q.defineFields(defs);
     q.setCachedUpdates(true);
     q.setUpdateTable(QStringLiteral("QORXQ_BUCHUNGEN"), {QStringLiteral("SCHLUESSEL")});
+    schrittweise::Fortgang fortgang(weiter);
+    const db::GoOnScope halt(q, fortgang.frage());
 
     // Clearing and rebuilding the pairing are one change: written together or not at all.
     db::Transaction tx(FDConnection_QORXQ);
 
     // Rows that are no transfer end with 0.
-    Query_Help.close();
     QString fehler;
-    if (!Query_Help.execSQL(QStringLiteral(
-            "UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0 "
-            "WHERE (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) AND FINGEGENKTO IS DISTINCT FROM 0")))
-        fehler = Query_Help.errorText();
-    else if (!q.open(auswahl))
-        fehler = q.errorText();
+    if (!schrittweise::ausfuehren(Query_Help, QStringLiteral("QORXQ_BUCHUNGEN"),
+                                  QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0"),
+                                  QStringLiteral("(GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) "
+                                                 "AND FINGEGENKTO IS DISTINCT FROM 0")
+                                      + nurVerein,
+                                  {{QStringLiteral("VEREIN"), verein}}, fortgang.frage()))
+        fehler = fortgang.gestoppt() ? kAbgebrochen : Query_Help.errorText();
+    else {
+        q.setSQL(auswahl);
+        if (!verein.isEmpty())
+            q.setParam(QStringLiteral("VEREIN"), verein);
+        if (!q.open())
+            fehler = q.errorText();
+    }
     if (fehler.isEmpty()) {
         db::Field& schluessel = q.field(QStringLiteral("SCHLUESSEL"));
         db::Field& fingegen = q.field(QStringLiteral("FINGEGENKTO"));
         std::vector<Umbuchungszeile> zeilen;
         zeilen.reserve(q.recordCount());
         for (q.first(); !q.eof(); q.next()) {
+            if (zeilen.size() % 1000 == 999 && !fortgang())
+                break;
             zeilen.push_back({schluessel.asInteger(), q.field(QStringLiteral("VEREINSNUMMER")).asString(),
                               q.field(QStringLiteral("DATUM")).asDate(), q.field(QStringLiteral("BEMERKUNG")).asString(),
                               q.field(QStringLiteral("BETRAG")).asMoney().cents(),
@@ -87,10 +104,12 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
                               q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger(),
                               !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull()});
         }
-        const std::vector<int> paar = umbuchungenPaaren(zeilen);
+        const std::vector<int> paar = fortgang.gestoppt() ? std::vector<int>() : umbuchungenPaaren(zeilen);
         // Only rows whose pairing changes are written.
         std::size_t i = 0;
-        for (q.first(); !q.eof(); q.next(), ++i) {
+        for (q.first(); !fortgang.gestoppt() && !q.eof(); q.next(), ++i) {
+            if (i % 1000 == 999 && !fortgang())
+                break;
             if (fingegen.isNull() || fingegen.asInteger() != paar[i]) {
                 q.edit();
                 fingegen.setInteger(paar[i]);
@@ -101,9 +120,11 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren()
                 }
             }
         }
-        if (fehler.isEmpty() && q.applyUpdates(0) != 0)
+        if (fehler.isEmpty() && !fortgang.gestoppt() && q.applyUpdates(0) != 0)
             fehler = q.errorText();
     }
+    if (fortgang.gestoppt())
+        fehler = kAbgebrochen;
     if (fehler.isEmpty() && !tx.commit())
         fehler = nichtGespeichert(tx.error());
     if (!fehler.isEmpty())

@@ -63,6 +63,8 @@ Geduldsarbeit::~Geduldsarbeit()
 
 bool Geduldsarbeit::weiter()
 {
+    if (beiFrage)
+        beiFrage();
     if (!g_abbrechen && m_seit.elapsed() >= 100) {
         QCoreApplication::processEvents();
         m_seit.restart();
@@ -71,6 +73,13 @@ bool Geduldsarbeit::weiter()
 }
 
 bool Geduldsarbeit::abgebrochen() const { return g_abbrechen; }
+
+std::function<bool()> Geduldsarbeit::frage()
+{
+    return [this] { return weiter(); };
+}
+
+bool geduldsarbeitAbgebrochen() { return g_abbrechen; }
 
 bool geduldsarbeitAbbrechen()
 {

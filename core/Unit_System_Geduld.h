@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 // The please-wait window around long work; shown without being modal. Windows of every
 // subsystem show it through its global instance.
@@ -36,6 +37,11 @@ public:
     bool weiter();
     // The end of the program has asked the work to stop.
     bool abgebrochen() const;
+    // weiter() as a "go on?" question for the layers below, which know no window.
+    std::function<bool()> frage();
+
+    // Called at every weiter() of running work; tests learn from it how far the work is.
+    static inline std::function<void()> beiFrage;
 
 private:
     QPointer<QWidget> m_gesperrt;
@@ -46,3 +52,6 @@ private:
 // For the end of the program: asks running work to stop at its next weiter(). True while such
 // work runs: the end waits until it has returned. Once asked, every later work stops at once.
 bool geduldsarbeitAbbrechen();
+// The end of the program has asked work to stop: what was stopped returns, and its callers
+// start nothing more.
+bool geduldsarbeitAbgebrochen();

@@ -1,6 +1,7 @@
 #include "datasafety/Datensicherung.h"
 
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Tabellen.h"
 #include "core/Unit_DataCon.h"
 #include "core/format/Sicherungsdatei.h"
@@ -21,9 +22,16 @@ namespace datensicherung {
 
 namespace {
 
+using schrittweise::Fortgang;
 using sicherung::Anteil;
 
 const QString kSchreibfehler = QStringLiteral("Die Sicherung kann nicht geschrieben werden.\r\r");
+
+Ergebnis abgebrochen()
+{
+    return Ergebnis::Fehler(QStringLiteral("Die Datei wurde nicht geschrieben: die Arbeit wurde abgebrochen. Eine bisherige Datei "
+                                           "bleibt, wie sie war."));
+}
 
 QString lesefehler(const QString& was, const db::Query& q)
 {
@@ -192,13 +200,17 @@ sicherung::AuditLogZeile auditLogZeile(const TForm_DataCon& dc)
 
 // The rows of one year of a table, each turned into its record.
 template <class Zeile, class Lesen>
-bool jahrLesen(db::Query& q, const QString& sql, const Kontext& k, int jahr, QList<Zeile>& ziel, Lesen lesen)
+bool jahrLesen(db::Query& q, const QString& sql, const Kontext& k, int jahr, QList<Zeile>& ziel, Lesen lesen, Fortgang& fortgang)
 {
+    const db::GoOnScope halt(q, fortgang.frage());
     if (!oeffnen(q, sql, k.StringAktVereinsNummer, &jahr))
         return false;
     ziel.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
+    for (q.first(); !q.eof(); q.next()) {
+        if (ziel.size() % 1000 == 999 && !fortgang())
+            return false;
         ziel.append(lesen());
+    }
     return true;
 }
 
@@ -219,7 +231,8 @@ QString schreibfehlerText(const QString& pfad, const QString& grund)
 }
 
 // Copies quelle to a file beside ziel and renames it over ziel; readable by the owner only.
-bool kopieren(const QString& quelle, const QString& ziel, QString& grund)
+// A stop leaves ziel as it was.
+bool kopieren(const QString& quelle, const QString& ziel, QString& grund, Fortgang& fortgang)
 {
     QFile von(quelle);
     if (!von.open(QIODevice::ReadOnly)) {
@@ -240,7 +253,9 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund)
     // file system, an old kernel), the blocks go through here.
     bool kern = true;
     for (qint64 kopiert = 0;;) {
-        const ssize_t n = ::copy_file_range(von.handle(), nullptr, nach.handle(), nullptr, 1 << 30, 0);
+        if (!fortgang())
+            return false;
+        const ssize_t n = ::copy_file_range(von.handle(), nullptr, nach.handle(), nullptr, 1 << 24, 0);
         if (n > 0) {
             kopiert += n;
             continue;
@@ -255,12 +270,14 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund)
         return false;
     }
     QByteArray block;
-    while (!kern && !(block = von.read(1 << 20)).isEmpty()) {
+    while (!kern && fortgang() && !(block = von.read(1 << 20)).isEmpty()) {
         if (const int fehlernummer = fileerrors::writeFd(nach.handle(), block)) {
             grund = schreibfehlerText(ziel, fileerrors::reason(fehlernummer));
             return false;
         }
     }
+    if (fortgang.gestoppt())
+        return false;
     if (von.error() != QFileDevice::NoError) {
         grund = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(quelle, fileerrors::reason(von));
         return false;
@@ -284,7 +301,9 @@ QString datenordner(const Kontext& k) { return paths::withSlash(QFileInfo(k.Stri
 
 QString temporaerdatei(const Kontext& k) { return datenordner(k) + Temporaerdatei; }
 
-Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k)
+namespace {
+
+Ergebnis sichern(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
 {
     const QString& verein = k.StringAktVereinsNummer;
     sicherung::Sicherungsinhalt inhalt;
@@ -311,12 +330,12 @@ Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k)
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
         if (!jahrLesen(dc.Query_KONTENPLAN_LIVE,
                        QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN"), k,
-                       j.jahr, j.kontenplan, [&] { return kontenplanZeile(dc); }))
+                       j.jahr, j.kontenplan, [&] { return kontenplanZeile(dc); }, fortgang))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Der Kontenplan"), dc.Query_KONTENPLAN_LIVE));
     }
     Buchungsleser buchungen(dc.FDConnection_QORXQ);
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
-        if (!jahrLesen(buchungen.query(), buchungen.sql(), k, j.jahr, j.buchungen, [&] { return buchungen.zeile(); }))
+        if (!jahrLesen(buchungen.query(), buchungen.sql(), k, j.jahr, j.buchungen, [&] { return buchungen.zeile(); }, fortgang))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Buchungen"), buchungen.query()));
     }
     buchungen.query().close();
@@ -324,17 +343,17 @@ Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k)
         if (!jahrLesen(dc.Query_AUDITLOG,
                        QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR = :JAHR AND VEREINNUMMER = :VEREIN "
                                       "ORDER BY SCHLUESSEL"),
-                       k, j.jahr, j.auditlog, [&] { return auditLogZeile(dc); }))
+                       k, j.jahr, j.auditlog, [&] { return auditLogZeile(dc); }, fortgang))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Einträge des Änderungsprotokolls"), dc.Query_AUDITLOG));
     }
 
     QString fehler;
-    if (!sicherung::sicherungSchreiben(temporaerdatei(k), inhalt, &fehler))
+    if (!sicherung::sicherungSchreiben(temporaerdatei(k), inhalt, &fehler, {}, fortgang.frage()))
         return Ergebnis::Fehler(fehler);
     return {};
 }
 
-Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k)
+Ergebnis exportieren(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
 {
     namespace wt = sicherung::werttext;
     const bool vier = k.BooelanVierBereiche;
@@ -350,6 +369,7 @@ Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k)
 
     db::Query& q = dc.Query_BUCHUNGEN;
     const int jahr = k.IntegerAktJahr;
+    const db::GoOnScope halt(q, fortgang.frage());
     if (!oeffnen(q, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN "
                                    "ORDER BY FINANZKONTONUMMER, DATUM, BELEGNUMMER, SCHLUESSEL"),
                  k.StringAktVereinsNummer, &jahr))
@@ -361,6 +381,8 @@ Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k)
     zeilen.reserve(q.recordCount() + 1);
     zeilen << kopf.join(tab);
     for (q.first(); !q.eof(); q.next()) {
+        if (zeilen.size() % 1000 == 999 && !fortgang())
+            return {};
         QStringList w = {QString::number(dc.Query_BUCHUNGENBELEGNUMMER->asInteger()),
                          formats::formatDate(dc.Query_BUCHUNGENDATUM->asDate()),
                          wt::betrag(dc.Query_BUCHUNGENBETRAG->asMoney()),
@@ -385,18 +407,45 @@ Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k)
     return {};
 }
 
+// A writer that stopped leaves no temporary file.
+template <class Schreiber>
+Ergebnis schreiben(const Kontext& k, const std::function<bool()>& weiter, Schreiber schreiber)
+{
+    Fortgang fortgang(weiter);
+    const Ergebnis e = schreiber(fortgang);
+    if (!fortgang.gestoppt())
+        return e;
+    QFile::remove(temporaerdatei(k));
+    return abgebrochen();
+}
+
+} // namespace
+
+Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter)
+{
+    return schreiben(k, weiter, [&](Fortgang& f) { return sichern(dc, k, f); });
+}
+
+Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter)
+{
+    return schreiben(k, weiter, [&](Fortgang& f) { return exportieren(dc, k, f); });
+}
+
 QString erfolgsmeldung() { return QStringLiteral("Sicherung wurde erfolgreich durchgeführt."); }
 
-Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe)
+Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe, const std::function<bool()>& weiter)
 {
     const QString quelle = temporaerdatei(k);
     QString grund;
-    const bool ok = kopieren(quelle, StringFileUebergabe, grund);
+    Fortgang fortgang(weiter);
+    const bool ok = kopieren(quelle, StringFileUebergabe, grund, fortgang);
     // The copy itself stays when it was chosen as the destination.
     if (QFileInfo(quelle) != QFileInfo(StringFileUebergabe))
         QFile::remove(quelle);
     if (ok)
         return {};
+    if (fortgang.gestoppt())
+        return abgebrochen();
     return Ergebnis::Fehler(
         QStringLiteral("Bei der Datensicherung ist ein Problem aufgetreten. Eventuell steht nicht genügend Speicherplatz zur "
                        "Verfügung um die Datei zu speichern. Bitte versuchen Sie die Datensicherung nochmals auf einem anderen "
@@ -430,7 +479,7 @@ int naechsterBackupplatz(const Kontext& k)
     return FileFind(k);
 }
 
-Ergebnis Backup(TForm_DataCon& dc, const Kontext& k)
+Ergebnis Backup(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter)
 {
     if (k.StringAktVereinsNummer.isEmpty())
         return {};
@@ -439,10 +488,11 @@ Ergebnis Backup(TForm_DataCon& dc, const Kontext& k)
     if (!QFileInfo(ordner).isDir())
         QDir().mkdir(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString ziel = backupdatei(k, naechsterBackupplatz(k));
-    if (Ergebnis e = Datensichern(dc, k); !e)
+    if (Ergebnis e = Datensichern(dc, k, weiter); !e)
         return e;
-    (void)Dateikopieren(k, ziel);
-    return {};
+    Fortgang fortgang(weiter);
+    (void)Dateikopieren(k, ziel, fortgang.frage());
+    return fortgang.gestoppt() ? abgebrochen() : Ergebnis();
 }
 
 } // namespace datensicherung

@@ -4,6 +4,7 @@
 #include "core/Ergebnis.h"
 
 #include <QString>
+#include <functional>
 
 class TForm_DataCon;
 struct Kontext;
@@ -11,7 +12,9 @@ struct Kontext;
 // The files the program hands out for the loaded club: the backup, the slots of the rolling
 // backup and the booking export. Each is made in two steps: a writer fills the temporary file
 // in the data folder, then Dateikopieren moves it to its destination. Every file holding club
-// data is readable by its owner only.
+// data is readable by its owner only. Each step asks weiter again and again whether to go on;
+// when it answers false, the step stops and fails: the destination keeps what it held and the
+// temporary file is gone.
 namespace datensicherung {
 
 inline const QString Temporaerdatei = QStringLiteral("XQ_DATENSICHERUNG.XQ");
@@ -24,15 +27,15 @@ QString temporaerdatei(const Kontext& k);
 // The backup of the loaded club with every year that has bookings, newest first, into the
 // temporary file. A club number without five leading digits is refused before anything is
 // written.
-Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k);
+Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter = {});
 
 // Every booking of the current year, reversed ones included, as tab-separated text into the
 // temporary file.
-Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k);
+Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter = {});
 
 // The temporary file to StringFileUebergabe, through a file beside it that is renamed over
 // it; the temporary file goes in any case. A failed copy leaves the destination as it was.
-Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe);
+Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe, const std::function<bool()>& weiter = {});
 // What the user is told after a copy that worked (also after an export).
 QString erfolgsmeldung();
 
@@ -46,6 +49,6 @@ int naechsterBackupplatz(const Kontext& k);
 
 // The rolling backup of the loaded club into its next slot; nothing at all when no club is
 // loaded. A failure of the writer is returned; a failed copy to the slot is silent.
-Ergebnis Backup(TForm_DataCon& dc, const Kontext& k);
+Ergebnis Backup(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter = {});
 
 } // namespace datensicherung

@@ -1,6 +1,7 @@
 #include "datasafety/Ruecksicherung.h"
 
 #include "core/Kontext.h"
+#include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
 #include "core/format/Jahrespruefung.h"
 #include "core/format/Sicherungsdatei.h"
@@ -34,45 +35,7 @@ private:
     TForm_DataCon& m_dc;
 };
 
-// Asks the caller whether to go on, and keeps a stop once it was asked for.
-class Fortgang {
-public:
-    explicit Fortgang(const std::function<bool()>& weiter) : m_weiter(weiter) {}
-    bool operator()()
-    {
-        if (!m_gestoppt && m_weiter && !m_weiter())
-            m_gestoppt = true;
-        return !m_gestoppt;
-    }
-    bool gestoppt() const { return m_gestoppt; }
-
-private:
-    const std::function<bool()>& m_weiter;
-    bool m_gestoppt = false;
-};
-
-// While the bookings are written, the caller is asked every few hundred rows; a stop fails the
-// row in hand, and the apply ends there.
-class ZwischenhaltBeimSchreiben {
-public:
-    ZwischenhaltBeimSchreiben(db::Query& q, Fortgang& fortgang) : m_q(q), m_vorher(q.onUpdateRecord)
-    {
-        q.onUpdateRecord = [this, &fortgang](db::Query& query, db::UpdateKind art, db::UpdateAction& aktion) {
-            if (m_vorher)
-                m_vorher(query, art, aktion);
-            if (++m_zeilen % 500 == 0 && !fortgang())
-                aktion = db::UpdateAction::Fail;
-        };
-    }
-    ~ZwischenhaltBeimSchreiben() { m_q.onUpdateRecord = m_vorher; }
-    ZwischenhaltBeimSchreiben(const ZwischenhaltBeimSchreiben&) = delete;
-    ZwischenhaltBeimSchreiben& operator=(const ZwischenhaltBeimSchreiben&) = delete;
-
-private:
-    db::Query& m_q;
-    std::function<void(db::Query&, db::UpdateKind, db::UpdateAction&)> m_vorher;
-    int m_zeilen = 0;
-};
+using schrittweise::Fortgang;
 
 void setzen(db::Field* f, const std::optional<QDate>& d)
 {
@@ -98,20 +61,9 @@ bool oeffnenLeer(db::Query& q, const QString& tabelle, const QString& vereinsspa
 bool loeschen(db::Query& hilfe, const QString& tabelle, const QString& vereinsspalte, const QString& verein, int jahr,
               Fortgang& fortgang)
 {
-    // In parts: a year of many bookings takes seconds, and a stop need not wait for all of it.
-    constexpr int kTeil = 2000;
-    hilfe.close();
-    hilfe.setSQL(QStringLiteral("DELETE FROM %1 WHERE JAHR = :JAHR AND %2 = :VEREIN ROWS %3").arg(tabelle, vereinsspalte).arg(kTeil));
-    hilfe.setParam(QStringLiteral("JAHR"), qint64(jahr));
-    hilfe.setParam(QStringLiteral("VEREIN"), verein);
-    for (;;) {
-        if (!hilfe.execSQL())
-            return false;
-        if (hilfe.rowsAffected() < kTeil)
-            return true;
-        if (!fortgang())
-            return false;
-    }
+    return schrittweise::ausfuehren(hilfe, tabelle, QStringLiteral("DELETE FROM ") + tabelle,
+                                    QStringLiteral("JAHR = :JAHR AND %1 = :VEREIN").arg(vereinsspalte),
+                                    {{QStringLiteral("JAHR"), qint64(jahr)}, {QStringLiteral("VEREIN"), verein}}, fortgang.frage());
 }
 
 bool kontenplanAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::KontenplanZeile& z, int jahr)
@@ -225,6 +177,7 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
 
     const OhneStempel ohneStempel(dc);
     db::Query& kontenplan = dc.Query_KONTENPLAN_LIVE;
+    const db::GoOnScope haltKontenplan(kontenplan, fortgang.frage());
     if (!oeffnenLeer(kontenplan, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), vereinsnummer, verein, j.jahr))
         return fehlgeschlagen(QStringLiteral("Der Kontenplan lässt sich nicht öffnen"), kontenplan);
     for (const auto& z : j.kontenplan)
@@ -236,6 +189,7 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
         return fehlgeschlagen(QStringLiteral("Der Kontenplan lässt sich nicht speichern"), kontenplan);
 
     db::Query& buchungen = dc.Query_BUCHUNGEN;
+    const db::GoOnScope haltBuchungen(buchungen, fortgang.frage());
     if (!oeffnenLeer(buchungen, QStringLiteral("QORXQ_BUCHUNGEN"), vereinsnummer, verein, j.jahr))
         return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht öffnen"), buchungen);
     const QList<std::optional<qint32>> storno = stornoschluesselNeu(j.buchungen, k.IntegerSchluesselBuchungen);
@@ -245,15 +199,13 @@ bool ersetzen(TForm_DataCon& dc, Kontext& k, const sicherung::Sicherungsjahr& j,
         if (i % 1000 == 999 && !fortgang())
             return false;
     }
-    {
-        const ZwischenhaltBeimSchreiben zwischenhalt(buchungen, fortgang);
-        if (buchungen.applyUpdates(0) != 0)
-            return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht speichern"), buchungen);
-    }
+    if (buchungen.applyUpdates(0) != 0)
+        return fehlgeschlagen(QStringLiteral("Die Buchungen lassen sich nicht speichern"), buchungen);
 
     if (!fortgang())
         return false;
-    if (!dc.Finanzkontenumbuchungenkorregieren()) {
+    // Only the club's transfers: the rows of other clubs cannot be partners of the restored ones.
+    if (!dc.Finanzkontenumbuchungenkorregieren(verein, fortgang.frage())) {
         grund = QStringLiteral("Die Umbuchungen lassen sich nicht einander zuordnen: ") + tx.error();
         return false;
     }
@@ -289,11 +241,17 @@ Ergebnis Datenherstellen(TForm_DataCon& dc, Kontext& k, const QString& StringLad
 {
     Fortgang fortgang(weiter);
     // Everything of the year is read and checked before the database is touched.
-    sicherung::GelesenesJahr gelesen = sicherung::leseJahrAusDatei(StringLadeFileUebergabe, k.StringAktVereinsNummer, jahr);
+    sicherung::GelesenesJahr gelesen =
+        sicherung::leseJahrAusDatei(StringLadeFileUebergabe, k.StringAktVereinsNummer, jahr, fortgang.frage());
+    if (fortgang.gestoppt())
+        return Ergebnis::Fehler(abgebrochen(jahr));
     if (gelesen.status != sicherung::Lesestatus::Ok || !gelesen.daten)
         return Ergebnis::Fehler(gelesen.meldung);
     const int bereiche = k.BooelanVierBereiche ? 4 : 2;
-    const QString unmoeglich = sicherung::pruefmeldung(sicherung::jahrPruefen(*gelesen.daten, bereiche));
+    const QList<sicherung::Feldfehler> pruefung = sicherung::jahrPruefen(*gelesen.daten, bereiche, fortgang.frage());
+    if (fortgang.gestoppt())
+        return Ergebnis::Fehler(abgebrochen(jahr));
+    const QString unmoeglich = sicherung::pruefmeldung(pruefung);
     if (!unmoeglich.isEmpty())
         return Ergebnis::Fehler(unmoeglich);
     // The year joins the club: it books on the club's areas, whatever number the file names.

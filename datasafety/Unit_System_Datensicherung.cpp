@@ -152,7 +152,7 @@ void TForm_System_Datensicherung::CornerButtonDateiLadenClick()
 
 bool TForm_System_Datensicherung::jahreslisteLesen(const QString& datei, sicherung::Jahresliste& liste)
 {
-    // A backup of many bookings takes a while to read.
+    // Only the head of the file is read; a file without the line "Stammdaten" is read to its end.
     const Geduldsarbeit arbeit(this);
     liste = sicherung::leseJahreslisteAusDatei(datei);
     return !arbeit.abgebrochen();
@@ -263,7 +263,7 @@ void TForm_System_Datensicherung::Datenherstellen(const QString& StringLadeFileU
     bool abgebrochen = false;
     {
         Geduldsarbeit arbeit(this);
-        e = datensicherung::Datenherstellen(m_dc, m_k, StringLadeFileUebergabe, jahr, [&arbeit] { return arbeit.weiter(); });
+        e = datensicherung::Datenherstellen(m_dc, m_k, StringLadeFileUebergabe, jahr, arbeit.frage());
         abgebrochen = arbeit.abgebrochen();
     }
     // The program ends now; no message holds it up.
@@ -275,25 +275,46 @@ void TForm_System_Datensicherung::Datenherstellen(const QString& StringLadeFileU
 void TForm_System_Datensicherung::CornerButtonAbbrechen1Click() { accept(); }
 void TForm_System_Datensicherung::CornerButtonAbbrechen2Click() { accept(); }
 
-bool TForm_System_Datensicherung::Datensichern()
+QWidget* TForm_System_Datensicherung::hauptfenster() const
 {
-    const Ergebnis e = datensicherung::Datensichern(m_dc, m_k);
+    // Called without the dialog: the window of the caller takes no input meanwhile.
+    return isVisible() ? const_cast<TForm_System_Datensicherung*>(this) : parentWidget();
+}
+
+bool TForm_System_Datensicherung::schreiben(const std::function<Ergebnis(const std::function<bool()>&)>& schreiber)
+{
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(hauptfenster());
+        e = schreiber(arbeit.frage());
+        // The program ends now; no message holds it up.
+        if (arbeit.abgebrochen())
+            return false;
+    }
     if (!e)
         ui::message(e.meldung());
     return e.ok();
+}
+
+bool TForm_System_Datensicherung::Datensichern()
+{
+    return schreiben([this](const std::function<bool()>& weiter) { return datensicherung::Datensichern(m_dc, m_k, weiter); });
 }
 
 bool TForm_System_Datensicherung::Datenexportieren()
 {
-    const Ergebnis e = datensicherung::Datenexportieren(m_dc, m_k);
-    if (!e)
-        ui::message(e.meldung());
-    return e.ok();
+    return schreiben([this](const std::function<bool()>& weiter) { return datensicherung::Datenexportieren(m_dc, m_k, weiter); });
 }
 
 bool TForm_System_Datensicherung::Dateikopieren(const QString& StringFileUebergabe, bool Meldungen)
 {
-    const Ergebnis e = datensicherung::Dateikopieren(m_k, StringFileUebergabe);
+    Ergebnis e;
+    {
+        Geduldsarbeit arbeit(hauptfenster());
+        e = datensicherung::Dateikopieren(m_k, StringFileUebergabe, arbeit.frage());
+        if (arbeit.abgebrochen())
+            return false;
+    }
     if (Meldungen)
         ui::message(e ? datensicherung::erfolgsmeldung() : e.meldung());
     return e.ok();
@@ -303,13 +324,15 @@ Ergebnis TForm_System_Datensicherung::Backup()
 {
     if (m_k.StringAktVereinsNummer.isEmpty())
         return {};
-    geduldZeigen();
+    Geduldsarbeit arbeit(hauptfenster());
     Ergebnis e;
     try {
-        e = datensicherung::Backup(m_dc, m_k);
+        e = datensicherung::Backup(m_dc, m_k, arbeit.frage());
     } catch (const db::Error& fehler) {
         e = Ergebnis::Fehler(QStringLiteral("Die automatische Sicherung kann nicht geschrieben werden.\r\r") + fehler.message());
     }
-    geduldSchliessen();
+    // stopped, the slot keeps its file; the program ends without a word of it
+    if (arbeit.abgebrochen())
+        return {};
     return e;
 }

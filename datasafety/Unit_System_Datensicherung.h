@@ -68,6 +68,11 @@ protected:
 
 private:
     void panelZeigen(bool jahre);
+    // The window that takes no input while the work behind the please-wait window runs.
+    QWidget* hauptfenster() const;
+    // A writer behind the please-wait window; tells the user of a failure, unless the work was
+    // stopped. Whether it worked.
+    bool schreiben(const std::function<Ergebnis(const std::function<bool()>&)>& schreiber);
     void jahreZeigen(const sicherung::Jahresliste& liste);
     // Behind the please-wait window; false when the program is to end meanwhile.
     bool jahreslisteLesen(const QString& datei, sicherung::Jahresliste& liste);

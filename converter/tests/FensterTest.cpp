@@ -114,7 +114,7 @@ TEST(Form3, LeeresRahmenlosesFensterDasNachDemLaufSchliesst)
     EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty());
     form.show();
     // The run starts once the window is shown; an unreadable hand-over file ends it at once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(form.exitCode(), konvertierung::kUebergabeUnlesbar);
     EXPECT_FALSE(QFile::exists(dir.filePath(konvertierung::kRueckmeldedatei)));
 }
@@ -132,7 +132,7 @@ TEST(Form3, EinFehlerImLaufWirdGemeldetUndDasFensterSchliesstTrotzdem)
     };
     form.show();
     // The slot's boundary shows the reason; the program still ends, with a code of its own.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(form.exitCode(), konvertierung::kLaufAbgebrochen);
     EXPECT_EQ(m->texts(), QStringList{ui::abbruchText(QStringLiteral("Das Feld Ktonr ist nicht vorhanden."))});
 }

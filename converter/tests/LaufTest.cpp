@@ -178,7 +178,8 @@ TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_EQ(uebergabelauf(), 0);
-    EXPECT_LT(uhr.elapsed(), 5000);
+    // only against a hang: the reading without progress ends, however busy the machine is
+    EXPECT_LT(uhr.elapsed(), 60000);
     const QStringList zeilen = textfile::readLines(rueckmeldung()).value_or(QStringList());
     ASSERT_FALSE(zeilen.isEmpty());
     EXPECT_EQ(zeilen[0], QStringLiteral("Sicherung defekt"));

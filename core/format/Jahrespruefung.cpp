@@ -316,7 +316,7 @@ std::vector<qsizetype> stornierteBuchungen(const QList<BuchungZeile>& buchungen)
     return ziel;
 }
 
-QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
+QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weiter& weiter)
 {
     QList<Feldfehler> f;
     const Sicherungsjahr& j = daten.jahr;
@@ -368,6 +368,8 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche)
     const QDate ende = g->ende;
 
     for (qsizetype i = 0; i < j.buchungen.size(); ++i) {
+        if (weiter && i % 500 == 499 && !weiter())
+            return f;
         const BuchungZeile& b = j.buchungen[i];
         const int zeile = daten.buchungenAb + int(i);
         const std::array<Bereich, 4> bereich = bereicheVon(b);

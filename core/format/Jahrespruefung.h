@@ -19,7 +19,9 @@
 // reversal key on exactly two rows of one financial and one counter account that cancel.
 namespace sicherung {
 
-QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche);
+// weiter is asked every few hundred bookings; when it answers false, the check ends there and
+// what it found so far is returned.
+QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weiter& weiter = {});
 
 // The German message for the restore and the converter; empty when there is no problem.
 QString pruefmeldung(const QList<Feldfehler>& fehler);

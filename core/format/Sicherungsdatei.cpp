@@ -4,6 +4,7 @@
 #include "platform/base/Win1252.h"
 #include "core/format/Satzzeilen.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -123,8 +124,10 @@ private:
     const Startwertquelle& m_startwert;
 };
 
-// The lines of the file into ziel; false (and *fehler) when the content is refused.
-bool erzeugen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert, Zeilenziel& ziel)
+// The lines of the file into ziel; false (and *fehler) when the content is refused or weiter
+// answers false.
+bool erzeugen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert, Zeilenziel& ziel,
+              const Weiter& weiter)
 {
     const QString& nummer = inhalt.stamm.VEREINSNUMMER;
     const auto schluessel = Feldschluessel::ausVereinsnummer(nummer);
@@ -168,14 +171,21 @@ bool erzeugen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertqu
     if (!s.satz(wertetexte(inhalt.stamm, inhalt.zeitform), QStringLiteral("Stammdaten"), fehler))
         return false;
 
+    qint64 saetze = 0;
     auto abschnitte = [&](int art, auto zeilenVon) -> bool {
         for (const Sicherungsjahr& j : inhalt.jahre) {
             const QString titel = kAbschnitte[art] + QLatin1Char(' ') + QString::number(j.jahr);
             ziel.zeile(titel);
             const auto& zeilen = zeilenVon(j);
-            for (int k = 0; k < zeilen.size(); ++k)
+            for (int k = 0; k < zeilen.size(); ++k) {
+                if (weiter && ++saetze % 500 == 0 && !weiter()) {
+                    if (fehler)
+                        *fehler = schreibfehler(QStringLiteral("Das Schreiben wurde abgebrochen."));
+                    return false;
+                }
                 if (!s.satz(wertetexte(zeilen[k], inhalt.zeitform), QStringLiteral("%1, Datensatz %2").arg(titel).arg(k + 1), fehler))
                     return false;
+            }
         }
         ziel.zeile(kAbschnitte[art] + kEnde);
         return true;
@@ -190,22 +200,24 @@ bool erzeugen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertqu
 std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
 {
     Zeilenliste liste;
-    if (!erzeugen(inhalt, fehler, startwert, liste))
+    if (!erzeugen(inhalt, fehler, startwert, liste, {}))
         return std::nullopt;
     return std::move(liste.zeilen);
 }
 
-std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
+std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert,
+                                          const Weiter& weiter)
 {
     Dateibytes datei;
-    if (!erzeugen(inhalt, fehler, startwert, datei))
+    if (!erzeugen(inhalt, fehler, startwert, datei, weiter))
         return std::nullopt;
     return std::move(datei.bytes);
 }
 
-bool sicherungSchreiben(const QString& pfad, const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert)
+bool sicherungSchreiben(const QString& pfad, const Sicherungsinhalt& inhalt, QString* fehler, const Startwertquelle& startwert,
+                        const Weiter& weiter)
 {
-    const auto bytes = sicherungsbytes(inhalt, fehler, startwert);
+    const auto bytes = sicherungsbytes(inhalt, fehler, startwert, weiter);
     if (!bytes)
         return false;
     QString grund;
@@ -269,13 +281,26 @@ Jahresliste leseJahresliste(const QStringList& zeilen)
 
 Jahresliste leseJahreslisteAusDatei(const QString& pfad)
 {
-    const auto zeilen = textfile::readLines(pfad);
-    if (!zeilen) {
+    QFile datei(pfad);
+    QStringList zeilen;
+    if (datei.open(QIODevice::ReadOnly)) {
+        while (!datei.atEnd()) {
+            QByteArray z = datei.readLine();
+            if (z.endsWith('\n'))
+                z.chop(1);
+            if (z.endsWith('\r'))
+                z.chop(1);
+            zeilen.append(win1252::decode(z));
+            if (zeilen.last() == kStammdaten || zeilen.first() != kKopfzeile)
+                break;
+        }
+    }
+    if (!datei.isOpen() || datei.error() != QFileDevice::NoError) {
         Jahresliste l;
         l.meldungen << QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zitat(pfad));
         return l;
     }
-    return leseJahresliste(*zeilen);
+    return leseJahresliste(zeilen);
 }
 
 namespace {
@@ -296,7 +321,7 @@ QString unvollstaendig(qsizetype zeilen, const QString& was)
 
 } // namespace
 
-GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, int jahr)
+GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, int jahr, const Weiter& weiter)
 {
     const auto schluessel = Feldschluessel::ausVereinsnummer(vereinsnummer);
     if (!schluessel)
@@ -381,6 +406,9 @@ GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, 
         if (!zeilen[i].isEmpty())
             return fehlerhaft(QStringLiteral("Zeile %1: Nach der Zeile \"AuditLog Ende\" folgt noch %2.").arg(i + 1).arg(zitat(zeilen[i])));
 
+    // Unscrambling and converting the records is the long part.
+    auto gestoppt = [&, saetze = 0]() mutable { return weiter && ++saetze % 500 == 0 && !weiter(); };
+    const GelesenesJahr abgebrochen = abgelehnt(Lesestatus::Abgebrochen, QStringLiteral("Das Lesen wurde abgebrochen."));
     QList<Feldfehler> fehler;
     Jahresdaten daten;
     daten.jahr.jahr = jahr;
@@ -388,15 +416,25 @@ GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, 
     daten.buchungenAb = int(abschnitte[1].erste + 1);
     if (auto s = stammAusZeile(zeilen[stammZeile], int(stammZeile + 1), *schluessel, fehler))
         daten.stamm = std::move(*s);
-    for (qsizetype k = abschnitte[0].erste; k < abschnitte[0].ende; ++k)
+    for (qsizetype k = abschnitte[0].erste; k < abschnitte[0].ende; ++k) {
+        if (gestoppt())
+            return abgebrochen;
         if (auto r = kontenplanAusZeile(zeilen[k], int(k + 1), *schluessel, fehler))
             daten.jahr.kontenplan.append(std::move(*r));
-    for (qsizetype k = abschnitte[1].erste; k < abschnitte[1].ende; ++k)
+    }
+    daten.jahr.buchungen.reserve(abschnitte[1].ende - abschnitte[1].erste);
+    for (qsizetype k = abschnitte[1].erste; k < abschnitte[1].ende; ++k) {
+        if (gestoppt())
+            return abgebrochen;
         if (auto r = buchungAusZeile(zeilen[k], int(k + 1), *schluessel, fehler))
             daten.jahr.buchungen.append(std::move(*r));
-    for (qsizetype k = abschnitte[2].erste; k < abschnitte[2].ende; ++k)
+    }
+    for (qsizetype k = abschnitte[2].erste; k < abschnitte[2].ende; ++k) {
+        if (gestoppt())
+            return abgebrochen;
         if (auto r = auditLogAusZeile(zeilen[k], int(k + 1), *schluessel, fehler))
             daten.jahr.auditlog.append(std::move(*r));
+    }
 
     if (!fehler.isEmpty()) {
         return fehlerhaft(QStringLiteral("Diese Angaben der Datei sind fehlerhaft:\r") + feldfehlerListe(fehler));
@@ -404,12 +442,15 @@ GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, 
     return {Lesestatus::Ok, QString(), std::move(daten)};
 }
 
-GelesenesJahr leseJahrAusDatei(const QString& pfad, const QString& vereinsnummer, int jahr)
+GelesenesJahr leseJahrAusDatei(const QString& pfad, const QString& vereinsnummer, int jahr, const Weiter& weiter)
 {
-    const auto zeilen = textfile::readLines(pfad);
+    bool gestoppt = false;
+    const auto zeilen = textfile::readLines(pfad, [&] { return !(gestoppt = weiter && !weiter()); });
+    if (gestoppt)
+        return abgelehnt(Lesestatus::Abgebrochen, QStringLiteral("Das Lesen wurde abgebrochen."));
     if (!zeilen)
         return abgelehnt(Lesestatus::NichtLesbar, QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zitat(pfad)));
-    return leseJahr(*zeilen, vereinsnummer, jahr);
+    return leseJahr(*zeilen, vereinsnummer, jahr, weiter);
 }
 
 } // namespace sicherung

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The backup file: all booking years of one club, every record field scrambled with the
@@ -32,17 +33,21 @@ struct Sicherungsinhalt {
     Zeitform zeitform = Zeitform::Minuten;  // of the stamps and of the moment of writing
 };
 
+// A "go on?" question of long work, asked again and again while it runs; false stops it.
+using Weiter = std::function<bool()>;
+
 // The lines of the file, without line ends. Refuses (nullopt, German *fehler) a club number
 // that does not begin with five digits and a text that the file's code page cannot hold.
 std::optional<QStringList> sicherungszeilen(const Sicherungsinhalt& inhalt, QString* fehler,
                                             const Startwertquelle& startwert = {});
-// The same as the file's bytes: Windows-1252, CR LF after every line.
+// The same as the file's bytes: Windows-1252, CR LF after every line. Also nullopt when weiter
+// answers false.
 std::optional<QByteArray> sicherungsbytes(const Sicherungsinhalt& inhalt, QString* fehler,
-                                          const Startwertquelle& startwert = {});
+                                          const Startwertquelle& startwert = {}, const Weiter& weiter = {});
 // Writes the file anew through a temporary file that is renamed over it, readable by the owner
-// only. Nothing is written when the content is refused.
+// only. Nothing is written when the content is refused or weiter answers false.
 bool sicherungSchreiben(const QString& pfad, const Sicherungsinhalt& inhalt, QString* fehler,
-                        const Startwertquelle& startwert = {});
+                        const Startwertquelle& startwert = {}, const Weiter& weiter = {});
 
 // Lines of file content: split at line feeds, the carriage return of every line stripped.
 QStringList zeilenAusBytes(const QByteArray& inhalt);
@@ -54,9 +59,11 @@ struct Jahresliste {
     QStringList meldungen;   // German, one per problem
 };
 Jahresliste leseJahresliste(const QStringList& zeilen);
+// Reads the file only up to the line "Stammdaten" (only its first line when that is not the
+// header): the records after it are not needed for the list.
 Jahresliste leseJahreslisteAusDatei(const QString& pfad);
 
-enum class Lesestatus { Ok, KeineSicherungsdatei, AndererVerein, Fehlerhaft, NichtLesbar };
+enum class Lesestatus { Ok, KeineSicherungsdatei, AndererVerein, Fehlerhaft, NichtLesbar, Abgebrochen };
 
 struct Jahresdaten {
     VereinStammZeile stamm;
@@ -73,8 +80,9 @@ struct GelesenesJahr {
 };
 
 // One year of the file, read for the club with the given number: either the whole year, every
-// value checked, or nothing and a message that names the lines and fields at fault.
-GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, int jahr);
-GelesenesJahr leseJahrAusDatei(const QString& pfad, const QString& vereinsnummer, int jahr);
+// value checked, or nothing and a message that names the lines and fields at fault. When
+// weiter answers false, nothing and Lesestatus::Abgebrochen.
+GelesenesJahr leseJahr(const QStringList& zeilen, const QString& vereinsnummer, int jahr, const Weiter& weiter = {});
+GelesenesJahr leseJahrAusDatei(const QString& pfad, const QString& vereinsnummer, int jahr, const Weiter& weiter = {});
 
 } // namespace sicherung

@@ -159,3 +159,20 @@ TEST_F(Dienste, FiscalYearBoundsFollowTheStoredMonth)
     EXPECT_EQ(k.WirtschaftsJahresbegin, QDate(2024, 4, 1));
     EXPECT_EQ(k.StringWirtschaftsJahrMonat, QStringLiteral("Lenzing"));
 }
+
+TEST_F(Dienste, TransferRepairOfOneClubLeavesTheOthersAloneAndAStopWritesNothing)
+{
+    buchung(1, "123456", 2024, "2024-03-01", 100, 101, "-50", "Umbuchung", "0");
+    buchung(2, "123456", 2024, "2024-03-01", 101, 100, "50", "Umbuchung", "0");
+    buchung(3, "123456", 2024, "2024-03-05", 100, 200, "15", "Beitrag", "3");
+    // a pairing the repair would change, in another club
+    buchung(4, "654321", 2023, "2023-03-01", 101, 100, "-5", "Anderer Verein", "77");
+    buchung(5, "654321", 2023, "2023-03-01", 100, 101, "5", "Anderer Verein", "77");
+    const std::map<int, int> vorher = paarung();
+
+    EXPECT_FALSE(dc->Finanzkontenumbuchungenkorregieren(QStringLiteral("123456"), [] { return false; }));
+    EXPECT_EQ(paarung(), vorher);
+
+    EXPECT_TRUE(dc->Finanzkontenumbuchungenkorregieren(QStringLiteral("123456")));
+    EXPECT_EQ(paarung(), (std::map<int, int>{{1, 1}, {2, 1}, {3, 0}, {4, 77}, {5, 77}}));
+}

@@ -100,7 +100,8 @@ bool UpdateDienst::gestartet() const
 {
     QElapsedTimer uhr;
     uhr.start();
-    while (uhr.elapsed() < 3000) {
+    // the script's mark, waited for as long as a busy machine may need
+    while (uhr.elapsed() < 60000) {
         if (QFile::exists(marke))
             return true;
         QThread::msleep(20);

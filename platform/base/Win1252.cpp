@@ -110,7 +110,7 @@ std::optional<QByteArray> readAll(const QString& path)
 
 } // namespace
 
-std::optional<QStringList> readLines(const QString& path)
+std::optional<QStringList> readLines(const QString& path, const std::function<bool()>& goOn)
 {
     const std::optional<QByteArray> bytes = readAll(path);
     if (!bytes)
@@ -119,6 +119,8 @@ std::optional<QStringList> readLines(const QString& path)
     QStringList lines;
     qsizetype start = 0;
     while (start < all.size()) {
+        if (goOn && lines.size() % 4096 == 4095 && !goOn())
+            return std::nullopt;
         qsizetype end = all.indexOf('\n', start);
         if (end < 0)
             end = all.size();

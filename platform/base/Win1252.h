@@ -27,8 +27,8 @@ int byteOf(QChar c);
 namespace textfile {
 
 // Lines without their line end; a trailing CR of each line is stripped. nullopt when the
-// file cannot be read.
-std::optional<QStringList> readLines(const QString& path);
+// file cannot be read, or when goOn, asked every few thousand lines, answers false.
+std::optional<QStringList> readLines(const QString& path, const std::function<bool()>& goOn = {});
 
 // The lines of raw bytes, each ended by CR LF, LF or a CR alone (files written by other
 // programs); a last line without an end counts, nothing after the last end does.

@@ -512,7 +512,7 @@ bool Statement::execute(ITransaction* tx, const std::vector<const Value*>& param
 }
 
 bool Statement::fetchAll(ITransaction* tx, const std::vector<const Value*>& params,
-                         const std::function<void(const unsigned char*)>& row, QString* error)
+                         const std::function<bool(const unsigned char*)>& row, QString* error)
 {
     if (!bind(params, error))
         return false;
@@ -521,7 +521,8 @@ bool Statement::fetchAll(ITransaction* tx, const std::vector<const Value*>& para
     try {
         rs = m_stmt->openCursor(&st, tx, m_in, m_inBuffer.empty() ? nullptr : m_inBuffer.data(), m_out, 0);
         while (rs->fetchNext(&st, m_outBuffer.data()) == IStatus::RESULT_OK)
-            row(m_outBuffer.data());
+            if (!row(m_outBuffer.data()))
+                break;
         rs->close(&st);
         return true;
     } catch (const FbException& e) {

@@ -57,8 +57,10 @@ public:
     unsigned paramCount() const { return unsigned(m_described.size()); }
 
     bool execute(Firebird::ITransaction* tx, const std::vector<const Value*>& params, QString* error);
+    // row is called with every fetched row's message; when it answers false the fetch ends
+    // there (and fetchAll returns true).
     bool fetchAll(Firebird::ITransaction* tx, const std::vector<const Value*>& params,
-                  const std::function<void(const unsigned char*)>& row, QString* error);
+                  const std::function<bool(const unsigned char*)>& row, QString* error);
     // The rows the last execute changed; false (*error) when the engine cannot tell.
     bool affectedRows(quint64& rows, QString* error);
 

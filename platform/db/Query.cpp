@@ -14,6 +14,9 @@ namespace db {
 namespace {
 
 constexpr qint64 kGap = qint64(1) << 20;
+// Rows fetched or written between two questions to goOn.
+constexpr std::size_t kGoOnRows = 256;
+const QString kStopped = QStringLiteral("Die Arbeit wurde abgebrochen.");
 
 QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
@@ -456,10 +459,16 @@ int Query::Impl::writeLog(int maxErrors, bool events)
     std::unordered_map<QString, std::unique_ptr<engine::Statement>> cache;
     int failures = 0;
     QString firstError;
+    bool stopped = false;
+    std::size_t written = 0;
     applying = true;
     const std::vector<Row*> order = log;
     try {
         for (Row* r : order) {
+            if (++written % kGoOnRows == 0 && self.goOn && !self.goOn()) {
+                stopped = true;
+                break;
+            }
             const UpdateKind kind = r->isNew ? UpdateKind::Insert : (r->deleted ? UpdateKind::Delete : UpdateKind::Modify);
             applyRow = r;
             applyKind = kind;
@@ -500,6 +509,16 @@ int Query::Impl::writeLog(int maxErrors, bool events)
     applyRow = nullptr;
     cache.clear(); // statements go before their transaction ends
 
+    if (stopped) {
+        // Nothing of it is to stay: the scope fails and its rollback takes these rows with the
+        // rest, which is quicker than going back to the savepoint first.
+        if (use.own)
+            engine::rollback(use.tx);
+        else
+            c.failScope(kStopped);
+        fail(kStopped, failedApply(kStopped));
+        return int(order.size());
+    }
     if (failures > maxErrors) {
         if (use.own)
             engine::rollback(use.tx);
@@ -749,6 +768,7 @@ bool Query::open()
                 }
                 const std::size_t nf = d.fields.size();
                 qint64 pos = 0;
+                bool stopped = false;
                 d.store.clear();
                 d.store.beginRows(nf);
                 ok = st->fetchAll(use.tx, params, [&](const unsigned char* m) {
@@ -758,7 +778,13 @@ bool Query::open()
                         r->values[std::size_t(f)] = d.store.make(engine::readColumn(cols[std::size_t(col)], m), std::size_t(f));
                     r->pos = (pos += kGap);
                     rows.push_back(std::move(r));
+                    stopped = rows.size() % kGoOnRows == 0 && goOn && !goOn();
+                    return !stopped;
                 }, &error);
+                if (ok && stopped) {
+                    ok = false;
+                    error = kStopped;
+                }
             }
         }
         if (!st)

@@ -167,6 +167,11 @@ public:
     std::function<void(Query&, int errors)> afterApplyUpdates;
     std::function<void(Query&, UpdateKind, UpdateAction&)> onUpdateRecord;
     std::function<void(Query&, const QString& error, UpdateAction&)> onUpdateError;
+    // Asked every few hundred rows while open() fetches and applyUpdates() writes, so that long
+    // work can stop: when it answers false, open() fails and leaves the query closed, and the
+    // apply fails as a whole (inside a Transaction scope: the scope fails; its rollback undoes
+    // the rows), lastError() saying that it was stopped.
+    std::function<bool()> goOn;
 
     // --- bound controls -------------------------------------------------------------------------
     int addListener(std::function<void(QueryEvent)> listener);
@@ -181,6 +186,19 @@ public:
 private:
     void beginInsert(Row* r);
     std::unique_ptr<Impl> m_impl;
+};
+
+// Gives the query goOn for as long as the object lives, then the one it had before.
+class GoOnScope {
+public:
+    GoOnScope(Query& q, std::function<bool()> goOn) : m_q(q), m_before(std::move(q.goOn)) { q.goOn = std::move(goOn); }
+    ~GoOnScope() { m_q.goOn = std::move(m_before); }
+    GoOnScope(const GoOnScope&) = delete;
+    GoOnScope& operator=(const GoOnScope&) = delete;
+
+private:
+    Query& m_q;
+    std::function<bool()> m_before;
 };
 
 } // namespace db

@@ -334,3 +334,57 @@ TEST_F(DbTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce)
     // nothing deleted; the moved key orders it last
     EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("Zwei"), QStringLiteral("sofort")}));
 }
+
+TEST_F(DbTest, GoOnStopsTheFetchAndTheApplyAndNothingOfTheApplyStays)
+{
+    db::Query help(conn());
+    ASSERT_TRUE(help.execSQL(QStringLiteral("INSERT INTO T (K, NAME) WITH RECURSIVE R (I) AS (SELECT 10 FROM RDB$DATABASE "
+                                            "UNION ALL SELECT I + 1 FROM R WHERE I < 1009) SELECT I, 'Zeile' FROM R")))
+        << help.lastError().toStdString();
+    auto q = tableQuery();
+    // answers true the given number of times, then false
+    int gefragt = 0;
+    const auto bis = [&gefragt](int mal) {
+        gefragt = 0;
+        return [&gefragt, mal] { return ++gefragt <= mal; };
+    };
+
+    q->goOn = bis(1000);
+    ASSERT_TRUE(q->open());
+    EXPECT_EQ(q->recordCount(), 1003);
+    EXPECT_EQ(gefragt, 1003 / 256);
+    q->close();
+    q->goOn = bis(1);
+    EXPECT_FALSE(q->open());
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_FALSE(q->active());
+    EXPECT_FALSE(q->lastError().isEmpty());
+
+    // 1003 changed rows, stopped after 512 are written: alone and inside a scope
+    for (const bool imRahmen : {false, true}) {
+        SCOPED_TRACE(imRahmen);
+        q->goOn = nullptr;
+        q->close();
+        ASSERT_TRUE(q->open());
+        for (q->first(); !q->eof(); q->next()) {
+            q->edit();
+            q->field(QStringLiteral("NAME")).setString(QStringLiteral("neu"));
+            ASSERT_TRUE(q->post());
+        }
+        std::optional<db::Transaction> tx;
+        if (imRahmen) {
+            tx.emplace(conn());
+            ASSERT_TRUE(help.execSQL(QStringLiteral("UPDATE T SET CODE = 'Z' WHERE K = 3")));
+        }
+        q->goOn = bis(2);
+        EXPECT_GT(q->applyUpdates(0), 0);
+        EXPECT_EQ(gefragt, 3);
+        EXPECT_FALSE(q->lastError().isEmpty());
+        if (tx) {
+            EXPECT_TRUE(tx->failed());
+            EXPECT_FALSE(tx->commit());
+        }
+        EXPECT_EQ(count(QStringLiteral("WHERE NAME = 'neu' OR CODE = 'Z'")), 0);
+        EXPECT_EQ(q->changeCount(), 1003);
+    }
+}

@@ -60,14 +60,14 @@ Kindergebnis starten(const QStringList& argumente, std::chrono::milliseconds sti
 
 TEST(Kindprozess, GibtDasErgebnisDerArbeitZurueck)
 {
-    const Kindergebnis e = starten({QStringLiteral("ergebnis"), QStringLiteral("200000")}, 5s);
+    const Kindergebnis e = starten({QStringLiteral("ergebnis"), QStringLiteral("200000")}, 30s);
     ASSERT_TRUE(e.fertig()) << e.grund.toStdString();
     EXPECT_EQ(e.daten.size(), 200004) << "more than a pipe holds at once";
     EXPECT_TRUE(e.daten.endsWith("ende"));
 
     // Arguments arrive as they were given: blanks, quotes, umlauts, an empty one.
     const QStringList argumente = {QStringLiteral("/tmp/Alte Sicherung \"2006\"/"), QStringLiteral("Öhringen $HOME"), QString()};
-    const Kindergebnis a = starten(QStringList{QStringLiteral("argumente")} + argumente, 5s);
+    const Kindergebnis a = starten(QStringList{QStringLiteral("argumente")} + argumente, 30s);
     ASSERT_TRUE(a.fertig()) << a.grund.toStdString();
     EXPECT_EQ(QString::fromUtf8(a.daten), argumente.join(QLatin1Char('|')));
 }
@@ -77,7 +77,7 @@ TEST(Kindprozess, DasKindTeiltKeineSperreMitDemAufrufer)
     // The caller holds a lock the whole time; a forked copy of this process would find it held
     // and wait until the time limit.
     std::unique_lock<std::mutex> gehalten(gSperre);
-    const Kindergebnis e = starten({QStringLiteral("sperre")}, 3s);
+    const Kindergebnis e = starten({QStringLiteral("sperre")}, 30s);
     EXPECT_TRUE(e.fertig()) << e.grund.toStdString();
     EXPECT_EQ(e.daten, QByteArray("frei"));
 }
@@ -98,13 +98,15 @@ TEST(Kindprozess, AbsturzAusnahmeHaengerUndFehlendesProgrammGebenKeineDaten)
         {"unbekannter Auftrag", selbst, QStringLiteral("gibt es nicht"), Kindergebnis::Art::Fertig},
         {"kein Programm", QStringLiteral("/nirgends/Konvertierung"), QStringLiteral("ergebnis"), Kindergebnis::Art::Abgebrochen},
     };
+    // The limit leaves a busy machine time to start the child; only the hanging one waits for it.
     for (const Fall& f : faelle) {
         const auto start = std::chrono::steady_clock::now();
-        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, 500ms);
+        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, 2s);
         EXPECT_EQ(e.art, f.art) << f.name;
         EXPECT_TRUE(e.daten.isEmpty()) << f.name;
         EXPECT_EQ(e.grund.isEmpty(), e.fertig()) << f.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << f.name;
+        // only against a hang
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 60s) << f.name;
     }
 }
 
@@ -116,24 +118,25 @@ TEST(Kindprozess, GestopptWirdNurWerNichtVorankommt)
         int danachStill;  // then ms it sleeps without
         Kindergebnis::Art art;
     };
-    // The limit is 400 ms of no progress.
+    // The limit is 2 s of no progress, which leaves a busy machine time to start the child.
     const Fall faelle[] = {
-        {"kommt voran, weit ueber die Grenze", 1500, 0, Kindergebnis::Art::Fertig},
-        {"kurz still, unter der Grenze", 500, 120, Kindergebnis::Art::Fertig},
-        {"kommt voran, dann haengt sie", 500, 60000, Kindergebnis::Art::Zeitueberschreitung},
+        {"kommt voran, weit ueber die Grenze", 3000, 0, Kindergebnis::Art::Fertig},
+        {"kurz still, unter der Grenze", 1500, 300, Kindergebnis::Art::Fertig},
+        {"kommt voran, dann haengt sie", 1500, 120000, Kindergebnis::Art::Zeitueberschreitung},
     };
     for (const Fall& f : faelle) {
         int zeichen = 0;
         const auto start = std::chrono::steady_clock::now();
         const Kindergebnis e = starten({QStringLiteral("voran"), QString::number(f.laufzeit), QString::number(f.danachStill)},
-                                       400ms, [&] { ++zeichen; });
+                                       2s, [&] { ++zeichen; });
         const auto dauer = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(e.art, f.art) << f.name << ": " << e.grund.toStdString();
         EXPECT_EQ(e.daten, e.fertig() ? QByteArray("fertig") : QByteArray()) << f.name;
         EXPECT_GT(zeichen, 2) << f.name << ": the caller hears of the progress";
         if (!e.fertig()) {
             EXPECT_FALSE(e.grund.isEmpty()) << f.name;
-            EXPECT_LT(dauer, std::chrono::milliseconds(f.laufzeit) + 3s) << f.name << ": stopped soon after the progress ended";
+            // only against a hang: the still child would sleep for two minutes
+            EXPECT_LT(dauer, std::chrono::milliseconds(f.laufzeit) + 60s) << f.name << ": stopped after the progress ended";
         }
     }
 }

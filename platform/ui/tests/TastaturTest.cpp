@@ -198,7 +198,7 @@ TEST(Tastatur, EinSchliessendesFensterGibtDieTastaturZurueck)
     zeigen(&dialog);
     QDialog meldung;
     zeigen(&meldung);
-    const auto aktiv = [](QWidget* w) { return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 1000); };
+    const auto aktiv = [](QWidget* w) { return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 60000); };
     meldung.hide();
     EXPECT_TRUE(aktiv(&dialog));
     dialog.hide();

@@ -210,8 +210,7 @@ TEST_F(GridLinkTest, ARefusedPostWhileClickingAnotherRowIsShownAndTheGridStaysUs
     // the event loop goes on
     bool gelaufen = false;
     QTimer::singleShot(0, &view, [&] { gelaufen = true; });
-    QTest::qWait(20);
-    EXPECT_TRUE(gelaufen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gelaufen; }, 60000));
 
     // once the edit is given up, the next click moves the query
     q->cancel();
