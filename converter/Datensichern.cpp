@@ -281,7 +281,7 @@ bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QSt
                   const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr)
 {
     const auto zeilen = konvertierteZeilen(alt, VereinsNummer, VereinsName, fehler, uhr);
-    return zeilen && textfile::writeLines(QDir(RueckmeldePfad).filePath(kDateiname), *zeilen, true, fehler);
+    return zeilen && textfile::writeLines(QDir(RueckmeldePfad).filePath(uebergabedateien::Sicherungsdatei), *zeilen, true, fehler);
 }
 
 } // namespace konvertierung
