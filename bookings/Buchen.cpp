@@ -1,6 +1,8 @@
 #include "bookings/Buchen.h"
 
 #include "bookings/Gegenkonto.h"
+#include "core/Abfrage.h"
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
 #include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
@@ -31,15 +33,7 @@ const QString kDatumFalsch = QStringLiteral("Das eingegebene Buchungsdatum ist f
 const QString kBetragFalsch = QStringLiteral("Der eingegebene Betrag ist falsch.");
 const QString kGegenkontoFalsch = QStringLiteral("Das eingegebene Gegenkonto ist falsch.");
 
-// A row is locked when FESTGESCHRIEBEN_VON holds more than blanks; the engine compares ''
-// equal to blanks, so the two tests agree.
-const QString kUngesperrt = QStringLiteral("(FESTGESCHRIEBEN_VON IS NULL OR FESTGESCHRIEBEN_VON = '')");
-bool gesperrt(const QString& von) { return !von.trimmed().isEmpty(); }
-
-QString sperrName(const Kontext& k)
-{
-    return k.StringBenutzerName.trimmed().isEmpty() ? QStringLiteral("System") : k.StringBenutzerName;
-}
+const QString kUngesperrt = festschreibung::offenBedingung();
 
 Ergebnis falsch(const QString& erster, const QString& zweiter = kErfassungKorrigieren)
 {
@@ -60,19 +54,11 @@ QString nichtVorhanden(int schluessel)
     return QStringLiteral("Die Buchung mit dem Schlüssel %1 ist nicht mehr vorhanden.").arg(schluessel);
 }
 
-using Parameter = std::initializer_list<std::pair<const char*, db::Value>>;
-
-// Query_Help with a statement on the current club and year (:V, :J) and further parameters.
-db::Query& hilfe(TForm_DataCon& dc, const Kontext& k, const QString& sql, Parameter params = {})
+// Query_Help with a statement on the current club and year (abfrage::VereinJahr) and further values.
+db::Query& hilfe(TForm_DataCon& dc, const Kontext& k, const QString& sql, const abfrage::Werte& werte = {})
 {
-    db::Query& q = dc.Query_Help;
-    q.close();
-    q.setSQL(sql);
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    for (const auto& [name, wert] : params)
-        q.setParam(QString::fromLatin1(name), wert);
-    return q;
+    abfrage::setzen(dc.Query_Help, sql, abfrage::vereinJahr(k, werte));
+    return dc.Query_Help;
 }
 
 // What the operations read of a stored booking before they act.
@@ -91,8 +77,8 @@ Ergebnis lesen(TForm_DataCon& dc, const Kontext& k, int schluessel, std::optiona
     out.reset();
     db::Query& q = hilfe(dc, k,
                          QStringLiteral("SELECT FINANZKONTONUMMER, GEGENKONTONUMMER, FINGEGENKTO, FESTGESCHRIEBEN_VON, "
-                                        "STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN "
-                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND SCHLUESSEL = :K"),
+                                        "STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN WHERE ")
+                             + abfrage::VereinJahr + QStringLiteral(" AND SCHLUESSEL = :K"),
                          {{"K", qint64(schluessel)}});
     if (!q.open())
         return Ergebnis::Fehler(q.lastError());
@@ -102,7 +88,7 @@ Ergebnis lesen(TForm_DataCon& dc, const Kontext& k, int schluessel, std::optiona
         g.finanzkonto = q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
         g.gegenkonto = q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger();
         g.fingegenkto = q.field(QStringLiteral("FINGEGENKTO")).asInteger();
-        g.gesperrt = gesperrt(q.field(QStringLiteral("FESTGESCHRIEBEN_VON")).asString());
+        g.gesperrt = festschreibung::istFestgeschrieben(q.field(QStringLiteral("FESTGESCHRIEBEN_VON")).asString());
         g.storniert = !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull();
         out = g;
     }
@@ -118,15 +104,15 @@ enum class Partnerwahl { ZumLoeschen, ZumStornieren };
 Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, Partnerwahl wahl, std::optional<int>& partner)
 {
     partner.reset();
-    if (z.gegenkonto >= 200 || z.fingegenkto <= 1)
+    if (!kontonummern::istUmbuchung(z.gegenkonto) || z.fingegenkto <= 1)
         return {};
     const QString bedingung = wahl == Partnerwahl::ZumLoeschen ? QStringLiteral(" AND ") + kUngesperrt
                                                                : zaehlregel::undZaehlt();
     db::Query& q = hilfe(dc, k,
-                         QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN "
-                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINGEGENKTO = :P AND SCHLUESSEL <> :K "
-                                        "AND GEGENKONTONUMMER < 200")
-                             + bedingung + QStringLiteral(" ORDER BY SCHLUESSEL"),
+                         QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE ")
+                             + abfrage::VereinJahr + QStringLiteral(" AND FINGEGENKTO = :P AND SCHLUESSEL <> :K AND ")
+                             + kontonummern::umbuchungBedingung(QStringLiteral("GEGENKONTONUMMER")) + bedingung
+                             + QStringLiteral(" ORDER BY SCHLUESSEL"),
                          {{"P", qint64(z.fingegenkto)}, {"K", qint64(z.schluessel)}});
     if (!q.open())
         return Ergebnis::Fehler(q.lastError());
@@ -146,29 +132,21 @@ Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z
 // Loads the rows of the current club and year with these keys into Query_BUCHUNGEN.
 bool zeilenLaden(TForm_DataCon& dc, const Kontext& k, int k1, int k2)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                            "AND SCHLUESSEL IN (:K1, :K2)"));
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    q.setParam(QStringLiteral("K1"), qint64(k1));
-    q.setParam(QStringLiteral("K2"), qint64(k2));
-    return q.open();
+    return abfrage::oeffnen(dc.Query_BUCHUNGEN,
+                            QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                                + QStringLiteral(" AND SCHLUESSEL IN (:K1, :K2)"),
+                            abfrage::vereinJahr(k, {{QStringLiteral("K1"), qint64(k1)}, {QStringLiteral("K2"), qint64(k2)}}));
 }
 
 // The account view of the current financial account, for a save that finds the bookings
 // query closed.
 bool ansichtLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                            "AND FINANZKONTONUMMER = :F")
-             + zaehlregel::undZaehlt() + QStringLiteral(" ORDER BY ") + Sortierungen::oderStandard(k.StringAktSort));
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    q.setParam(QStringLiteral("F"), qint64(k.IntegerAktFinKto));
-    return q.open();
+    return abfrage::oeffnen(dc.Query_BUCHUNGEN,
+                            QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                                + QStringLiteral(" AND FINANZKONTONUMMER = :F") + zaehlregel::undZaehlt()
+                                + QStringLiteral(" ORDER BY ") + Sortierungen::oderStandard(k.StringAktSort),
+                            abfrage::vereinJahr(k, {{QStringLiteral("F"), qint64(k.IntegerAktFinKto)}}));
 }
 
 // After a rolled-back transaction the cache of Query_BUCHUNGEN may hold what was not written:
@@ -240,7 +218,7 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
     dc.Query_BUCHUNGENBETRAG->setMoney(-betrag);
     anteileSetzen(dc, a, {-gespeichert.I, -gespeichert.W, -gespeichert.Z, -gespeichert.V});
     dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluessel);
-    dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(sperrName(k));
+    dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(festschreibung::Sperrname(k.StringBenutzerName));
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM->setDate(heute);
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_ZEIT->setTime(jetzt);
     if (!q.post())
@@ -377,7 +355,7 @@ Ergebnis aendernSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
         if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
             return fehler(e.meldung());
         db::Query& h = hilfe(dc, k,
-                             QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                             QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
                                             "AND SCHLUESSEL IN (:K1, :K2) AND ")
                                  + kUngesperrt,
                              {{"K1", qint64(alt)}, {"K2", qint64(partner.value_or(alt))}});
@@ -423,7 +401,7 @@ QStringList HoechstbetragTexte(bool tausenderpunkte)
 
 Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, Buchung& b)
 {
-    if (k.IntegerAktFinKto < 100)
+    if (k.IntegerAktFinKto < kontonummern::ErstesFinanzkonto)
         return Ergebnis::Fehler(QStringLiteral("Es ist kein Finanzkonto gewählt, auf das gebucht werden kann."));
     Buchung out;
 
@@ -460,7 +438,7 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
         [&](int konto, std::optional<gegenkonto::Eintrag>& eintrag) -> Ergebnis {
             db::Query& q = hilfe(dc, k,
                                  QStringLiteral("SELECT KONTENBEZEICHNUNG, STATUS FROM QORXQ_KONTENPLAN_LIVE "
-                                                "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :N"),
+                                                "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER = :N"),
                                  {{"N", qint64(konto)}});
             if (!q.open())
                 return mitGrund(QStringLiteral("Das Gegenkonto konnte nicht gelesen werden."), q.lastError());
@@ -567,12 +545,12 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         return abgelehnt(QStringLiteral("Diese Buchung kann nicht gelöscht werden, da sie festgeschrieben ist.\r\r"
                                         "Festgeschriebene Buchungen können nur storniert werden."));
 
-    const bool eroeffnung = z->gegenkonto == 999;
+    const bool eroeffnung = kontonummern::istEroeffnungskonto(z->gegenkonto);
     if (eroeffnung) {
         // Reversed rows count too: an account with any history keeps its opening booking.
         db::Query& q = hilfe(dc, k,
                              QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINANZKONTONUMMER = :F"),
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND FINANZKONTONUMMER = :F"),
                              {{"F", qint64(z->finanzkonto)}});
         if (!q.open())
             return fehler(q.lastError());
@@ -591,7 +569,7 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
         return fehler(e.meldung());
     db::Query& h = hilfe(dc, k,
-                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
+                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
                                         "AND SCHLUESSEL IN (:K1, :K2) AND ")
                              + kUngesperrt,
                          {{"K1", qint64(schluessel)}, {"K2", qint64(partner.value_or(schluessel))}});
@@ -606,13 +584,13 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         // A status change writes no change-log row.
         db::Query& s = hilfe(dc, k,
                              QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'nicht eröffnet' "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :F"),
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER = :F"),
                              {{"F", qint64(z->finanzkonto)}});
         if (!s.execSQL())
             return fehler(s.lastError());
         db::Query& o = hilfe(dc, k,
                              QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND STATUS = 'eröffnet' "
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STATUS = 'eröffnet' "
                                             "ORDER BY KONTONUMMER"));
         if (!o.open())
             return fehler(o.lastError());
@@ -629,19 +607,17 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
 
 Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k, const std::function<bool()>& weiter)
 {
-    k.StringBenutzerName = sperrName(k);
+    k.StringBenutzerName = festschreibung::Sperrname(k.StringBenutzerName);
     const QString nichts = QStringLiteral("Die Buchungen wurden nicht festgeschrieben; es wurde nichts davon geschrieben.");
     db::Query& q = dc.Query_Help;
     db::Transaction tx(dc.FDConnection_QORXQ);
     if (!schrittweise::ausfuehren(q, QStringLiteral("QORXQ_BUCHUNGEN"),
                                   QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = :U, FESTGESCHRIEBEN_DATUM = :D, "
                                                  "FESTGESCHRIEBEN_ZEIT = :Z"),
-                                  QStringLiteral("VEREINSNUMMER = :V AND JAHR = :J AND ") + kUngesperrt,
-                                  {{QStringLiteral("V"), k.StringAktVereinsNummer},
-                                   {QStringLiteral("J"), qint64(k.IntegerAktJahr)},
-                                   {QStringLiteral("U"), k.StringBenutzerName},
-                                   {QStringLiteral("D"), QDate::currentDate()},
-                                   {QStringLiteral("Z"), QTime::currentTime()}},
+                                  abfrage::VereinJahr + QStringLiteral(" AND ") + kUngesperrt,
+                                  abfrage::vereinJahr(k, {{QStringLiteral("U"), k.StringBenutzerName},
+                                                          {QStringLiteral("D"), QDate::currentDate()},
+                                                          {QStringLiteral("Z"), QTime::currentTime()}}),
                                   weiter)) {
         const QString grund = q.lastError();
         tx.rollback();
