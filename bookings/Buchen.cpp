@@ -129,6 +129,25 @@ Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z
     return {};
 }
 
+// Deletes the unlocked booking and its transfer partner; never a locked row, never more than the
+// two. geaendert is the reason when the statement meets other rows than were read (a row that
+// changed meanwhile).
+Ergebnis offenLoeschen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, const QString& geaendert,
+                       std::optional<int>& partner)
+{
+    if (Ergebnis e = partnerSuchen(dc, k, z, Partnerwahl::ZumLoeschen, partner); !e)
+        return e;
+    db::Query& h = hilfe(dc, k,
+                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                             + QStringLiteral(" AND SCHLUESSEL IN (:K1, :K2) AND ") + kUngesperrt,
+                         {{QStringLiteral("K1"), qint64(z.schluessel)}, {QStringLiteral("K2"), qint64(partner.value_or(z.schluessel))}});
+    if (!h.execSQL())
+        return Ergebnis::Fehler(h.lastError());
+    if (h.rowsAffected() != (partner ? 2 : 1))
+        return Ergebnis::Fehler(geaendert);
+    return {};
+}
+
 // Loads the rows of the current club and year with these keys into Query_BUCHUNGEN.
 bool zeilenLaden(TForm_DataCon& dc, const Kontext& k, int k1, int k2)
 {
@@ -352,17 +371,10 @@ Ergebnis aendernSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
             return fehler(e.meldung());
     } else {
         std::optional<int> partner;
-        if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
+        if (Ergebnis e = offenLoeschen(dc, k, *z, QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."),
+                                       partner);
+            !e)
             return fehler(e.meldung());
-        db::Query& h = hilfe(dc, k,
-                             QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                                            "AND SCHLUESSEL IN (:K1, :K2) AND ")
-                                 + kUngesperrt,
-                             {{"K1", qint64(alt)}, {"K2", qint64(partner.value_or(alt))}});
-        if (!h.execSQL())
-            return fehler(h.lastError());
-        if (h.rowsAffected() != (partner ? 2 : 1))
-            return fehler(QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."));
         // The query then holds the rows of the new booking only.
         if (!zeilenLaden(dc, k, alt, partner.value_or(alt)))
             return fehler(q.lastError());
@@ -566,17 +578,8 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     }
 
     std::optional<int> partner;
-    if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
+    if (Ergebnis e = offenLoeschen(dc, k, *z, QStringLiteral("Die Buchung hat sich in der Datenbank geändert."), partner); !e)
         return fehler(e.meldung());
-    db::Query& h = hilfe(dc, k,
-                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                                        "AND SCHLUESSEL IN (:K1, :K2) AND ")
-                             + kUngesperrt,
-                         {{"K1", qint64(schluessel)}, {"K2", qint64(partner.value_or(schluessel))}});
-    if (!h.execSQL())
-        return fehler(h.lastError());
-    if (h.rowsAffected() != (partner ? 2 : 1))
-        return fehler(QStringLiteral("Die Buchung hat sich in der Datenbank geändert."));
 
     int neuesKonto = k.IntegerAktFinKto;
     QString neueBezeichnung = k.StringAktFinKtoBez;
