@@ -177,6 +177,57 @@ void neuLesen(db::Query& q)
         q.close();
 }
 
+// One operation on a stored booking, in one transaction: it reads the booking first, so that
+// what is read is what is acted on. A failure rolls everything back and, once rows of it were
+// loaded into Query_BUCHUNGEN, reads them again, so that the cache holds nothing unwritten.
+class Vorgang {
+public:
+    Vorgang(TForm_DataCon& dc, QString was) : m_dc(dc), m_tx(dc.FDConnection_QORXQ), m_was(std::move(was)) {}
+
+    // The booking of the current club and year with the key; a failure when it is gone.
+    Ergebnis buchungLesen(const Kontext& k, int schluessel, Gespeichert& z)
+    {
+        std::optional<Gespeichert> g;
+        if (Ergebnis e = lesen(m_dc, k, schluessel, g); !e)
+            return fehler(e.meldung());
+        if (!g)
+            return fehler(nichtVorhanden(schluessel));
+        z = *g;
+        return {};
+    }
+    // Query_BUCHUNGEN holds rows of the operation from now on.
+    void geladen() { m_geladen = true; }
+
+    // "<was>", a blank line and the reason.
+    Ergebnis fehler(const QString& grund)
+    {
+        m_tx.rollback();
+        if (m_geladen)
+            neuLesen(m_dc.Query_BUCHUNGEN);
+        return mitGrund(m_was, grund);
+    }
+    // A refusal: the text alone.
+    Ergebnis abgelehnt(const QString& text)
+    {
+        m_tx.rollback();
+        return Ergebnis::Fehler(text);
+    }
+    Ergebnis abschliessen() { return m_tx.commit() ? Ergebnis() : fehler(m_tx.error()); }
+    // The cached rows of Query_BUCHUNGEN in one apply, then the commit.
+    Ergebnis schreiben()
+    {
+        if (m_dc.Query_BUCHUNGEN.applyUpdates(0) != 0)
+            return fehler(m_dc.Query_BUCHUNGEN.lastError());
+        return abschliessen();
+    }
+
+private:
+    TForm_DataCon& m_dc;
+    db::Transaction m_tx;
+    QString m_was;
+    bool m_geladen = false;
+};
+
 void anteileSetzen(TForm_DataCon& dc, const aufteilung::Anteile& a, const aufteilung::Betraege& b)
 {
     dc.Query_BUCHUNGENI_ANTEIL->setInteger(a.I);
@@ -245,27 +296,24 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
     return {};
 }
 
-// Reads the booking and its partner for a reversal and loads both into Query_BUCHUNGEN; the
-// partner's key is 0 when there is none.
-Ergebnis stornoVorbereiten(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, int& partnerSchluessel)
+// Reverses the booking and its transfer partner within the operation: reads the partner, loads
+// both into Query_BUCHUNGEN, marks them reversed and appends their copies.
+Ergebnis stornieren(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, Vorgang& v)
 {
     if (z.storniert)
-        return Ergebnis::Fehler(QStringLiteral("Die Buchung ist bereits storniert."));
+        return v.fehler(QStringLiteral("Die Buchung ist bereits storniert."));
     std::optional<int> partner;
     if (Ergebnis e = partnerSuchen(dc, k, z, Partnerwahl::ZumStornieren, partner); !e)
-        return e;
-    partnerSchluessel = partner.value_or(0);
+        return v.fehler(e.meldung());
     if (!zeilenLaden(dc, k, z.schluessel, partner.value_or(z.schluessel)))
-        return Ergebnis::Fehler(dc.Query_BUCHUNGEN.lastError());
-    return {};
-}
-
-Ergebnis stornoBuchen(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, int partnerSchluessel)
-{
+        return v.fehler(dc.Query_BUCHUNGEN.lastError());
+    v.geladen();
     if (Ergebnis e = stornoAnhaengen(dc, k, z.schluessel, true); !e)
-        return e;
-    if (partnerSchluessel != 0)
-        return stornoAnhaengen(dc, k, partnerSchluessel, false);
+        return v.fehler(e.meldung());
+    if (partner) {
+        if (Ergebnis e = stornoAnhaengen(dc, k, *partner, false); !e)
+            return v.fehler(e.meldung());
+    }
     return {};
 }
 
@@ -342,50 +390,33 @@ Ergebnis neuSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 
 Ergebnis aendernSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
     const int alt = k.IntegerAenderungsschluesselMerker;
     const Money saldo = k.FloatFinKoTot + b.Betrag;
     // Reading the lock, removing or reversing the old booking and adding the new one are one
-    // transaction, so that what is read is what is acted on.
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    bool geladen = false;
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        if (geladen)
-            neuLesen(q);
-        return mitGrund(kNichtGespeichert, grund);
-    };
+    // transaction.
+    Vorgang v(dc, kNichtGespeichert);
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, alt, z); !e)
+        return e;
 
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, alt, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(alt));
-
-    if (z->gesperrt) {
-        int partner = 0;
-        if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
-            return fehler(e.meldung());
-        geladen = true;
-        if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
-            return fehler(e.meldung());
+    if (z.gesperrt) {
+        if (Ergebnis e = stornieren(dc, k, z, v); !e)
+            return e;
     } else {
         std::optional<int> partner;
-        if (Ergebnis e = offenLoeschen(dc, k, *z, QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."),
+        if (Ergebnis e = offenLoeschen(dc, k, z, QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."),
                                        partner);
             !e)
-            return fehler(e.meldung());
+            return v.fehler(e.meldung());
         // The query then holds the rows of the new booking only.
         if (!zeilenLaden(dc, k, alt, partner.value_or(alt)))
-            return fehler(q.lastError());
-        geladen = true;
+            return v.fehler(dc.Query_BUCHUNGEN.lastError());
+        v.geladen();
     }
     if (Ergebnis e = buchungAnhaengen(dc, k, b, saldo); !e)
-        return fehler(e.meldung());
-    if (q.applyUpdates(0) != 0)
-        return fehler(q.lastError());
-    if (!tx.commit())
-        return fehler(tx.error());
+        return v.fehler(e.meldung());
+    if (Ergebnis e = v.schreiben(); !e)
+        return e;
     uebergeben(k, b, saldo);
     return {};
 }
@@ -509,61 +540,35 @@ Ergebnis BuchungSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 
 Ergebnis Buchung_Stornieren(TForm_DataCon& dc, Kontext& k, int schluessel)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    bool geladen = false;
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        if (geladen)
-            neuLesen(q);
-        return mitGrund(kNichtStorniert, grund);
-    };
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(schluessel));
-    int partner = 0;
-    if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
-        return fehler(e.meldung());
-    geladen = true;
-    if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
-        return fehler(e.meldung());
-    if (q.applyUpdates(0) != 0)
-        return fehler(q.lastError());
-    if (!tx.commit())
-        return fehler(tx.error());
-    return {};
+    Vorgang v(dc, kNichtStorniert);
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, schluessel, z); !e)
+        return e;
+    if (Ergebnis e = stornieren(dc, k, z, v); !e)
+        return e;
+    return v.schreiben();
 }
 
 Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
 {
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        return Loeschung{mitGrund(kNichtGeloescht, grund)};
-    };
-    auto abgelehnt = [&](const QString& text) {
-        tx.rollback();
-        return Loeschung{Ergebnis::Fehler(text)};
-    };
+    Vorgang v(dc, kNichtGeloescht);
+    auto fehler = [&](const QString& grund) { return Loeschung{v.fehler(grund)}; };
+    auto abgelehnt = [&](const QString& text) { return Loeschung{v.abgelehnt(text)}; };
 
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(schluessel));
-    if (z->gesperrt)
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, schluessel, z); !e)
+        return Loeschung{e};
+    if (z.gesperrt)
         return abgelehnt(QStringLiteral("Diese Buchung kann nicht gelöscht werden, da sie festgeschrieben ist.\r\r"
                                         "Festgeschriebene Buchungen können nur storniert werden."));
 
-    const bool eroeffnung = kontonummern::istEroeffnungskonto(z->gegenkonto);
+    const bool eroeffnung = kontonummern::istEroeffnungskonto(z.gegenkonto);
     if (eroeffnung) {
         // Reversed rows count too: an account with any history keeps its opening booking.
         db::Query& q = hilfe(dc, k,
                              QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN "
                                             "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND FINANZKONTONUMMER = :F"),
-                             {{"F", qint64(z->finanzkonto)}});
+                             {{"F", qint64(z.finanzkonto)}});
         if (!q.open())
             return fehler(q.lastError());
         const qint64 zeilen = q.fieldAt(0).asLargeInt();
@@ -578,7 +583,7 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     }
 
     std::optional<int> partner;
-    if (Ergebnis e = offenLoeschen(dc, k, *z, QStringLiteral("Die Buchung hat sich in der Datenbank geändert."), partner); !e)
+    if (Ergebnis e = offenLoeschen(dc, k, z, QStringLiteral("Die Buchung hat sich in der Datenbank geändert."), partner); !e)
         return fehler(e.meldung());
 
     int neuesKonto = k.IntegerAktFinKto;
@@ -588,7 +593,7 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         db::Query& s = hilfe(dc, k,
                              QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'nicht eröffnet' "
                                             "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER = :F"),
-                             {{"F", qint64(z->finanzkonto)}});
+                             {{"F", qint64(z.finanzkonto)}});
         if (!s.execSQL())
             return fehler(s.lastError());
         db::Query& o = hilfe(dc, k,
@@ -601,8 +606,8 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         neueBezeichnung = o.isEmpty() ? QString() : o.fieldAt(1).asString();
         o.close();
     }
-    if (!tx.commit())
-        return fehler(tx.error());
+    if (Ergebnis e = v.abschliessen(); !e)
+        return Loeschung{e};
 
     AktFinKtoSetzen(k, neuesKonto, neueBezeichnung);
     return Loeschung{{}, eroeffnung && neuesKonto == 0};
