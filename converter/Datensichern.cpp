@@ -95,7 +95,7 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             // two decimals, with the booking frame's remainder, so that they add up to the amount.
             // Opening balances and transfers belong to no area, whatever the old shares say.
             const bool ohneBereich = kontonummern::istEroeffnungskonto(z.GEGENKONTONUMMER)
-                                     || kontonummern::istFinanzkonto(z.GEGENKONTONUMMER);
+                                     || kontonummern::istUmbuchung(z.GEGENKONTONUMMER);
             const aufteilung::Anteile genau =
                 ohneBereich ? aufteilung::Anteile{}
                             : aufteilung::Anteile{hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
