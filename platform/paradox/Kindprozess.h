@@ -33,7 +33,7 @@ struct Kindergebnis {
 class Voran {
 public:
     Voran() = default;
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Voran>>>
     Voran(F zeichen) : m_zeichen(std::move(zeichen)) {}
     Voran(std::function<void()> zeichen, std::function<void(const QString&)> stelle)
         : m_zeichen(std::move(zeichen)), m_stelle(std::move(stelle)) {}
