@@ -110,10 +110,11 @@ TEST(Kindprozess, AbsturzAusnahmeHaengerUndFehlendesProgrammGebenKeineDaten)
         {"unbekannter Auftrag", selbst, QStringLiteral("gibt es nicht"), Kindergebnis::Art::Fertig},
         {"kein Programm", QStringLiteral("/nirgends/Konvertierung"), QStringLiteral("ergebnis"), Kindergebnis::Art::Abgebrochen},
     };
-    // The limit leaves a busy machine time to start the child; only the hanging one waits for it.
+    // Only the hanging one waits for its limit; the others' limit leaves a busy machine all the
+    // time it needs to start the child.
     for (const Fall& f : faelle) {
         const auto start = std::chrono::steady_clock::now();
-        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, 2s);
+        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, f.art == Kindergebnis::Art::Zeitueberschreitung ? 2s : 60s);
         EXPECT_EQ(e.art, f.art) << f.name;
         EXPECT_TRUE(e.daten.isEmpty()) << f.name;
         EXPECT_EQ(e.grund.isEmpty(), e.fertig()) << f.name;
@@ -127,18 +128,19 @@ TEST(Kindprozess, DerGrundNenntDieTabelleDieDasKindZuletztNannte)
     struct Fall {
         const char* name;
         QString ende;
+        std::chrono::milliseconds stillstand;   // what a busy machine's start of the child fits in
         Kindergebnis::Art art;
         QString grund;
     };
     const QString letzte = QStringLiteral("/alt/Sicherung 2006/S06101.DB");
     const Fall faelle[] = {
-        {"Haenger", QStringLiteral("haenger"), Kindergebnis::Art::Zeitueberschreitung,
-         QStringLiteral("Das Lesen der alten Tabelle %1 wurde abgebrochen, da es 2 Sekunden lang nicht vorankam.").arg(letzte)},
-        {"Absturz", QStringLiteral("absturz"), Kindergebnis::Art::Abgebrochen,
+        {"Haenger", QStringLiteral("haenger"), 10s, Kindergebnis::Art::Zeitueberschreitung,
+         QStringLiteral("Das Lesen der alten Tabelle %1 wurde abgebrochen, da es 10 Sekunden lang nicht vorankam.").arg(letzte)},
+        {"Absturz", QStringLiteral("absturz"), 60s, Kindergebnis::Art::Abgebrochen,
          QStringLiteral("Das Lesen der alten Tabelle %1 ist abgebrochen.").arg(letzte)},
     };
     for (const Fall& f : faelle) {
-        const Kindergebnis e = starten({QStringLiteral("stelle"), f.ende, QStringLiteral("/alt/Sktopl.DB"), letzte}, 2s);
+        const Kindergebnis e = starten({QStringLiteral("stelle"), f.ende, QStringLiteral("/alt/Sktopl.DB"), letzte}, f.stillstand);
         EXPECT_EQ(e.art, f.art) << f.name;
         EXPECT_EQ(e.stelle, letzte) << f.name;
         EXPECT_EQ(e.grund, f.grund) << f.name;
