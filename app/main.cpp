@@ -25,6 +25,7 @@
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
+#include "datasafety/Datensicherung.h"
 #include "datasafety/Unit_System_Datensicherung.h"
 #include "datasafety/Unit_System_Update.h"
 #include "datasafety/Update.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv)
     if (!signale::installieren(signalende, &fehler))
         ui::message(QStringLiteral("Das Programm kann auf Signale zum Beenden nicht reagieren.\r\rGrund: ") + fehler);
     Form_DataCon->FormCreate();
+    // What a killed run left in the data folder goes; a second instance leaves the first one's.
+    if (!kontext.BooleanAndereInstanzLaeuft && !kontext.StringDatenbank.isEmpty())
+        datensicherung::ResteEntfernen(kontext);
     // the engine has put its own handlers in place at the attach
     if (!signale::installieren(signalende, &fehler))
         ui::message(QStringLiteral("Das Programm kann auf Signale zum Beenden nicht reagieren.\r\rGrund: ") + fehler);

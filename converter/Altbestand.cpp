@@ -44,13 +44,17 @@ bool anteilPlausibel(double x) { return std::isfinite(x) && std::fabs(x) <= kGro
 bool defekt(Reparaturzustand& z, const QString& grund)
 {
     z.BooleanDateienKaputt = true;
-    z.gruende << grund;
+    // The one chart is checked again for every year: its defect is told once.
+    if (!z.gruende.contains(grund))
+        z.gruende << grund;
     return false;
 }
 
+// Every table is named to the caller before it is opened, so that a crash or a hang in it names it.
 bool oeffnen(Tabelle& t, const QString& pfad, Tabelle::Modus modus, const QList<std::pair<QString, Feldtyp>>& felder,
-             Reparaturzustand& z)
+             Reparaturzustand& z, const Voran& voran)
 {
+    voran.stelle(pfad);
     if (!t.oeffnen(pfad, modus) || !t.hatFelder(felder)) {
         t.schliessen();
         return defekt(z, t.fehler());
@@ -87,7 +91,8 @@ bool vierBereicheNachKonto(double nummer, const QString& name)
 }
 
 // The financial accounts of a year, in table order, as whole numbers.
-std::optional<QList<qint64>> finanzkonten(const QString& ordner, const QString& jahr, Reparaturzustand& z)
+std::optional<QList<qint64>> finanzkonten(const QString& ordner, const QString& jahr, Reparaturzustand& z,
+                                          const Voran& voran)
 {
     const QString pfad = paradox::dateiFinden(ordner, finanzkontenDatei(jahr));
     if (pfad.isEmpty()) {
@@ -95,7 +100,7 @@ std::optional<QList<qint64>> finanzkonten(const QString& ordner, const QString& 
         return std::nullopt;
     }
     Tabelle TableFinKto;
-    if (!oeffnen(TableFinKto, pfad, Tabelle::Modus::Lesen, kFinanzkontenFelder, z))
+    if (!oeffnen(TableFinKto, pfad, Tabelle::Modus::Lesen, kFinanzkontenFelder, z, voran))
         return std::nullopt;
     const int ktonr = TableFinKto.feldIndex(QStringLiteral("Ktonr"));
     QList<qint64> konten;
@@ -133,20 +138,17 @@ QStringList Jahreermitteln(const QString& SicherungsPfad)
 void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& DSichJahr, Reparaturzustand& z,
                                  Tabelle& TableKontenplan, const Voran& voran)
 {
-    const auto weiter = [&] {
-        if (voran)
-            voran();
-    };
     // 1. The chart, and the accounts that only a club with four areas has.
     const QString kontenplan = paradox::dateiFinden(SicherungsPfad, kontenplanDatei());
     if (kontenplan.isEmpty()) {
         defekt(z, QStringLiteral("Die Tabelle %1 fehlt.").arg(kontenplanDatei()));
         return;
     }
-    if (!oeffnen(TableKontenplan, kontenplan, Tabelle::Modus::Schreiben, kKontenplanFelder, z))
+    if (!oeffnen(TableKontenplan, kontenplan, Tabelle::Modus::Schreiben, kKontenplanFelder, z, voran))
         return;
     const Kontenplanfelder k(TableKontenplan);
     for (TableKontenplan.erster(); !TableKontenplan.ende(); TableKontenplan.naechster()) {
+        voran();
         const double nr = TableKontenplan.zahl(k.Ktonr);
         if (!plausibel(nr)) {
             defekt(z, QStringLiteral("Die Tabelle %1 enthält eine ungültige Kontonummer.").arg(kontenplanDatei()));
@@ -157,7 +159,7 @@ void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& D
     }
 
     // 2. The financial accounts of the year.
-    const auto konten = finanzkonten(SicherungsPfad, DSichJahr, z);
+    const auto konten = finanzkonten(SicherungsPfad, DSichJahr, z, voran);
     if (!konten)
         return;
 
@@ -169,15 +171,15 @@ void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& D
             continue;
         }
         Tabelle TableBuchungen;
-        if (!oeffnen(TableBuchungen, pfad, Tabelle::Modus::Schreiben, kBuchungsFelder, z))
+        if (!oeffnen(TableBuchungen, pfad, Tabelle::Modus::Schreiben, kBuchungsFelder, z, voran))
             return;
         const Buchungsfelder b(TableBuchungen);
         const auto schreiben = [&](int feld, const QString& text) {
             return TableBuchungen.textSchreiben(feld, text) || defekt(z, TableBuchungen.fehler());
         };
-        weiter();
+        voran();
         for (TableBuchungen.erster(); !TableBuchungen.ende(); TableBuchungen.naechster()) {
-            weiter();
+            voran();
             if (TableBuchungen.zahl(b.Vant) > 0 || TableBuchungen.zahl(b.Vbet) > 0 || TableBuchungen.zahl(b.Zant) > 0
                 || TableBuchungen.zahl(b.Zbet) > 0)
                 z.IntegerVereinsbereiche = 4;
@@ -228,10 +230,6 @@ void Kontenplanvervollstaendigen(const QString& SicherungsPfad, const QString& D
 
 Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre, const Voran& voran)
 {
-    const auto weiter = [&] {
-        if (voran)
-            voran();
-    };
     Reparaturzustand z;
     Tabelle TableKontenplan;
     for (const QString& jahr : Jahre)
@@ -253,7 +251,7 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre,
 
     // What the backup file needs, read from the repaired tables.
     if (!oeffnen(TableKontenplan, paradox::dateiFinden(ordner, kontenplanDatei()), Tabelle::Modus::Lesen,
-                 kKontenplanFelder, z))
+                 kKontenplanFelder, z, voran))
         return fertig();
     const Kontenplanfelder k(TableKontenplan);
     for (TableKontenplan.erster(); !TableKontenplan.ende(); TableKontenplan.naechster()) {
@@ -269,18 +267,18 @@ Altbestand altbestandBearbeiten(const QString& ordner, const QStringList& Jahre,
 
     for (const QString& jahr : Jahre) {
         AltJahr j{jahr, {}};
-        const auto konten = finanzkonten(ordner, jahr, z);
+        const auto konten = finanzkonten(ordner, jahr, z, voran);
         if (!konten)
             return fertig();
         for (const qint64 konto : *konten) {
             Tabelle TableBuchungen;
             if (!oeffnen(TableBuchungen, paradox::dateiFinden(ordner, buchungsDatei(jahr, konto)), Tabelle::Modus::Lesen,
-                         kBuchungsFelder, z))
+                         kBuchungsFelder, z, voran))
                 return fertig();
-            weiter();
+            voran();
             const Buchungsfelder b(TableBuchungen);
             for (TableBuchungen.erster(); !TableBuchungen.ende(); TableBuchungen.naechster()) {
-                weiter();
+                voran();
                 const auto zahl = [&](int feld) { return TableBuchungen.zahl(feld); };
                 AltBuchung x;
                 x.Belegnr = zahl(b.Belegnr);

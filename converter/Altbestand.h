@@ -19,7 +19,7 @@ namespace paradox { class Tabelle; }
 // repair pass and the reading of what the backup file needs.
 namespace konvertierung {
 
-// Called once per record read, as a sign that the work goes on.
+// A sign that the work goes on, once per record read; each table is named before it is opened.
 using paradox::Voran;
 
 inline const QString kKontoNichtDefiniert = QStringLiteral("Kontenname nicht definiert");
@@ -91,8 +91,8 @@ Altbestand altbestandBearbeiten(const QString& SicherungsPfad, const QStringList
 
 // The same in a child process, the program leseprogramm started afresh (the converter itself,
 // which hands it to altbestandAlsKind): a table that makes pxlib crash, or hang for the time
-// of stillstand without reading a record, gives a defective backup, never a crash or hang of
-// the converter. A large backup may take as long as it needs while records come in; the
+// of stillstand without reading a record, gives a defective backup whose reason names that
+// table, never a crash or hang of the converter. A large backup may take as long as it needs while records come in; the
 // caller's beiFortschritt hears of that now and then.
 Altbestand altbestandImKindprozess(const QString& SicherungsPfad, const QStringList& Jahre,
                                    std::chrono::milliseconds stillstand, const std::function<void()>& beiFortschritt = {},

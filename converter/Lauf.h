@@ -42,9 +42,10 @@ struct Laufumgebung {
     std::function<bool(const QString& netzOrdner, QString* fehler)> sitzungStarten;
     std::function<void()> sitzungBeenden;
     // How long the reading of the old tables may go without reading a record (a hang in the
-    // Paradox library); longer counts as a damaged backup. Reading itself may take as long as
-    // the backup needs.
-    std::chrono::milliseconds zeitlimit = std::chrono::seconds(12);
+    // Paradox library); longer counts as a damaged backup, named by the table it hung in. With
+    // the child's start and the answer, the user hears of a hang within 10 s. Reading itself
+    // may take as long as the backup needs.
+    std::chrono::milliseconds zeitlimit = std::chrono::seconds(8);
     // The program that reads them, started afresh: the converter's own file.
     QString leseprogramm = paradox::eigenesProgramm();
     Uhr uhr;

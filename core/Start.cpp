@@ -33,13 +33,28 @@ long benutzerkennung(const QString& statusPfad)
     return -1;
 }
 
+// The value of QOR_XQ_DATA_DIR in a process's environment file; empty when it is not set or
+// cannot be read.
+QByteArray datenordnerVon(const QString& environPfad)
+{
+    QFile environ(environPfad);
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    static const QByteArray kName = QByteArrayLiteral("QOR_XQ_DATA_DIR=");
+    for (const QByteArray& eintrag : environ.readAll().split('\0'))
+        if (eintrag.startsWith(kName))
+            return eintrag.mid(kName.size());
+    return {};
+}
+
 } // namespace
 
-int zaehleProzesse(const QString& prefix, const QString& procDir, long uid)
+int zaehleProzesse(const QString& prefix, const QString& procDir, long uid, const std::optional<QByteArray>& datenordner)
 {
     // another user's running copy does not stop this one
     if (uid < 0)
         uid = long(::getuid());
+    const QByteArray eigenerOrdner = datenordner.value_or(qgetenv("QOR_XQ_DATA_DIR"));
     int count = 0;
     const QDir dir(procDir);
     static const QRegularExpression pidName(QStringLiteral("^\\d+$"));
@@ -54,6 +69,8 @@ int zaehleProzesse(const QString& prefix, const QString& procDir, long uid)
         if (!name.startsWith(prefix.toUpper()))
             continue;
         if (benutzerkennung(dir.filePath(entry + QStringLiteral("/status"))) != uid)
+            continue;
+        if (datenordnerVon(dir.filePath(entry + QStringLiteral("/environ"))) != eigenerOrdner)
             continue;
         // an ended program that its parent has not yet reaped is no running instance
         QFile stat(dir.filePath(entry + QStringLiteral("/stat")));

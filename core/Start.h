@@ -1,6 +1,7 @@
 // The parts of the program's start that need no database.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,8 +12,11 @@
 namespace start {
 
 // Running processes of one user (uid; -1: the user running this program) whose program
-// name, in upper case, begins with prefix (from procDir, normally /proc).
-int zaehleProzesse(const QString& prefix, const QString& procDir = QStringLiteral("/proc"), long uid = -1);
+// name, in upper case, begins with prefix (from procDir, normally /proc), and that work on the
+// same data folder: whose QOR_XQ_DATA_DIR is datenordner (nullopt: this program's; empty: not
+// set). A copy that a test or the user started on a data folder of its own is no other instance.
+int zaehleProzesse(const QString& prefix, const QString& procDir = QStringLiteral("/proc"), long uid = -1,
+                   const std::optional<QByteArray>& datenordner = std::nullopt);
 
 // The database file: QOR_XQ_X.IB in the data folder, where the shipped empty database may
 // wait to be moved into place; the program folder serves only when the database is there and

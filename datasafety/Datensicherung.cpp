@@ -7,17 +7,20 @@
 #include "core/Uebergabedateien.h"
 #include "core/Unit_DataCon.h"
 #include "core/format/Sicherungsdatei.h"
+#include "datasafety/Uebergabe.h"
 #include "platform/base/Dateifehler.h"
 #include "platform/base/Einstellungen.h"
 #include "platform/base/Formate.h"
 #include "platform/base/Win1252.h"
+#include "platform/base/Zwischendatei.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace datensicherung {
@@ -222,23 +225,19 @@ QString schreibfehlerText(const QString& pfad, const QString& grund)
     return QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, grund);
 }
 
-// Copies quelle to a file beside ziel and renames it over ziel; readable by the owner only.
-// A stop leaves ziel as it was.
-bool kopieren(const QString& quelle, const QString& ziel, QString& grund, Fortgang& fortgang)
+// Copies the open file von (named quelle in messages) to a file beside ziel that takes its
+// place when complete; readable by the owner only. A stop leaves ziel as it was, and nothing
+// beside it.
+bool kopieren(QFile& von, const QString& quelle, const QString& ziel, QString& grund, Fortgang& fortgang)
 {
-    QFile von(quelle);
-    if (!von.open(QIODevice::ReadOnly)) {
-        grund = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(quelle, fileerrors::reason(von));
-        return false;
-    }
     if (QFileInfo(ziel).isDir()) {
         grund = schreibfehlerText(ziel, fileerrors::reason(EISDIR));
         return false;
     }
-    // QTemporaryFile creates its file for the owner only and removes it unless renamed.
-    QTemporaryFile nach(ziel + QStringLiteral(".XXXXXX"));
-    if (!nach.open()) {
-        grund = schreibfehlerText(ziel, fileerrors::reason(nach));
+    // Without a name until it is complete: a killed program leaves no half copy beside ziel.
+    Zwischendatei nach(ziel);
+    if (!nach.offen()) {
+        grund = schreibfehlerText(ziel, fileerrors::reason(nach.fehler()));
         return false;
     }
     // The kernel copies without passing the bytes through the program; where it cannot (another
@@ -278,13 +277,72 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund, Fortga
         grund = schreibfehlerText(ziel, fileerrors::reason(errno));
         return false;
     }
-    nach.close();
-    if (std::rename(QFile::encodeName(nach.fileName()).constData(), QFile::encodeName(ziel).constData()) != 0) {
-        grund = schreibfehlerText(ziel, fileerrors::reason(errno));
+    if (const int fehler = nach.einsetzen()) {
+        grund = schreibfehlerText(ziel, fileerrors::reason(fehler));
         return false;
     }
-    nach.setAutoRemove(false);
     return true;
+}
+
+// What the last writer wrote, until its copy: an unnamed file in the data folder, so that no
+// club data stays there, in clear text or not, when the program is stopped or killed.
+class Zwischenstand {
+public:
+    ~Zwischenstand() { verwerfen(); }
+    void verwerfen()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_datei.clear();
+    }
+    // The writer's bytes for the temporary file datei; 0, or the errno.
+    int setzen(const QString& datei, const QByteArray& bytes)
+    {
+        verwerfen();
+        const int fd = unbenannteDatei(datei);
+        if (fd < 0)
+            return errno;
+        if (const int fehler = fileerrors::writeFd(fd, bytes)) {
+            ::close(fd);
+            return fehler;
+        }
+        m_fd = fd;
+        m_datei = datei;
+        return 0;
+    }
+    // The content for the temporary file datei, opened for reading from its start; false when
+    // the last writer wrote for another one.
+    bool oeffnen(const QString& datei, QFile& f) const
+    {
+        if (m_fd < 0 || m_datei != datei)
+            return false;
+        const int fd = ::open(("/proc/self/fd/" + QByteArray::number(m_fd)).constData(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    }
+
+private:
+    int m_fd = -1;
+    QString m_datei;
+};
+
+Zwischenstand& zwischenstand()
+{
+    static Zwischenstand z;
+    return z;
+}
+
+// A writer's result in place of an earlier one, the converter's file of that name included.
+Ergebnis zwischenstandSetzen(const Kontext& k, const QByteArray& bytes, const QString& kopf)
+{
+    const QString datei = temporaerdatei(k);
+    zwischenstand().verwerfen();
+    QFile alt(datei);
+    if (alt.exists() && !alt.remove())
+        return Ergebnis::Fehler(kopf + schreibfehlerText(datei, fileerrors::reason(alt)));
+    if (const int fehler = zwischenstand().setzen(datei, bytes))
+        return Ergebnis::Fehler(kopf + schreibfehlerText(datei, fileerrors::reason(fehler)));
+    return {};
 }
 
 } // namespace
@@ -342,9 +400,10 @@ Ergebnis sichern(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
     }
 
     QString fehler;
-    if (!sicherung::sicherungSchreiben(temporaerdatei(k), inhalt, &fehler, {}, fortgang.frage()))
+    const std::optional<QByteArray> bytes = sicherung::sicherungsbytes(inhalt, &fehler, {}, fortgang.frage());
+    if (!bytes)
         return Ergebnis::Fehler(fehler);
-    return {};
+    return zwischenstandSetzen(k, *bytes, kSchreibfehler);
 }
 
 Ergebnis exportieren(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
@@ -395,22 +454,25 @@ Ergebnis exportieren(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
         zeilen << w.join(tab) + tab;
     }
 
+    const QString fehlerkopf = QStringLiteral("Der Export kann nicht geschrieben werden.\r\r");
     QString grund;
-    if (!textfile::writeLines(temporaerdatei(k), zeilen, true, &grund))
-        return Ergebnis::Fehler(QStringLiteral("Der Export kann nicht geschrieben werden.\r\r") + grund);
-    return {};
+    const std::optional<QByteArray> bytes = textfile::zeilenBytes(zeilen, &grund);
+    if (!bytes)
+        return Ergebnis::Fehler(fehlerkopf + grund);
+    return zwischenstandSetzen(k, *bytes, fehlerkopf);
 }
 
-// A writer that stopped leaves no temporary file.
+// A writer that stopped or failed leaves no temporary file.
 template <class Schreiber>
 Ergebnis schreiben(const Kontext& k, const std::function<bool()>& weiter, Schreiber schreiber)
 {
     Fortgang fortgang(weiter);
     const Ergebnis e = schreiber(fortgang);
-    if (!fortgang.gestoppt())
+    if (!fortgang.gestoppt() && e)
         return e;
+    zwischenstand().verwerfen();
     QFile::remove(temporaerdatei(k));
-    return abgebrochen();
+    return fortgang.gestoppt() ? abgebrochen() : e;
 }
 
 } // namespace
@@ -432,7 +494,15 @@ Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe, con
     const QString quelle = temporaerdatei(k);
     QString grund;
     Fortgang fortgang(weiter);
-    const bool ok = kopieren(quelle, StringFileUebergabe, grund, fortgang);
+    // The last writer's result; else a file of that name (the converter writes its result so).
+    QFile von(quelle);
+    bool ok = zwischenstand().oeffnen(quelle, von) || von.open(QIODevice::ReadOnly);
+    if (!ok)
+        grund = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(quelle, fileerrors::reason(von));
+    else
+        ok = kopieren(von, quelle, StringFileUebergabe, grund, fortgang);
+    von.close();
+    zwischenstand().verwerfen();
     // The copy itself stays when it was chosen as the destination.
     if (QFileInfo(quelle) != QFileInfo(StringFileUebergabe))
         QFile::remove(quelle);
@@ -487,6 +557,19 @@ Ergebnis Backup(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>
     Fortgang fortgang(weiter);
     (void)Dateikopieren(k, ziel, fortgang.frage());
     return fortgang.gestoppt() ? abgebrochen() : Ergebnis();
+}
+
+void ResteEntfernen(const Kontext& k)
+{
+    const QDir ordner(datenordner(k));
+    QFile::remove(temporaerdatei(k));
+    QFile::remove(uebergabe::fortschrittsdatei(k));
+    const QStringList eigene = {Temporaerdatei, uebergabe::Uebergabedatei, uebergabe::Rueckmeldedatei,
+                                uebergabe::Fortschrittsdatei};
+    // Also what the program writes there besides (the version file, the user file).
+    restEntfernen(ordner.path(), [&](const QString& ziel) { return eigene.contains(ziel) || ordner.exists(ziel); });
+    static const QRegularExpression platz(QStringLiteral("^\\d+_\\d+$"));
+    restEntfernen(ordner.filePath(QStringLiteral("Backup")), [](const QString& ziel) { return platz.match(ziel).hasMatch(); });
 }
 
 } // namespace datensicherung

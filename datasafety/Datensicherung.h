@@ -11,8 +11,10 @@ struct Kontext;
 
 // The files the program hands out for the loaded club: the backup, the slots of the rolling
 // backup and the booking export. Each is made in two steps: a writer fills the temporary file
-// in the data folder, then Dateikopieren moves it to its destination. Every file holding club
-// data is readable by its owner only. Each step asks weiter again and again whether to go on;
+// of the data folder, then Dateikopieren moves it to its destination. That file has no name
+// in the data folder (only the converter writes its result there under the name), and the
+// copy has none beside its destination until it is complete: a program that is stopped or
+// killed leaves neither behind. Every file holding club data is readable by its owner only. Each step asks weiter again and again whether to go on;
 // when it answers false, the step stops and fails: the destination keeps what it held and the
 // temporary file is gone.
 namespace datensicherung {
@@ -22,6 +24,7 @@ inline constexpr int Backupplaetze = 25;
 
 // The folder of the database file, with '/'.
 QString datenordner(const Kontext& k);
+// The name of the temporary file, under which the converter leaves its result.
 QString temporaerdatei(const Kontext& k);
 
 // The backup of the loaded club with every year that has bookings, newest first, into the
@@ -33,8 +36,9 @@ Ergebnis Datensichern(TForm_DataCon& dc, const Kontext& k, const std::function<b
 // temporary file.
 Ergebnis Datenexportieren(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter = {});
 
-// The temporary file to StringFileUebergabe, through a file beside it that is renamed over
-// it; the temporary file goes in any case. A failed copy leaves the destination as it was.
+// The temporary file (the last writer's, else the converter's) to StringFileUebergabe,
+// through a file beside it that takes its place when complete; the temporary file goes in any
+// case. A failed copy leaves the destination as it was.
 Ergebnis Dateikopieren(const Kontext& k, const QString& StringFileUebergabe, const std::function<bool()>& weiter = {});
 // What the user is told after a copy that worked (also after an export).
 QString erfolgsmeldung();
@@ -50,5 +54,10 @@ int naechsterBackupplatz(const Kontext& k);
 // The rolling backup of the loaded club into its next slot; nothing at all when no club is
 // loaded. A failure of the writer is returned; a failed copy to the slot is silent.
 Ergebnis Backup(TForm_DataCon& dc, const Kontext& k, const std::function<bool()>& weiter = {});
+
+// At the start of the only instance: removes what a killed run left in the data folder, the
+// converter's result and the files of the writers, the hand-over and the rolling backup that
+// were cut off before they took their place.
+void ResteEntfernen(const Kontext& k);
 
 } // namespace datensicherung

@@ -1,7 +1,8 @@
 // Writes the fuzzer's seed corpus into the folder given: the tables of one year of an old
-// backup as the tests' builder writes them, and a few small variants.
+// backup as the tests' builder writes them, a few small variants and a damaged chart.
 #include "converter/Altbestand.h"
 #include "converter/tests/Altbau.h"
+#include "platform/paradox/tests/Tabellenbau.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s fehlt\n", qPrintable(von));
             return 1;
         }
+    }
+    // A damaged chart met in the field, from which mutations lead to pxlib's weak spots.
+    QFile::remove(ziel.filePath(QStringLiteral("kontenplan_beschaedigt.DB")));
+    if (!QFile::copy(paradox::bau::beschaedigterKontenplan(), ziel.filePath(QStringLiteral("kontenplan_beschaedigt.DB")))) {
+        std::fprintf(stderr, "%s fehlt\n", qPrintable(paradox::bau::beschaedigterKontenplan()));
+        return 1;
     }
     return 0;
 }

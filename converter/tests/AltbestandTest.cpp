@@ -155,6 +155,7 @@ TEST_F(AltbestandTest, FehlendeOderFremdeTabellenMachenDieSicherungDefekt)
     struct Fall {
         const char* name;
         std::function<void(const QString&)> verderben;
+        QString tabelle;   // the reason names it
     };
     const auto ersetzen = [](const QString& pfad, const QByteArray& b) {
         QFile f(pfad);
@@ -162,11 +163,17 @@ TEST_F(AltbestandTest, FehlendeOderFremdeTabellenMachenDieSicherungDefekt)
         f.write(b);
     };
     const Fall faelle[] = {
-        {"Buchungen eines Kontos im zweiten Jahr fehlen", [](const QString& o) { QFile::remove(o + QStringLiteral("S06102.DB")); }},
-        {"Kontenplan fehlt", [](const QString& o) { QFile::remove(o + QStringLiteral("Sktopl.DB")); }},
+        {"Buchungen eines Kontos im zweiten Jahr fehlen", [](const QString& o) { QFile::remove(o + QStringLiteral("S06102.DB")); },
+         QStringLiteral("S06102.DB")},
+        {"Kontenplan fehlt", [](const QString& o) { QFile::remove(o + QStringLiteral("Sktopl.DB")); }, QStringLiteral("Sktopl.DB")},
         {"Kontenplan abgeschnitten",
-         [&](const QString& o) { ersetzen(o + QStringLiteral("Sktopl.DB"), inhalt(o + QStringLiteral("Sktopl.DB")).chopped(100)); }},
-        {"Buchungstabelle ist eine Textdatei", [&](const QString& o) { ersetzen(o + QStringLiteral("S05101.DB"), "Belegnr;Betrag\r\n"); }},
+         [&](const QString& o) { ersetzen(o + QStringLiteral("Sktopl.DB"), inhalt(o + QStringLiteral("Sktopl.DB")).chopped(100)); },
+         QStringLiteral("Sktopl.DB")},
+        {"Kontenplan beschaedigt wie einer aus dem Feld",
+         [&](const QString& o) { ersetzen(o + QStringLiteral("Sktopl.DB"), inhalt(paradox::bau::beschaedigterKontenplan())); },
+         QStringLiteral("Sktopl.DB")},
+        {"Buchungstabelle ist eine Textdatei", [&](const QString& o) { ersetzen(o + QStringLiteral("S05101.DB"), "Belegnr;Betrag\r\n"); },
+         QStringLiteral("S05101.DB")},
         {"Ktonr als Text",
          [](const QString& o) {
              paradox::bau::tabelleSchreiben(o + QStringLiteral("Sktopl.DB"),
@@ -174,19 +181,22 @@ TEST_F(AltbestandTest, FehlendeOderFremdeTabellenMachenDieSicherungDefekt)
                                              {QStringLiteral("Ktobez"), paradox::Feldtyp::Alpha, 25},
                                              {QStringLiteral("Status"), paradox::Feldtyp::Alpha, 15}},
                                             {});
-         }},
+         },
+         QStringLiteral("Sktopl.DB")},
         {"Tabelle eines anderen Programms",
          [](const QString& o) {
              paradox::bau::tabelleSchreiben(o + QStringLiteral("S05102.DB"),
                                             {{QStringLiteral("Kundennr"), paradox::Feldtyp::Zahl, 0},
                                              {QStringLiteral("Name"), paradox::Feldtyp::Alpha, 40}},
                                             {{1.0, QStringLiteral("Meier")}});
-         }},
+         },
+         QStringLiteral("S05102.DB")},
         {"Betrag ist keine Zahl",
          [](const QString& o) {
              altbau::Buchung b = buchung(210, std::numeric_limits<double>::infinity());
              altbau::buchungen(o, QStringLiteral("06"), 101, {b});
-         }},
+         },
+         QStringLiteral("S06101.DB")},
     };
     for (const Fall& f : faelle) {
         QTemporaryDir d;
@@ -195,8 +205,25 @@ TEST_F(AltbestandTest, FehlendeOderFremdeTabellenMachenDieSicherungDefekt)
         f.verderben(o);
         const Altbestand a = altbestandImKindprozess(o, {QStringLiteral("05"), QStringLiteral("06")}, 10s);
         EXPECT_TRUE(a.BooleanDateienKaputt) << f.name;
-        EXPECT_FALSE(a.gruende.isEmpty()) << f.name;
+        EXPECT_TRUE(a.gruende.join(QLatin1Char('\n')).contains(f.tabelle)) << f.name << ": "
+                                                                          << a.gruende.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(a.jahre.isEmpty() && a.kontenplan.isEmpty()) << f.name;
+    }
+
+    // The chart's completion in this process refuses the damaged chart before pxlib reads it,
+    // and leaves it as it was.
+    {
+        QTemporaryDir d;
+        const QString o = d.path() + QLatin1Char('/');
+        altbau::zweiJahre(o, false);
+        ersetzen(o + QStringLiteral("Sktopl.DB"), inhalt(paradox::bau::beschaedigterKontenplan()));
+        Reparaturzustand z;
+        paradox::Tabelle TableKontenplan;
+        Kontenplanvervollstaendigen(o, QStringLiteral("05"), z, TableKontenplan);
+        EXPECT_TRUE(z.BooleanDateienKaputt);
+        EXPECT_TRUE(z.gruende.join(QLatin1Char('\n')).contains(o + QStringLiteral("Sktopl.DB")))
+            << z.gruende.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(inhalt(o + QStringLiteral("Sktopl.DB")), inhalt(paradox::bau::beschaedigterKontenplan()));
     }
 
     // A year in the list whose financial accounts are gone.

@@ -3,6 +3,7 @@
 #include "converter/tests/Altbau.h"
 #include "platform/base/Win1252.h"
 #include "platform/paradox/Tabelle.h"
+#include "platform/paradox/tests/Tabellenbau.h"
 #include "platform/ui/Meldungen.h"
 
 #include <QDir>
@@ -112,6 +113,14 @@ TEST_F(LaufTest, UebergabeAntwortenBeiFehlern)
              f.resize(f.size() - 7);
          },
          QStringLiteral("123456"), QStringLiteral("Sicherung defekt"), QStringLiteral("Sktopl.DB")},
+        {"Kontenplan beschaedigt wie einer aus dem Feld",
+         [](LaufTest& t) {
+             altbau::zweiJahre(t.altOrdner(), false);
+             QFile::remove(t.altOrdner() + QStringLiteral("Sktopl.DB"));
+             QFile::copy(paradox::bau::beschaedigterKontenplan(), t.altOrdner() + QStringLiteral("Sktopl.DB"));
+         },
+         QStringLiteral("123456"), QStringLiteral("Sicherung defekt"),
+         QStringLiteral("Sktopl.DB ist beschädigt")},
         {"Datenbank startet nicht",
          [](LaufTest& t) {
              altbau::zweiJahre(t.altOrdner(), false);
@@ -169,12 +178,13 @@ TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
     EXPECT_FALSE(QFile::exists(fortschritt)) << "gone once the answer is there";
 
     // A booking table that never delivers a byte (a pipe nobody writes to) hangs the reading
-    // without progress: stopped after the limit, the backup counts as defective.
+    // without progress: stopped after the limit, the backup counts as defective, and the
+    // reason names the table. The limit leaves a busy machine time to start the child.
     QFile::remove(sicherung());
     QFile::remove(altOrdner() + QStringLiteral("S06101.DB"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(altOrdner() + QStringLiteral("S06101.DB")).constData(), 0600), 0);
     umgebung = standardumgebung();
-    umgebung.zeitlimit = 300ms;
+    umgebung.zeitlimit = 3s;
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_EQ(uebergabelauf(), 0);
@@ -183,7 +193,8 @@ TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
     const QStringList zeilen = textfile::readLines(rueckmeldung()).value_or(QStringList());
     ASSERT_FALSE(zeilen.isEmpty());
     EXPECT_EQ(zeilen[0], QStringLiteral("Sicherung defekt"));
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("Das Lesen der alten Tabellen wurde abgebrochen, da es 1 Sekunden lang nicht vorankam.")))
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Das Lesen der alten Tabelle %1 wurde abgebrochen, da es 3 Sekunden lang nicht vorankam.")
+                                    .arg(altOrdner() + QStringLiteral("S06101.DB"))))
         << zeilen.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFile::exists(sicherung()));
     EXPECT_FALSE(QFile::exists(fortschritt));

@@ -245,10 +245,18 @@ TEST(Prozesse, CountsProgramsOfTheSameUserByNamePrefix)
     schreibe(d.filePath(QStringLiteral("300/comm")), "QOR_XQ_30\n");
     d.mkpath(QStringLiteral("self"));
     schreibe(d.filePath(QStringLiteral("self/comm")), "QOR_XQ_30\n");
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1000), 3);
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1001), 2);
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1002), 0);
-    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.filePath(QStringLiteral("fehlt")), 1000), 0);
+    // a copy on a data folder of its own (a test's, say) is no other instance of this one
+    d.mkpath(QStringLiteral("400"));
+    schreibe(d.filePath(QStringLiteral("400/comm")), "QOR_XQ_30\n");
+    schreibe(d.filePath(QStringLiteral("400/status")), "Uid:\t1000\t1000\t1000\t1000\n");
+    schreibe(d.filePath(QStringLiteral("400/environ")), QByteArray("HOME=/home/k\0QOR_XQ_DATA_DIR=/tmp/test\0LANG=de", 46));
+    const QByteArray ohne;
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1000, ohne), 3);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1001, ohne), 2);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1002, ohne), 0);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.filePath(QStringLiteral("fehlt")), 1000, ohne), 0);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1000, QByteArray("/tmp/test")), 1);
+    EXPECT_EQ(start::zaehleProzesse(QStringLiteral("QOR_XQ"), proc.path(), 1000, QByteArray("/tmp/tes")), 0);
     // without a user: the one running this program, so this very test process counts
     EXPECT_GE(start::zaehleProzesse(QStringLiteral("startup_files"), QStringLiteral("/proc")), 1);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,61 @@ TEST_F(Dateien, DieKopieErsetztDasZielUndIstNurFuerDenEigentuemerLesbar)
               QFileDevice::Permissions());
     EXPECT_FALSE(QFile::exists(datensicherung::temporaerdatei(k)));
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{QStringLiteral("Sicherung.XQS")});
+}
+
+TEST_F(Dateien, EinGetoeteterKopierschrittLaesstNebenDemZielNichtsUndDerNaechsteStartRaeumtAuf)
+{
+    const QString ziel = ordner.filePath(QStringLiteral("Sicherung.XQS"));
+    schreiben(ziel, "alt");
+    schreiben(datensicherung::temporaerdatei(k), QByteArray(64 * 1024, 'x'));
+    const QStringList vorher = QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    // While it copies, nothing new is to be seen beside the destination; then it is killed.
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        int fragen = 0;
+        (void)datensicherung::Dateikopieren(k, ziel, [&] {
+            if (QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name) != vorher)
+                ::_exit(3);
+            if (++fragen == 2)
+                ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), vorher);
+    EXPECT_EQ(lesen(ziel), QByteArray("alt"));
+
+    // What a killed run of an earlier version or on a file system without unnamed files left.
+    struct Rest {
+        const char* name;
+        bool geht;
+    };
+    const Rest reste[] = {
+        {"XQ_DATENSICHERUNG.XQ", true},          // the converter's result, or an old run's
+        {"XQ_DATENSICHERUNG.XQ.k3Jx9Q", true},
+        {"XQ_FORTSCHRITT.XQ", true},
+        {"XQ_RUECKMELDUNG.XQ.a1b2c3", true},
+        {"Kassenlotse.ini", false},
+        {"Kassenlotse.ini.Zz0099", true},
+        {"Sicherung.XQS.aaaaaa", true},           // beside a file of the data folder
+        {"Fremd.XQS.aaaaaa", false},              // beside none
+        {"XQ_UEBERGABE.XQ", false},
+        {"XQ_RUECKMELDUNG.XQ", false},
+        {"Backup/123456_3", false},
+        {"Backup/123456_3.Ab12Cd", true},
+        {"Backup/notiz.txt.Ab12Cd", false},
+    };
+    for (const Rest& r : reste)
+        schreiben(ordner.filePath(QString::fromLatin1(r.name)), "x");
+    datensicherung::ResteEntfernen(k);
+    for (const Rest& r : reste)
+        EXPECT_EQ(QFile::exists(ordner.filePath(QString::fromLatin1(r.name))), !r.geht) << r.name;
+    EXPECT_EQ(lesen(ziel), QByteArray("alt"));
 }
 
 // Lowers the process's file size limit, so that a write beyond it fails as on a full disk.

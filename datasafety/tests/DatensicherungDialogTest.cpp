@@ -74,7 +74,7 @@ protected:
     QString dateiMitJahren(const QStringList& jahre)
     {
         EXPECT_TRUE(datensicherung::Datensichern(*dc, k).ok());
-        const auto gelesen = textfile::readLines(datensicherung::temporaerdatei(k));
+        const auto gelesen = textfile::readLines(ausgegeben());
         EXPECT_TRUE(gelesen);
         QStringList z = gelesen.value_or(QStringList());
         const qsizetype stamm = z.indexOf(QStringLiteral("Stammdaten"));

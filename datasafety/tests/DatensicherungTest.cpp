@@ -70,11 +70,14 @@ protected:
 TEST_F(Datensicherung, DieSicherungHaeltJedesJahrMitBuchungenNeuestesZuerst)
 {
     dreiJahre();
+    const QStringList vorher = QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const Ergebnis e = datensicherung::Datensichern(*dc, k);
     ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), vorher)
+        << "until the copy the backup has no name in the data folder";
+    EXPECT_EQ(datensicherung::temporaerdatei(k), ordner.filePath(QStringLiteral("XQ_DATENSICHERUNG.XQ")));
 
-    const QString datei = datensicherung::temporaerdatei(k);
-    EXPECT_EQ(datei, ordner.filePath(QStringLiteral("XQ_DATENSICHERUNG.XQ")));
+    const QString datei = ausgegeben();
     EXPECT_TRUE(nurFuerDenEigentuemer(datei));
     const QByteArray bytes = dateiinhalt(datei);
     ASSERT_TRUE(bytes.endsWith("\r\n"));
@@ -142,7 +145,7 @@ TEST_F(Datensicherung, EinVereinOhneBuchungenGibtDieEndzeilenDirektNachDenStammd
     verein(QStringLiteral("123456"), k.StringAktVereinsname);
     konto(1, 2023, 100, QStringLiteral("Girokonto"), QStringLiteral("F"));
     ASSERT_TRUE(datensicherung::Datensichern(*dc, k).ok());
-    const QStringList zeilen = sicherung::zeilenAusBytes(dateiinhalt(datensicherung::temporaerdatei(k)));
+    const QStringList zeilen = sicherung::zeilenAusBytes(dateiinhalt(ausgegeben()));
     ASSERT_EQ(zeilen.size(), 9);
     EXPECT_EQ(zeilen[4], QStringLiteral("Stammdaten"));
     EXPECT_EQ(zeilen.mid(6), (QStringList{QStringLiteral("Kontenplan Ende"), QStringLiteral("Buchungen Ende"),
@@ -250,7 +253,7 @@ TEST_F(Datensicherung, DerExportHaeltJedeBuchungDesJahresInWindows1252)
         k.IntegerAktJahr = f.jahr;
         const Ergebnis e = datensicherung::Datenexportieren(*dc, k);
         ASSERT_TRUE(e.ok()) << e.meldung().toStdString();
-        const QString datei = datensicherung::temporaerdatei(k);
+        const QString datei = ausgegeben(QStringLiteral("Export.TXT"));
         EXPECT_EQ(dateiinhalt(datei), f.erwartet);
         EXPECT_TRUE(nurFuerDenEigentuemer(datei));
     }

@@ -24,6 +24,17 @@ protected:
         laden(QStringLiteral("123456"), QStringLiteral("Turnverein Müller & Söhne e.V."));
     }
 
+    // What the last writer wrote, as its copy step hands it out into a file of the data folder.
+    // Until then the writer's result has no name there, so that a killed program leaves none.
+    QString ausgegeben(const QString& name = QStringLiteral("Ausgabe.XQS"))
+    {
+        EXPECT_FALSE(QFile::exists(datensicherung::temporaerdatei(k)));
+        const QString ziel = ordner.filePath(name);
+        const Ergebnis e = datensicherung::Dateikopieren(k, ziel);
+        EXPECT_TRUE(e.ok()) << e.meldung().toStdString();
+        return ziel;
+    }
+
     void laden(const QString& nummer, const QString& name)
     {
         k.StringAktVereinsNummer = nummer;

@@ -1,13 +1,14 @@
 #include "platform/base/Win1252.h"
 
 #include "platform/base/Dateifehler.h"
+#include "platform/base/Zwischendatei.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
@@ -234,29 +235,33 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
         if (QFileInfo(path).isDir())
             return fail(writeFailure(path, fileerrors::reason(EISDIR)));
     }
-    // Closed temporary files; they remove themselves unless renamed.
-    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    // The new files, without a name until they take their target's place: a killed program
+    // leaves none of them behind. They go unless put in place.
+    std::vector<std::unique_ptr<Zwischendatei>> temps;
     for (int i = 0; i < paths.size(); ++i) {
         QByteArray content;
         QString why;
         if (!contentOf(i, content, &why))
             return fail(why);
-        // QTemporaryFile creates its file readable by the owner only, so club data is never
-        // visible to others, not even for a moment.
-        auto tmp = std::make_unique<QTemporaryFile>(paths[i] + QStringLiteral(".XXXXXX"));
-        tmp->setAutoRemove(true);
-        if (!tmp->open())
-            return fail(writeFailure(paths[i], fileerrors::reason(*tmp)));
+        // Created readable by the owner only, so club data is never visible to others, not
+        // even for a moment.
+        auto tmp = std::make_unique<Zwischendatei>(paths[i]);
+        if (!tmp->offen())
+            return fail(writeFailure(paths[i], fileerrors::reason(tmp->fehler())));
         // Past Qt's buffer, so that a full disk is named as such and not as an unknown error.
         if (const int why = fileerrors::writeFd(tmp->handle(), content))
             return fail(writeFailure(paths[i], fileerrors::reason(why)));
         if (::fsync(tmp->handle()) != 0)
             return fail(writeFailure(paths[i], fileerrors::reason(errno)));
-        if (!ownerOnly)
-            tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                | QFileDevice::ReadOther);
-        tmp->close();
+        if (!ownerOnly && ::fchmod(tmp->handle(), 0644) != 0)
+            return fail(writeFailure(paths[i], fileerrors::reason(errno)));
         temps.push_back(std::move(tmp));
+    }
+    // One file takes its target's place in one step: there is nothing to put back.
+    if (paths.size() == 1) {
+        if (const int why = temps.front()->einsetzen())
+            return fail(writeFailure(paths.front(), fileerrors::reason(why)));
+        return true;
     }
     // The old files stay under a second name until every new one is in place.
     QStringList kept;
@@ -279,7 +284,7 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
         return offen;
     };
     for (int i = 0; i < paths.size(); ++i) {
-        QTemporaryFile& tmp = *temps[static_cast<std::size_t>(i)];
+        Zwischendatei& tmp = *temps[static_cast<std::size_t>(i)];
         QString old;
         int why = 0;
         if (!keepOld(paths[i], old, why)) {
@@ -287,12 +292,10 @@ bool writeAll(const QStringList& paths, const ContentOf& contentOf, bool ownerOn
             return fail(writeFailure(paths[i], fileerrors::reason(why)) + offen);
         }
         kept.append(old);
-        if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(paths[i]).constData()) != 0) {
-            why = errno;
+        if ((why = tmp.einsetzen()) != 0) {
             const QString offen = undo(i);
             return fail(writeFailure(paths[i], fileerrors::reason(why)) + offen);
         }
-        tmp.setAutoRemove(false);
     }
     for (const QString& old : kept)
         if (!old.isEmpty())
@@ -305,7 +308,7 @@ bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly, 
     return writeAll({path}, [&](int, QByteArray& out, QString*) { out = content; return true; }, ownerOnly, error);
 }
 
-bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly, QString* error)
+std::optional<QByteArray> zeilenBytes(const QStringList& lines, QString* error)
 {
     QByteArray content;
     for (const QString& line : lines) {
@@ -314,11 +317,17 @@ bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly, Q
         if (!ok) {
             if (error)
                 *error = QStringLiteral("Der Text \"%1\" enthält Zeichen, die in der Datei nicht gespeichert werden können.").arg(line);
-            return false;
+            return std::nullopt;
         }
         content += "\r\n";
     }
-    return writeBytes(path, content, ownerOnly, error);
+    return content;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly, QString* error)
+{
+    const std::optional<QByteArray> content = zeilenBytes(lines, error);
+    return content && writeBytes(path, *content, ownerOnly, error);
 }
 
 } // namespace textfile

@@ -45,6 +45,9 @@ std::optional<QStringList> readLinesAnyEnd(const QString& path);
 // *error then holds a German reason.
 bool writeLines(const QString& path, const QStringList& lines, bool ownerOnly = false, QString* error = nullptr);
 
+// The lines as such a file's bytes; nullopt and a German *error when a line cannot be encoded.
+std::optional<QByteArray> zeilenBytes(const QStringList& lines, QString* error = nullptr);
+
 // The same for raw content that is already encoded.
 bool writeBytes(const QString& path, const QByteArray& content, bool ownerOnly = false, QString* error = nullptr);
 

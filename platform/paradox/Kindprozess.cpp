@@ -62,6 +62,39 @@ Kindergebnis ergebnis(Kindergebnis::Art art, const QString& grund)
     return e;
 }
 
+// On the sign pipe a '.' is a sign of progress; kStelle, a table's name and a line feed name
+// the table the work turns to.
+constexpr char kZeichen = '.';
+constexpr char kStelle = '\x01';
+constexpr char kStelleEnde = '\n';
+// Below the size a pipe writes at once, so that a name never arrives cut.
+constexpr qsizetype kLaengsteStelle = 1024;
+
+// What the parent reads from the sign pipe: the signs, and the names between them.
+class Zeichenleser {
+public:
+    void lesen(const char* p, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == kStelle) {
+                m_inName = true;
+                m_name.clear();
+            } else if (m_inName && p[i] == kStelleEnde) {
+                m_inName = false;
+                m_stelle = QString::fromUtf8(m_name);
+            } else if (m_inName && m_name.size() < kLaengsteStelle) {
+                m_name.append(p[i]);
+            }
+        }
+    }
+    const QString& stelle() const { return m_stelle; }
+
+private:
+    bool m_inName = false;
+    QByteArray m_name;
+    QString m_stelle;
+};
+
 } // namespace
 
 Kindergebnis imKindprozess(const QString& programm, const QStringList& argumente, std::chrono::milliseconds stillstand,
@@ -120,6 +153,7 @@ Kindergebnis imKindprozess(const QString& programm, const QStringList& argumente
     }
 
     auto ende = Uhr::now() + stillstand;
+    Zeichenleser leser;
     QByteArray daten;
     bool zuSpaet = false;
     bool zeichenOffen = true;
@@ -142,6 +176,7 @@ Kindergebnis imKindprozess(const QString& programm, const QStringList& argumente
             const ssize_t n = ::read(zeichen[0], puffer, sizeof puffer);
             if (n > 0) {
                 ende = Uhr::now() + stillstand;
+                leser.lesen(puffer, n);
                 if (beiFortschritt)
                     beiFortschritt();
             } else if (n == 0 || errno != EINTR) {
@@ -167,16 +202,22 @@ Kindergebnis imKindprozess(const QString& programm, const QStringList& argumente
     int status = 0;
     while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
     }
-    if (zuSpaet)
-        return ergebnis(Kindergebnis::Art::Zeitueberschreitung,
-                        QStringLiteral("Das Lesen der alten Tabellen wurde abgebrochen, da es %1 Sekunden lang nicht "
-                                       "vorankam.")
-                            .arg((stillstand.count() + 999) / 1000));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ergebnis(Kindergebnis::Art::Abgebrochen, QStringLiteral("Das Lesen der alten Tabellen ist abgebrochen."));
+    const QString& stelle = leser.stelle();
+    const QString was = stelle.isEmpty() ? QStringLiteral("Das Lesen der alten Tabellen")
+                                         : QStringLiteral("Das Lesen der alten Tabelle %1").arg(stelle);
     Kindergebnis e;
-    e.art = Kindergebnis::Art::Fertig;
-    e.daten = daten;
+    e.stelle = stelle;
+    if (zuSpaet) {
+        e.art = Kindergebnis::Art::Zeitueberschreitung;
+        e.grund = was + QStringLiteral(" wurde abgebrochen, da es %1 Sekunden lang nicht vorankam.")
+                            .arg((stillstand.count() + 999) / 1000);
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        e.art = Kindergebnis::Art::Abgebrochen;
+        e.grund = was + QStringLiteral(" ist abgebrochen.");
+    } else {
+        e.art = Kindergebnis::Art::Fertig;
+        e.daten = daten;
+    }
     return e;
 }
 
@@ -201,16 +242,33 @@ std::optional<int> alsKindprozess(int argc, char** argv, const Kindarbeit& arbei
 
     ::fcntl(kZeichenFd, F_SETFL, O_NONBLOCK);
     auto zuletzt = Uhr::now() - abstand;
-    const Voran voran = [&] {
+    const auto zeichen = [&] {
         const auto jetzt = Uhr::now();
         if (jetzt - zuletzt < abstand)
             return;
         zuletzt = jetzt;
-        const char c = '.';
         // A full pipe means the caller has plenty of signs already.
-        while (::write(kZeichenFd, &c, 1) < 0 && errno == EINTR) {
+        while (::write(kZeichenFd, &kZeichen, 1) < 0 && errno == EINTR) {
         }
     };
+    // A name must arrive: wait while the pipe is full (the caller reads it all the time).
+    const auto stelle = [&](const QString& tabelle) {
+        QByteArray name = tabelle.toUtf8().left(kLaengsteStelle);
+        name.replace(kStelle, ' ').replace(kStelleEnde, ' ');
+        const QByteArray satz = kStelle + name + kStelleEnde;
+        for (;;) {
+            if (::write(kZeichenFd, satz.constData(), size_t(satz.size())) >= 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN)
+                break;
+            pollfd p{kZeichenFd, POLLOUT, 0};
+            (void)::poll(&p, 1, -1);
+        }
+        zuletzt = Uhr::now();
+    };
+    const Voran voran(zeichen, stelle);
     int status = 0;
     try {
         const QByteArray daten = arbeit(argumente, voran);

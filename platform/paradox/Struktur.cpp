@@ -45,7 +45,9 @@ QString strukturfehler(const QByteArray& d, Kopf* kopfAus)
         return QStringLiteral("Die Datei ist keine Paradox-Datentabelle (Dateityp %1).").arg(k.dateityp);
     if (k.blockgroesse < 0x400 || k.blockgroesse > 32 * 0x400)
         return QStringLiteral("Die Blockgröße der Tabelle ist ungültig.");
-    if (k.version < 3 || k.version > 15)
+    // pxlib knows the versions 3 to 12 (Paradox 3 to 7). It takes 13 to 15 too, but reads no data
+    // header for them and takes the key of an encrypted table from memory it never filled.
+    if (k.version < 3 || k.version > 12)
         return QStringLiteral("Die Dateiversion der Tabelle ist unbekannt.");
     if (k.satzlaenge <= 0 || k.satzlaenge > k.blockgroesse - kBlockkopf)
         return QStringLiteral("Die Satzlänge der Tabelle ist ungültig.");

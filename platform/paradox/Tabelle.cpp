@@ -125,8 +125,13 @@ bool Tabelle::oeffnen(const QString& pfad, Modus modus)
     m_doc = PX_new3(pxFehlerMerken, nullptr, nullptr, nullptr, this);
     if (!m_doc)
         return scheitern(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(m_pfad));
-    if (PX_open_fp(m_doc, m_datei) < 0)
+    if (PX_open_fp(m_doc, m_datei) < 0) {
+        // When pxlib fails on a data block, it has freed its block index already but still
+        // points to it; PX_delete would free it a second time.
+        m_doc->px_indexdata = nullptr;
+        m_doc->px_indexdatalen = 0;
         return scheitern(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden: %2").arg(m_pfad, m_pxFehler));
+    }
     return einlesen();
 }
 

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -165,15 +166,33 @@ private:
     QHash<QTcpSocket*, QByteArray> m_puffer;
 };
 
+// The server's thread. QThread::wait() returns once run() has returned, before the thread's
+// own end, where OpenSSL frees what it keeps for the thread (its random generators among
+// them): a process that ends right after the wait would find that still held. So the thread
+// frees it itself, after its last TLS object is gone.
+class Serverfaden : public QThread {
+public:
+    QObject* arbeiter = nullptr;
+
+protected:
+    void run() override
+    {
+        exec();
+        delete arbeiter;
+        arbeiter = nullptr;
+        OPENSSL_thread_stop();
+    }
+};
+
 } // namespace
 
 HttpTestServer::HttpTestServer(bool tls)
     : m_innen(std::make_shared<Innen>())
-    , m_thread(new QThread)
+    , m_thread(new Serverfaden)
 {
     auto* arbeiter = new Arbeiter(m_innen, tls);
     arbeiter->moveToThread(m_thread);
-    QObject::connect(m_thread, &QThread::finished, arbeiter, &QObject::deleteLater);
+    static_cast<Serverfaden*>(m_thread)->arbeiter = arbeiter;
     m_thread->start();
     quint16 port = 0;
     QMetaObject::invokeMethod(arbeiter, [&] { port = arbeiter->starten(&m_zertifikat); }, Qt::BlockingQueuedConnection);

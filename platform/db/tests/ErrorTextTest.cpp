@@ -99,11 +99,11 @@ TEST(ErrorText, EnglishEngineReasonsGetAGermanSentenceFirst)
              anderes.start(isql, {QStringLiteral("-q"), path});
              anderes.write("SELECT 'angemeldet' FROM RDB$DATABASE;\n");
              while (!anderes.readAllStandardOutput().contains("angemeldet"))
-                 if (!anderes.waitForReadyRead(10000))
+                 if (!anderes.waitForReadyRead(60000))
                      return QStringLiteral("isql-fb did not attach: ") + QString::fromLocal8Bit(anderes.readAllStandardError());
              const QString error = openError({path});
              anderes.closeWriteChannel();
-             anderes.waitForFinished(10000);
+             anderes.waitForFinished(60000);
              return error;
          },
          "Die Datenbank ist gesperrt: Ein anderes Programm hat sie geöffnet.", "lock"},

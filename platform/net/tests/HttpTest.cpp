@@ -10,7 +10,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const net::Fristen kurz{2000ms, 5000ms};
+// Limits that only catch a hang: on a busy machine, under the sanitizer, the test server's TLS
+// handshake alone can take seconds. The time limits themselves are tested with limits of their own.
+const net::Fristen kurz{60s, 60s};
 
 TEST(HttpTest, TextNurBeiZweihunderterAntwortUmleitungenWerdenNichtVerfolgt)
 {

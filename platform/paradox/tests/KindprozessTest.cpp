@@ -37,6 +37,18 @@ QByteArray auftrag(const QStringList& a, const Voran& voran)
         const std::lock_guard<std::mutex> l(gSperre);
         return "frei";
     }
+    if (was == QLatin1String("stelle")) {
+        // names the tables given, a few signs between them, then crashes or hangs at the last
+        const QStringList tabellen = a.mid(2);
+        for (const QString& t : tabellen) {
+            voran.stelle(t);
+            voran();
+        }
+        if (a.value(1) == QLatin1String("absturz"))
+            std::raise(SIGSEGV);
+        for (;;)
+            std::this_thread::sleep_for(10ms);
+    }
     if (was == QLatin1String("voran")) {
         // calls voran for the first time span, then sleeps for the second
         const auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.value(1).toInt());
@@ -98,15 +110,40 @@ TEST(Kindprozess, AbsturzAusnahmeHaengerUndFehlendesProgrammGebenKeineDaten)
         {"unbekannter Auftrag", selbst, QStringLiteral("gibt es nicht"), Kindergebnis::Art::Fertig},
         {"kein Programm", QStringLiteral("/nirgends/Konvertierung"), QStringLiteral("ergebnis"), Kindergebnis::Art::Abgebrochen},
     };
-    // The limit leaves a busy machine time to start the child; only the hanging one waits for it.
+    // Only the hanging one waits for its limit; the others' limit leaves a busy machine all the
+    // time it needs to start the child.
     for (const Fall& f : faelle) {
         const auto start = std::chrono::steady_clock::now();
-        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, 2s);
+        const Kindergebnis e = imKindprozess(f.programm, {f.auftrag}, f.art == Kindergebnis::Art::Zeitueberschreitung ? 2s : 60s);
         EXPECT_EQ(e.art, f.art) << f.name;
         EXPECT_TRUE(e.daten.isEmpty()) << f.name;
         EXPECT_EQ(e.grund.isEmpty(), e.fertig()) << f.name;
         // only against a hang
         EXPECT_LT(std::chrono::steady_clock::now() - start, 60s) << f.name;
+    }
+}
+
+TEST(Kindprozess, DerGrundNenntDieTabelleDieDasKindZuletztNannte)
+{
+    struct Fall {
+        const char* name;
+        QString ende;
+        std::chrono::milliseconds stillstand;   // what a busy machine's start of the child fits in
+        Kindergebnis::Art art;
+        QString grund;
+    };
+    const QString letzte = QStringLiteral("/alt/Sicherung 2006/S06101.DB");
+    const Fall faelle[] = {
+        {"Haenger", QStringLiteral("haenger"), 10s, Kindergebnis::Art::Zeitueberschreitung,
+         QStringLiteral("Das Lesen der alten Tabelle %1 wurde abgebrochen, da es 10 Sekunden lang nicht vorankam.").arg(letzte)},
+        {"Absturz", QStringLiteral("absturz"), 60s, Kindergebnis::Art::Abgebrochen,
+         QStringLiteral("Das Lesen der alten Tabelle %1 ist abgebrochen.").arg(letzte)},
+    };
+    for (const Fall& f : faelle) {
+        const Kindergebnis e = starten({QStringLiteral("stelle"), f.ende, QStringLiteral("/alt/Sktopl.DB"), letzte}, f.stillstand);
+        EXPECT_EQ(e.art, f.art) << f.name;
+        EXPECT_EQ(e.stelle, letzte) << f.name;
+        EXPECT_EQ(e.grund, f.grund) << f.name;
     }
 }
 

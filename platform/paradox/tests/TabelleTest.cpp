@@ -200,6 +200,8 @@ TEST_F(TabelleTest, BeschaedigteDateienWerdenVorPxlibAbgewiesen)
         {"unbekannter Feldtyp", mit(0x78, QByteArray(1, '\x7f'))},
         {"Kopf laenger als die Datei", mit(2, QByteArray("\xff\xff", 2))},
         {"unbekannte Version", mit(0x39, QByteArray(1, '\x20'))},
+        // pxlib reads no data header for it and takes its key from memory it never filled
+        {"Version 13", mit(0x39, QByteArray(1, '\x0d'))},
         {"verschluesselt", mit(0x25, QByteArray("\x00\xff\x00\x32", 4))},
         {"verschluesselt im Datenkopf", mit(0x5c, QByteArray("\x01\x00\x00\x00", 4))},
         {"leerer Block in der Kette", mit(kopf + 4, QByteArray("\xcc\xff", 2))},
@@ -214,6 +216,25 @@ TEST_F(TabelleTest, BeschaedigteDateienWerdenVorPxlibAbgewiesen)
         EXPECT_FALSE(t.fehler().isEmpty()) << f.name;
         EXPECT_FALSE(t.offen()) << f.name;
     }
+}
+
+TEST_F(TabelleTest, DerBeschaedigteKontenplanAusDemFeldWirdAbgewiesenUndBenannt)
+{
+    const QByteArray kaputt = inhalt(bau::beschaedigterKontenplan());
+    ASSERT_EQ(kaputt.size(), 4096);
+    EXPECT_NE(strukturfehler(kaputt), QString());
+    const QString p = pfad(QStringLiteral("Sktopl.DB"));
+    ersetzen(p, kaputt);
+    // pxlib freed memory twice on it, depending on what its stack held: many opens, both ways.
+    for (int i = 0; i < 20; ++i) {
+        for (const Tabelle::Modus modus : {Tabelle::Modus::Lesen, Tabelle::Modus::Schreiben}) {
+            Tabelle t;
+            EXPECT_FALSE(t.oeffnen(p, modus));
+            EXPECT_FALSE(t.offen());
+            EXPECT_TRUE(t.fehler().contains(p)) << t.fehler().toStdString();
+        }
+    }
+    EXPECT_EQ(inhalt(p), kaputt) << "a refused table is not written";
 }
 
 TEST_F(TabelleTest, SitzungBrauchtEinenOrdner)

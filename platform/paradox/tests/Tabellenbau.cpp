@@ -86,4 +86,9 @@ bool tabelleSchreiben(const QString& pfad, const QList<Spalte>& spalten, const Q
     return ok ? true : scheitern(QStringLiteral("%1 kann nicht geschrieben werden.").arg(pfad));
 }
 
+QString beschaedigterKontenplan()
+{
+    return QStringLiteral(QOR_PARADOX_TESTDATEN "/BeschaedigterKontenplan.DB");
+}
+
 } // namespace paradox::bau

@@ -22,4 +22,8 @@ using Zeile = QList<Feldwert>;
 bool tabelleSchreiben(const QString& pfad, const QList<Spalte>& spalten, const QList<Zeile>& zeilen,
                       QString* fehler = nullptr);
 
+// A chart of accounts met in the field, damaged so that it passed the old structure check and
+// made pxlib free memory twice or spin on a garbage key.
+QString beschaedigterKontenplan();
+
 } // namespace paradox::bau

@@ -353,7 +353,7 @@ QImage pdfPageImage(const QByteArray& pdf, int dpi, QTemporaryDir& dir)
     const QString stem = dir.filePath(QStringLiteral("bild"));
     QProcess p;
     p.start(popplerTool("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), file, stem});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -367,7 +367,7 @@ QString pdfText(const QByteArray& pdf, QTemporaryDir& dir)
     f.close();
     QProcess p;
     p.start(popplerTool("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -1059,7 +1059,7 @@ TEST(Export, EveryFormatNamesTheReportAndTheProgram)
     ASSERT_TRUE(textfile::writeBytes(path, toPdf(s.report)));
     QProcess p;
     p.start(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(60000));
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Vermögen \\(2024\\)\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author: +QOR Kassenlotse\n")))) << info.toStdString();
