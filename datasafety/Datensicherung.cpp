@@ -564,8 +564,8 @@ void ResteEntfernen(const Kontext& k)
     const QDir ordner(datenordner(k));
     QFile::remove(temporaerdatei(k));
     QFile::remove(uebergabe::fortschrittsdatei(k));
-    const QStringList eigene = {Temporaerdatei, uebergabe::Uebergabedatei, uebergabe::Rueckmeldedatei,
-                                uebergabe::Fortschrittsdatei};
+    const QStringList eigene = {uebergabedateien::Sicherungsdatei, uebergabedateien::Uebergabedatei,
+                                uebergabedateien::Rueckmeldedatei, uebergabedateien::Fortschrittsdatei};
     // Also what the program writes there besides (the version file, the user file).
     restEntfernen(ordner.path(), [&](const QString& ziel) { return eigene.contains(ziel) || ordner.exists(ziel); });
     static const QRegularExpression platz(QStringLiteral("^\\d+_\\d+$"));
