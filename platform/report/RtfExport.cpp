@@ -140,11 +140,43 @@ using Placed = std::pair<const Row*, double>;
 
 // One cell of a table row: a text, a piece of a line, or empty room up to the next one.
 struct RtfCell {
-    double right = 0;     // mm from the paper's left edge
-    QColor fill;          // invalid: none
-    QByteArray borders;   // the cell's border words
-    QByteArray paragraph; // the text with its format; empty for an empty cell
+    double left = 0, right = 0; // mm from the paper's left edge
+    QColor fill;                // invalid: none
+    QByteArray borders;         // the cell's border words
+    QByteArray paragraph;       // the text with its format; empty for an empty cell
+    double padLeft = kTextPadX, padRight = kTextPadX; // of the text
+    bool text() const { return !paragraph.isEmpty(); }
 };
+
+// Where a word processor fills two cells side by side, it leaves a light seam between them.
+// So a filled band gets one cell for each of its texts (and a line of its fill over the seams
+// between them): an empty piece of the same fill beside
+// a text (the room between two headings) becomes room inside the text's cell, and the text
+// stays where it stands.
+std::vector<RtfCell> joinFilled(const std::vector<RtfCell>& cells)
+{
+    auto joinable = [](const RtfCell& a, const RtfCell& b) {
+        return a.fill.isValid() && a.fill == b.fill && a.borders.isEmpty() && b.borders.isEmpty() && !(a.text() && b.text());
+    };
+    std::vector<RtfCell> out;
+    for (const RtfCell& c : cells) {
+        if (out.empty() || !joinable(out.back(), c)) {
+            out.push_back(c);
+            continue;
+        }
+        RtfCell& before = out.back();
+        if (c.text()) {
+            RtfCell joined = c;
+            joined.padLeft += c.left - before.left;
+            joined.left = before.left;
+            before = joined;
+        } else {
+            before.padRight += c.right - before.right;
+            before.right = c.right;
+        }
+    }
+    return out;
+}
 
 class RtfWriter {
 public:
@@ -358,8 +390,17 @@ private:
     {
         QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
         QByteArray paragraphs;
-        for (const RtfCell& c : cellsOf(r, texts)) {
-            defs += c.borders + (c.fill.isValid() ? "\\clcbpat" + QByteArray::number(colourIndex(c.fill)) : QByteArray()) + "\\cellx"
+        const RtfCell* before = nullptr;
+        const std::vector<RtfCell> cells = joinFilled(cellsOf(r, texts));
+        for (const RtfCell& c : cells) {
+            // The seam that stays between two texts of one fill is covered by a line of that fill.
+            QByteArray seam;
+            if (before && c.fill.isValid() && before->fill == c.fill && !c.borders.contains("\\clbrdrl")
+                && !before->borders.contains("\\clbrdrr"))
+                seam = "\\clbrdrl\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(colourIndex(c.fill));
+            before = &c;
+            defs += c.borders + seam + (c.text() ? "\\clvertalc" + padding(c.padLeft, c.padRight) : QByteArray())
+                + (c.fill.isValid() ? "\\clcbpat" + QByteArray::number(colourIndex(c.fill)) : QByteArray()) + "\\cellx"
                 + twips(c.right - m_marginLeft);
             paragraphs += c.paragraph.isEmpty() ? kEmptyCell : c.paragraph;
         }
@@ -398,7 +439,7 @@ private:
             for (double cut : cuts) {
                 if (cut <= cursor + 0.05)
                     continue;
-                cells.push_back({cut, colour(fillBehind(cursor, cut)), {}, {}});
+                cells.push_back({cursor, cut, colour(fillBehind(cursor, cut)), {}, {}});
                 cursor = cut;
             }
         };
@@ -412,7 +453,7 @@ private:
                 gap(left);
                 const QByteArray line = "\\clbrdrt\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(s.lineWidth).toInt(), 1, 75))
                     + "\\brdrcf" + QByteArray::number(colourIndex(s.color));
-                cells.push_back({right, colour(fillBehind(cursor, right)), line, {}});
+                cells.push_back({cursor, right, colour(fillBehind(cursor, right)), line, {}});
                 cursor = right;
                 continue;
             }
@@ -423,9 +464,9 @@ private:
                 if (const auto own = texts->find(&o); own != texts->end())
                     text = own->second;
             }
-            const QByteArray borders = frame(s) + "\\clvertalc" + padding();
+            const QByteArray borders = frame(s);
             const QColor fill = colour(s.fill.isValid() ? s.fill : fillBehind(cursor, right));
-            cells.push_back({right, fill, borders, paragraph(s, text)});
+            cells.push_back({cursor, right, fill, borders, paragraph(s, text)});
             cursor = right;
         }
         gap(m_textRight);
@@ -445,7 +486,10 @@ private:
 
     // The room between a text and the edges of its cell. The word processors read \clpadt as
     // the left one (and \clpadl as the top), and move a whole table left by a row's \trgaph.
-    static QByteArray padding() { return "\\clpadt" + twips(kTextPadX) + "\\clpadft3\\clpadr" + twips(kTextPadX) + "\\clpadfr3"; }
+    static QByteArray padding(double left, double right)
+    {
+        return "\\clpadt" + twips(left) + "\\clpadft3\\clpadr" + twips(right) + "\\clpadfr3";
+    }
 
     QByteArray paragraph(const Style& s, const QByteArray& text)
     {
