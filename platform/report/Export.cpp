@@ -126,8 +126,11 @@ QString csvField(const QString& s, bool number)
     static const QString formulaStart = QStringLiteral("=+-@\t\r");
     if (!number && !f.isEmpty() && formulaStart.contains(f.front()))
         f.prepend(QLatin1Char('\''));
-    if (!f.contains(QLatin1Char(';')) && !f.contains(QLatin1Char('"')) && !f.contains(QLatin1Char('\n'))
-        && !f.contains(QLatin1Char('\r')))
+    // Quoted is a field that holds the separator, a quote, a line break, or a character that a
+    // spreadsheet guessing the separator may take for one: the comma (the decimal comma of every
+    // amount included) and the tab.
+    static const QString quoted = QStringLiteral(";,\t\"\r\n");
+    if (std::none_of(f.begin(), f.end(), [](QChar c) { return quoted.contains(c); }))
         return f;
     f.replace(QLatin1Char('"'), QLatin1String("\"\""));
     // Every line break of the file is CR LF, inside a field too.
@@ -773,8 +776,9 @@ QString writeProtection(const QStringList& names)
 
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
-    // A file of no pages is no document (a PDF viewer refuses it): nothing is written.
-    if (report.pageCount() == 0) {
+    // A file of no pages is no document (a PDF viewer refuses it), and one of blank pages is
+    // none either: nothing is written.
+    if (report.isEmpty()) {
         if (error)
             *error = kKeineSeiten;
         return false;
@@ -813,7 +817,7 @@ bool writeExport(const PreparedReport& report, ExportFormat format, const QStrin
 bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath)
 {
     const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
-    if (report.pageCount() == 0) {
+    if (report.isEmpty()) {
         ui::message(kKeineSeiten, title);
         return false;
     }

@@ -503,6 +503,8 @@ QStringList filesIn(const QString& folder)
 
 } // namespace
 
+// A field that holds the separator, a quote, a line break, a comma (every amount's decimal
+// comma) or a tab is quoted: a spreadsheet that guesses the separator reads it whole.
 TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
 {
     struct Case { const char* text; PreparedObject::Number kind; QByteArray field; };
@@ -512,14 +514,17 @@ TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
         {"+49 170 1234567", PreparedObject::NoNumber, "'+49 170 1234567"},
         {"-Rabatt", PreparedObject::NoNumber, "'-Rabatt"},
         {"@SUM(A1)", PreparedObject::NoNumber, "'@SUM(A1)"},
-        {"\t=1+1", PreparedObject::NoNumber, "'\t=1+1"},
+        {"\t=1+1", PreparedObject::NoNumber, "\"'\t=1+1\""},
         {"\r=1+1", PreparedObject::NoNumber, "\"'\r\n=1+1\""},
-        {"-1.234,56", PreparedObject::NoNumber, "'-1.234,56"}, // a text that only looks like an amount
-        {"-1.234,56", PreparedObject::MoneyNumber, "-1.234,56"},
-        {"-1.234,56 €", PreparedObject::MoneyNumber, "-1.234,56 \x80"},
+        {"-1.234,56", PreparedObject::NoNumber, "\"'-1.234,56\""}, // a text that only looks like an amount
+        {"-1.234,56", PreparedObject::MoneyNumber, "\"-1.234,56\""},
+        {"-1.234,56 €", PreparedObject::MoneyNumber, "\"-1.234,56 \x80\""},
         {"-12", PreparedObject::IntegerNumber, "-12"},
+        {"1.234", PreparedObject::IntegerNumber, "1.234"},
         {"Summe = 12", PreparedObject::NoNumber, "Summe = 12"},
         {"Müller;Schütz", PreparedObject::NoNumber, "\"M\xfcller;Sch\xfctz\""},
+        {"Kasse, Bank", PreparedObject::NoNumber, "\"Kasse, Bank\""},
+        {"Kasse\tBank", PreparedObject::NoNumber, "\"Kasse\tBank\""},
         {"a & b \"c\" 'd'", PreparedObject::NoNumber, "\"a & b \"\"c\"\" 'd'\""},
     };
     for (const Case& c : cases) {
@@ -670,28 +675,33 @@ TEST(Export, AWriteProtectedFileIsNotReplaced)
     }
 }
 
-// A report without pages (its template is missing) writes no file in any format: a PDF of no
-// pages is no document, and nothing is said to have been written.
+// A report without pages (its template is missing), and one of a blank page (the empty start
+// page), writes no file in any format: a PDF of no pages is no document, and nothing is said to
+// have been written.
 TEST(Export, AReportWithoutPagesWritesNoFileAndSaysSo)
 {
     ui::ScriptedMessages messages;
     QTemporaryDir dir;
-    const PreparedReport empty;
-    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
-                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
-        const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
-        QString error;
-        EXPECT_FALSE(writeExport(empty, f, path, &error)) << extension(f).toStdString();
-        EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+    PreparedReport blank;
+    blank.pages.resize(1);
+    for (const PreparedReport& r : {PreparedReport(), blank}) {
+        SCOPED_TRACE(r.pageCount());
+        for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                               ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
+            const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
+            QString error;
+            EXPECT_FALSE(writeExport(r, f, path, &error)) << extension(f).toStdString();
+            EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
 
-        // The save dialog is not even shown.
-        messages->clear();
-        messages->answerFile(path);
-        EXPECT_FALSE(exportWithDialog(empty, f, path));
-        ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
-        EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
-        EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
-        EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+            // The save dialog is not even shown.
+            messages->clear();
+            messages->answerFile(path);
+            EXPECT_FALSE(exportWithDialog(r, f, path));
+            ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
+            EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
+            EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+            EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+        }
     }
 }
 
