@@ -456,7 +456,6 @@ TEST_F(BuchungsleisteTest, LeertasteUndEnterDrueckenDenFokusUndErZeigtSichAlsRah
     EXPECT_EQ(fokus(), sicht.EditBemerkung);
 }
 
-
 // The club load fills in the account names of the bookings before the booking tab reads its
 // view: the grid shows them at once, not only after the next reload.
 TEST_F(BuchungsleisteTest, TheNamesTheLoadFillsInShowAtOnce)
