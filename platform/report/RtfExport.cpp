@@ -149,10 +149,9 @@ struct RtfCell {
 };
 
 // Where a word processor fills two cells side by side, it leaves a light seam between them.
-// So a filled band gets one cell for each of its texts (and a line of its fill over the seams
-// between them): an empty piece of the same fill beside
+// So a filled band gets one cell for each of its texts: an empty piece of the same fill beside
 // a text (the room between two headings) becomes room inside the text's cell, and the text
-// stays where it stands.
+// stays where it stands. The seams between the texts get a line of the fill (tableRow).
 std::vector<RtfCell> joinFilled(const std::vector<RtfCell>& cells)
 {
     auto joinable = [](const RtfCell& a, const RtfCell& b) {
