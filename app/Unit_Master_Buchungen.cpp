@@ -5,7 +5,9 @@
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "bookings/Unit_Buchung_Konto_Eroeffnen.h"
 #include "core/Dialoge.h"
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -154,9 +156,9 @@ void TForm_Master::SpeedButtonBuchungAendernClick()
     db::Query& q = m_dc.Query_BUCHUNGEN;
     if (!q.active() || q.isEmpty())
         return;
-    const bool fest = !m_dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString().trimmed().isEmpty();
+    const bool fest = festschreibung::istFestgeschrieben(m_dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString());
     m_k.BooelanDatenFestgeschrieben = fest;
-    if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() != 999) {
+    if (!kontonummern::istEroeffnungskonto(m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger())) {
         const QString frage =
             fest ? QStringLiteral("Hinweis:\r\rDie Buchung ist bereits festgeschrieben.\r\r"
                                   "Wenn Sie festgeschriebene Buchungen ändern, erstellt das Programm automatisch Stornobuchungen und "
@@ -193,7 +195,7 @@ void TForm_Master::SpeedButtonBuchungstornierenClick()
     db::Query& q = m_dc.Query_BUCHUNGEN;
     if (!q.active() || q.isEmpty())
         return;
-    if (m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999) {
+    if (kontonummern::istEroeffnungskonto(m_dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger())) {
         if (ui::question(FrageEroeffnungKorrigieren))
             eroeffnungsdialog(QStringLiteral("Stornierung"), true);
         return;

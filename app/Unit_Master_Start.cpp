@@ -7,6 +7,7 @@
 #include "bookings/Unit_Buchung_Frame_Haupt.h"
 #include "core/Dialoge.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -167,7 +168,7 @@ void TForm_Master::Verein_aufrufen()
     RectTabMain->setVisible(true);
     Rect_Start->setVisible(false);
 
-    if (m_k.IntegerAktFinKto < 100)
+    if (m_k.IntegerAktFinKto < kontonummern::ErstesFinanzkonto)
         schleifen::Finanzkontoschleife(m_k, [this] { FFrame_Buchung_Frame_Haupt->FinanzkontoWechseln(); });
     if (m_k.StringAbbruchSteuerung == Token::FinKto_Wechsel_Abbrechen)
         return;

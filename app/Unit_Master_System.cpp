@@ -7,6 +7,7 @@
 #include "core/Dateinamen.h"
 #include "core/Dialoge.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
 #include "core/Unit_System_Geduld.h"
@@ -177,7 +178,7 @@ void TForm_Master::loeschen(const QString& modus)
         return;
     }
     // A year made current without a financial account is loaded like a club: chooser or welcome panel.
-    if (m_k.IntegerAktFinKto < 100)
+    if (m_k.IntegerAktFinKto < kontonummern::ErstesFinanzkonto)
         Verein_aufrufen();
     else
         MenuControl(1);

@@ -1,6 +1,8 @@
 #include "bookings/Buchen.h"
 
 #include "bookings/Gegenkonto.h"
+#include "core/Abfrage.h"
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
 #include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
@@ -31,15 +33,7 @@ const QString kDatumFalsch = QStringLiteral("Das eingegebene Buchungsdatum ist f
 const QString kBetragFalsch = QStringLiteral("Der eingegebene Betrag ist falsch.");
 const QString kGegenkontoFalsch = QStringLiteral("Das eingegebene Gegenkonto ist falsch.");
 
-// A row is locked when FESTGESCHRIEBEN_VON holds more than blanks; the engine compares ''
-// equal to blanks, so the two tests agree.
-const QString kUngesperrt = QStringLiteral("(FESTGESCHRIEBEN_VON IS NULL OR FESTGESCHRIEBEN_VON = '')");
-bool gesperrt(const QString& von) { return !von.trimmed().isEmpty(); }
-
-QString sperrName(const Kontext& k)
-{
-    return k.StringBenutzerName.trimmed().isEmpty() ? QStringLiteral("System") : k.StringBenutzerName;
-}
+const QString kUngesperrt = festschreibung::offenBedingung();
 
 Ergebnis falsch(const QString& erster, const QString& zweiter = kErfassungKorrigieren)
 {
@@ -60,19 +54,11 @@ QString nichtVorhanden(int schluessel)
     return QStringLiteral("Die Buchung mit dem Schlüssel %1 ist nicht mehr vorhanden.").arg(schluessel);
 }
 
-using Parameter = std::initializer_list<std::pair<const char*, db::Value>>;
-
-// Query_Help with a statement on the current club and year (:V, :J) and further parameters.
-db::Query& hilfe(TForm_DataCon& dc, const Kontext& k, const QString& sql, Parameter params = {})
+// Query_Help with a statement on the current club and year (abfrage::VereinJahr) and further values.
+db::Query& hilfe(TForm_DataCon& dc, const Kontext& k, const QString& sql, const abfrage::Werte& werte = {})
 {
-    db::Query& q = dc.Query_Help;
-    q.close();
-    q.setSQL(sql);
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    for (const auto& [name, wert] : params)
-        q.setParam(QString::fromLatin1(name), wert);
-    return q;
+    abfrage::setzen(dc.Query_Help, sql, abfrage::vereinJahr(k, werte));
+    return dc.Query_Help;
 }
 
 // What the operations read of a stored booking before they act.
@@ -91,8 +77,8 @@ Ergebnis lesen(TForm_DataCon& dc, const Kontext& k, int schluessel, std::optiona
     out.reset();
     db::Query& q = hilfe(dc, k,
                          QStringLiteral("SELECT FINANZKONTONUMMER, GEGENKONTONUMMER, FINGEGENKTO, FESTGESCHRIEBEN_VON, "
-                                        "STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN "
-                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND SCHLUESSEL = :K"),
+                                        "STORNOSCHLUESSEL FROM QORXQ_BUCHUNGEN WHERE ")
+                             + abfrage::VereinJahr + QStringLiteral(" AND SCHLUESSEL = :K"),
                          {{"K", qint64(schluessel)}});
     if (!q.open())
         return Ergebnis::Fehler(q.lastError());
@@ -102,7 +88,7 @@ Ergebnis lesen(TForm_DataCon& dc, const Kontext& k, int schluessel, std::optiona
         g.finanzkonto = q.field(QStringLiteral("FINANZKONTONUMMER")).asInteger();
         g.gegenkonto = q.field(QStringLiteral("GEGENKONTONUMMER")).asInteger();
         g.fingegenkto = q.field(QStringLiteral("FINGEGENKTO")).asInteger();
-        g.gesperrt = gesperrt(q.field(QStringLiteral("FESTGESCHRIEBEN_VON")).asString());
+        g.gesperrt = festschreibung::istFestgeschrieben(q.field(QStringLiteral("FESTGESCHRIEBEN_VON")).asString());
         g.storniert = !q.field(QStringLiteral("STORNOSCHLUESSEL")).isNull();
         out = g;
     }
@@ -118,15 +104,15 @@ enum class Partnerwahl { ZumLoeschen, ZumStornieren };
 Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, Partnerwahl wahl, std::optional<int>& partner)
 {
     partner.reset();
-    if (z.gegenkonto >= 200 || z.fingegenkto <= 1)
+    if (!kontonummern::istUmbuchung(z.gegenkonto) || z.fingegenkto <= 1)
         return {};
     const QString bedingung = wahl == Partnerwahl::ZumLoeschen ? QStringLiteral(" AND ") + kUngesperrt
                                                                : zaehlregel::undZaehlt();
     db::Query& q = hilfe(dc, k,
-                         QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN "
-                                        "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINGEGENKTO = :P AND SCHLUESSEL <> :K "
-                                        "AND GEGENKONTONUMMER < 200")
-                             + bedingung + QStringLiteral(" ORDER BY SCHLUESSEL"),
+                         QStringLiteral("SELECT SCHLUESSEL, FINANZKONTONUMMER, GEGENKONTONUMMER FROM QORXQ_BUCHUNGEN WHERE ")
+                             + abfrage::VereinJahr + QStringLiteral(" AND FINGEGENKTO = :P AND SCHLUESSEL <> :K AND ")
+                             + kontonummern::umbuchungBedingung(QStringLiteral("GEGENKONTONUMMER")) + bedingung
+                             + QStringLiteral(" ORDER BY SCHLUESSEL"),
                          {{"P", qint64(z.fingegenkto)}, {"K", qint64(z.schluessel)}});
     if (!q.open())
         return Ergebnis::Fehler(q.lastError());
@@ -143,32 +129,43 @@ Ergebnis partnerSuchen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z
     return {};
 }
 
+// Deletes the unlocked booking and its transfer partner; never a locked row, never more than the
+// two. geaendert is the reason when the statement meets other rows than were read (a row that
+// changed meanwhile).
+Ergebnis offenLoeschen(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, const QString& geaendert,
+                       std::optional<int>& partner)
+{
+    if (Ergebnis e = partnerSuchen(dc, k, z, Partnerwahl::ZumLoeschen, partner); !e)
+        return e;
+    db::Query& h = hilfe(dc, k,
+                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                             + QStringLiteral(" AND SCHLUESSEL IN (:K1, :K2) AND ") + kUngesperrt,
+                         {{QStringLiteral("K1"), qint64(z.schluessel)}, {QStringLiteral("K2"), qint64(partner.value_or(z.schluessel))}});
+    if (!h.execSQL())
+        return Ergebnis::Fehler(h.lastError());
+    if (h.rowsAffected() != (partner ? 2 : 1))
+        return Ergebnis::Fehler(geaendert);
+    return {};
+}
+
 // Loads the rows of the current club and year with these keys into Query_BUCHUNGEN.
 bool zeilenLaden(TForm_DataCon& dc, const Kontext& k, int k1, int k2)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                            "AND SCHLUESSEL IN (:K1, :K2)"));
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    q.setParam(QStringLiteral("K1"), qint64(k1));
-    q.setParam(QStringLiteral("K2"), qint64(k2));
-    return q.open();
+    return abfrage::oeffnen(dc.Query_BUCHUNGEN,
+                            QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                                + QStringLiteral(" AND SCHLUESSEL IN (:K1, :K2)"),
+                            abfrage::vereinJahr(k, {{QStringLiteral("K1"), qint64(k1)}, {QStringLiteral("K2"), qint64(k2)}}));
 }
 
 // The account view of the current financial account, for a save that finds the bookings
 // query closed.
 bool ansichtLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    q.setSQL(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                            "AND FINANZKONTONUMMER = :F")
-             + zaehlregel::undZaehlt() + QStringLiteral(" ORDER BY ") + Sortierungen::oderStandard(k.StringAktSort));
-    q.setParam(QStringLiteral("V"), k.StringAktVereinsNummer);
-    q.setParam(QStringLiteral("J"), qint64(k.IntegerAktJahr));
-    q.setParam(QStringLiteral("F"), qint64(k.IntegerAktFinKto));
-    return q.open();
+    return abfrage::oeffnen(dc.Query_BUCHUNGEN,
+                            QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                                + QStringLiteral(" AND FINANZKONTONUMMER = :F") + zaehlregel::undZaehlt()
+                                + QStringLiteral(" ORDER BY ") + Sortierungen::oderStandard(k.StringAktSort),
+                            abfrage::vereinJahr(k, {{QStringLiteral("F"), qint64(k.IntegerAktFinKto)}}));
 }
 
 // After a rolled-back transaction the cache of Query_BUCHUNGEN may hold what was not written:
@@ -179,6 +176,57 @@ void neuLesen(db::Query& q)
     if (!q.open())
         q.close();
 }
+
+// One operation on a stored booking, in one transaction: it reads the booking first, so that
+// what is read is what is acted on. A failure rolls everything back and, once rows of it were
+// loaded into Query_BUCHUNGEN, reads them again, so that the cache holds nothing unwritten.
+class Vorgang {
+public:
+    Vorgang(TForm_DataCon& dc, QString was) : m_dc(dc), m_tx(dc.FDConnection_QORXQ), m_was(std::move(was)) {}
+
+    // The booking of the current club and year with the key; a failure when it is gone.
+    Ergebnis buchungLesen(const Kontext& k, int schluessel, Gespeichert& z)
+    {
+        std::optional<Gespeichert> g;
+        if (Ergebnis e = lesen(m_dc, k, schluessel, g); !e)
+            return fehler(e.meldung());
+        if (!g)
+            return fehler(nichtVorhanden(schluessel));
+        z = *g;
+        return {};
+    }
+    // Query_BUCHUNGEN holds rows of the operation from now on.
+    void geladen() { m_geladen = true; }
+
+    // "<was>", a blank line and the reason.
+    Ergebnis fehler(const QString& grund)
+    {
+        m_tx.rollback();
+        if (m_geladen)
+            neuLesen(m_dc.Query_BUCHUNGEN);
+        return mitGrund(m_was, grund);
+    }
+    // A refusal: the text alone.
+    Ergebnis abgelehnt(const QString& text)
+    {
+        m_tx.rollback();
+        return Ergebnis::Fehler(text);
+    }
+    Ergebnis abschliessen() { return m_tx.commit() ? Ergebnis() : fehler(m_tx.error()); }
+    // The cached rows of Query_BUCHUNGEN in one apply, then the commit.
+    Ergebnis schreiben()
+    {
+        if (m_dc.Query_BUCHUNGEN.applyUpdates(0) != 0)
+            return fehler(m_dc.Query_BUCHUNGEN.lastError());
+        return abschliessen();
+    }
+
+private:
+    TForm_DataCon& m_dc;
+    db::Transaction m_tx;
+    QString m_was;
+    bool m_geladen = false;
+};
 
 void anteileSetzen(TForm_DataCon& dc, const aufteilung::Anteile& a, const aufteilung::Betraege& b)
 {
@@ -240,7 +288,7 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
     dc.Query_BUCHUNGENBETRAG->setMoney(-betrag);
     anteileSetzen(dc, a, {-gespeichert.I, -gespeichert.W, -gespeichert.Z, -gespeichert.V});
     dc.Query_BUCHUNGENSTORNOSCHLUESSEL->setInteger(schluessel);
-    dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(sperrName(k));
+    dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->setString(festschreibung::Sperrname(k.StringBenutzerName));
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_DATUM->setDate(heute);
     dc.Query_BUCHUNGENFESTGESCHRIEBEN_ZEIT->setTime(jetzt);
     if (!q.post())
@@ -248,27 +296,24 @@ Ergebnis stornoAnhaengen(TForm_DataCon& dc, Kontext& k, int schluessel, bool mit
     return {};
 }
 
-// Reads the booking and its partner for a reversal and loads both into Query_BUCHUNGEN; the
-// partner's key is 0 when there is none.
-Ergebnis stornoVorbereiten(TForm_DataCon& dc, const Kontext& k, const Gespeichert& z, int& partnerSchluessel)
+// Reverses the booking and its transfer partner within the operation: reads the partner, loads
+// both into Query_BUCHUNGEN, marks them reversed and appends their copies.
+Ergebnis stornieren(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, Vorgang& v)
 {
     if (z.storniert)
-        return Ergebnis::Fehler(QStringLiteral("Die Buchung ist bereits storniert."));
+        return v.fehler(QStringLiteral("Die Buchung ist bereits storniert."));
     std::optional<int> partner;
     if (Ergebnis e = partnerSuchen(dc, k, z, Partnerwahl::ZumStornieren, partner); !e)
-        return e;
-    partnerSchluessel = partner.value_or(0);
+        return v.fehler(e.meldung());
     if (!zeilenLaden(dc, k, z.schluessel, partner.value_or(z.schluessel)))
-        return Ergebnis::Fehler(dc.Query_BUCHUNGEN.lastError());
-    return {};
-}
-
-Ergebnis stornoBuchen(TForm_DataCon& dc, Kontext& k, const Gespeichert& z, int partnerSchluessel)
-{
+        return v.fehler(dc.Query_BUCHUNGEN.lastError());
+    v.geladen();
     if (Ergebnis e = stornoAnhaengen(dc, k, z.schluessel, true); !e)
-        return e;
-    if (partnerSchluessel != 0)
-        return stornoAnhaengen(dc, k, partnerSchluessel, false);
+        return v.fehler(e.meldung());
+    if (partner) {
+        if (Ergebnis e = stornoAnhaengen(dc, k, *partner, false); !e)
+            return v.fehler(e.meldung());
+    }
     return {};
 }
 
@@ -345,57 +390,33 @@ Ergebnis neuSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 
 Ergebnis aendernSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
     const int alt = k.IntegerAenderungsschluesselMerker;
     const Money saldo = k.FloatFinKoTot + b.Betrag;
     // Reading the lock, removing or reversing the old booking and adding the new one are one
-    // transaction, so that what is read is what is acted on.
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    bool geladen = false;
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        if (geladen)
-            neuLesen(q);
-        return mitGrund(kNichtGespeichert, grund);
-    };
+    // transaction.
+    Vorgang v(dc, kNichtGespeichert);
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, alt, z); !e)
+        return e;
 
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, alt, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(alt));
-
-    if (z->gesperrt) {
-        int partner = 0;
-        if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
-            return fehler(e.meldung());
-        geladen = true;
-        if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
-            return fehler(e.meldung());
+    if (z.gesperrt) {
+        if (Ergebnis e = stornieren(dc, k, z, v); !e)
+            return e;
     } else {
         std::optional<int> partner;
-        if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
-            return fehler(e.meldung());
-        db::Query& h = hilfe(dc, k,
-                             QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                                            "AND SCHLUESSEL IN (:K1, :K2) AND ")
-                                 + kUngesperrt,
-                             {{"K1", qint64(alt)}, {"K2", qint64(partner.value_or(alt))}});
-        if (!h.execSQL())
-            return fehler(h.lastError());
-        if (h.rowsAffected() != (partner ? 2 : 1))
-            return fehler(QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."));
+        if (Ergebnis e = offenLoeschen(dc, k, z, QStringLiteral("Die zu ändernde Buchung hat sich in der Datenbank geändert."),
+                                       partner);
+            !e)
+            return v.fehler(e.meldung());
         // The query then holds the rows of the new booking only.
         if (!zeilenLaden(dc, k, alt, partner.value_or(alt)))
-            return fehler(q.lastError());
-        geladen = true;
+            return v.fehler(dc.Query_BUCHUNGEN.lastError());
+        v.geladen();
     }
     if (Ergebnis e = buchungAnhaengen(dc, k, b, saldo); !e)
-        return fehler(e.meldung());
-    if (q.applyUpdates(0) != 0)
-        return fehler(q.lastError());
-    if (!tx.commit())
-        return fehler(tx.error());
+        return v.fehler(e.meldung());
+    if (Ergebnis e = v.schreiben(); !e)
+        return e;
     uebergeben(k, b, saldo);
     return {};
 }
@@ -423,7 +444,7 @@ QStringList HoechstbetragTexte(bool tausenderpunkte)
 
 Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, Buchung& b)
 {
-    if (k.IntegerAktFinKto < 100)
+    if (k.IntegerAktFinKto < kontonummern::ErstesFinanzkonto)
         return Ergebnis::Fehler(QStringLiteral("Es ist kein Finanzkonto gewählt, auf das gebucht werden kann."));
     Buchung out;
 
@@ -460,7 +481,7 @@ Ergebnis BuchungPruefen(TForm_DataCon& dc, const Kontext& k, const Eingabe& e, B
         [&](int konto, std::optional<gegenkonto::Eintrag>& eintrag) -> Ergebnis {
             db::Query& q = hilfe(dc, k,
                                  QStringLiteral("SELECT KONTENBEZEICHNUNG, STATUS FROM QORXQ_KONTENPLAN_LIVE "
-                                                "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :N"),
+                                                "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER = :N"),
                                  {{"N", qint64(konto)}});
             if (!q.open())
                 return mitGrund(QStringLiteral("Das Gegenkonto konnte nicht gelesen werden."), q.lastError());
@@ -519,61 +540,35 @@ Ergebnis BuchungSchreiben(TForm_DataCon& dc, Kontext& k, const Buchung& b)
 
 Ergebnis Buchung_Stornieren(TForm_DataCon& dc, Kontext& k, int schluessel)
 {
-    db::Query& q = dc.Query_BUCHUNGEN;
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    bool geladen = false;
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        if (geladen)
-            neuLesen(q);
-        return mitGrund(kNichtStorniert, grund);
-    };
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(schluessel));
-    int partner = 0;
-    if (Ergebnis e = stornoVorbereiten(dc, k, *z, partner); !e)
-        return fehler(e.meldung());
-    geladen = true;
-    if (Ergebnis e = stornoBuchen(dc, k, *z, partner); !e)
-        return fehler(e.meldung());
-    if (q.applyUpdates(0) != 0)
-        return fehler(q.lastError());
-    if (!tx.commit())
-        return fehler(tx.error());
-    return {};
+    Vorgang v(dc, kNichtStorniert);
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, schluessel, z); !e)
+        return e;
+    if (Ergebnis e = stornieren(dc, k, z, v); !e)
+        return e;
+    return v.schreiben();
 }
 
 Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
 {
-    db::Transaction tx(dc.FDConnection_QORXQ);
-    auto fehler = [&](const QString& grund) {
-        tx.rollback();
-        return Loeschung{mitGrund(kNichtGeloescht, grund)};
-    };
-    auto abgelehnt = [&](const QString& text) {
-        tx.rollback();
-        return Loeschung{Ergebnis::Fehler(text)};
-    };
+    Vorgang v(dc, kNichtGeloescht);
+    auto fehler = [&](const QString& grund) { return Loeschung{v.fehler(grund)}; };
+    auto abgelehnt = [&](const QString& text) { return Loeschung{v.abgelehnt(text)}; };
 
-    std::optional<Gespeichert> z;
-    if (Ergebnis e = lesen(dc, k, schluessel, z); !e)
-        return fehler(e.meldung());
-    if (!z)
-        return fehler(nichtVorhanden(schluessel));
-    if (z->gesperrt)
+    Gespeichert z;
+    if (Ergebnis e = v.buchungLesen(k, schluessel, z); !e)
+        return Loeschung{e};
+    if (z.gesperrt)
         return abgelehnt(QStringLiteral("Diese Buchung kann nicht gelöscht werden, da sie festgeschrieben ist.\r\r"
                                         "Festgeschriebene Buchungen können nur storniert werden."));
 
-    const bool eroeffnung = z->gegenkonto == 999;
+    const bool eroeffnung = kontonummern::istEroeffnungskonto(z.gegenkonto);
     if (eroeffnung) {
         // Reversed rows count too: an account with any history keeps its opening booking.
         db::Query& q = hilfe(dc, k,
                              QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND FINANZKONTONUMMER = :F"),
-                             {{"F", qint64(z->finanzkonto)}});
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND FINANZKONTONUMMER = :F"),
+                             {{"F", qint64(z.finanzkonto)}});
         if (!q.open())
             return fehler(q.lastError());
         const qint64 zeilen = q.fieldAt(0).asLargeInt();
@@ -588,17 +583,8 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
     }
 
     std::optional<int> partner;
-    if (Ergebnis e = partnerSuchen(dc, k, *z, Partnerwahl::ZumLoeschen, partner); !e)
+    if (Ergebnis e = offenLoeschen(dc, k, z, QStringLiteral("Die Buchung hat sich in der Datenbank geändert."), partner); !e)
         return fehler(e.meldung());
-    db::Query& h = hilfe(dc, k,
-                         QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :V AND JAHR = :J "
-                                        "AND SCHLUESSEL IN (:K1, :K2) AND ")
-                             + kUngesperrt,
-                         {{"K1", qint64(schluessel)}, {"K2", qint64(partner.value_or(schluessel))}});
-    if (!h.execSQL())
-        return fehler(h.lastError());
-    if (h.rowsAffected() != (partner ? 2 : 1))
-        return fehler(QStringLiteral("Die Buchung hat sich in der Datenbank geändert."));
 
     int neuesKonto = k.IntegerAktFinKto;
     QString neueBezeichnung = k.StringAktFinKtoBez;
@@ -606,13 +592,13 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         // A status change writes no change-log row.
         db::Query& s = hilfe(dc, k,
                              QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET STATUS = 'nicht eröffnet' "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND KONTONUMMER = :F"),
-                             {{"F", qint64(z->finanzkonto)}});
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND KONTONUMMER = :F"),
+                             {{"F", qint64(z.finanzkonto)}});
         if (!s.execSQL())
             return fehler(s.lastError());
         db::Query& o = hilfe(dc, k,
                              QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE "
-                                            "WHERE VEREINSNUMMER = :V AND JAHR = :J AND STATUS = 'eröffnet' "
+                                            "WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STATUS = 'eröffnet' "
                                             "ORDER BY KONTONUMMER"));
         if (!o.open())
             return fehler(o.lastError());
@@ -620,8 +606,8 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
         neueBezeichnung = o.isEmpty() ? QString() : o.fieldAt(1).asString();
         o.close();
     }
-    if (!tx.commit())
-        return fehler(tx.error());
+    if (Ergebnis e = v.abschliessen(); !e)
+        return Loeschung{e};
 
     AktFinKtoSetzen(k, neuesKonto, neueBezeichnung);
     return Loeschung{{}, eroeffnung && neuesKonto == 0};
@@ -629,19 +615,17 @@ Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel)
 
 Ergebnis Daten_Festschreiben(TForm_DataCon& dc, Kontext& k, const std::function<bool()>& weiter)
 {
-    k.StringBenutzerName = sperrName(k);
+    k.StringBenutzerName = festschreibung::Sperrname(k.StringBenutzerName);
     const QString nichts = QStringLiteral("Die Buchungen wurden nicht festgeschrieben; es wurde nichts davon geschrieben.");
     db::Query& q = dc.Query_Help;
     db::Transaction tx(dc.FDConnection_QORXQ);
     if (!schrittweise::ausfuehren(q, QStringLiteral("QORXQ_BUCHUNGEN"),
                                   QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FESTGESCHRIEBEN_VON = :U, FESTGESCHRIEBEN_DATUM = :D, "
                                                  "FESTGESCHRIEBEN_ZEIT = :Z"),
-                                  QStringLiteral("VEREINSNUMMER = :V AND JAHR = :J AND ") + kUngesperrt,
-                                  {{QStringLiteral("V"), k.StringAktVereinsNummer},
-                                   {QStringLiteral("J"), qint64(k.IntegerAktJahr)},
-                                   {QStringLiteral("U"), k.StringBenutzerName},
-                                   {QStringLiteral("D"), QDate::currentDate()},
-                                   {QStringLiteral("Z"), QTime::currentTime()}},
+                                  abfrage::VereinJahr + QStringLiteral(" AND ") + kUngesperrt,
+                                  abfrage::vereinJahr(k, {{QStringLiteral("U"), k.StringBenutzerName},
+                                                          {QStringLiteral("D"), QDate::currentDate()},
+                                                          {QStringLiteral("Z"), QTime::currentTime()}}),
                                   weiter)) {
         const QString grund = q.lastError();
         tx.rollback();

@@ -44,7 +44,7 @@ struct Buchung {
     QString Gegenkontobezeichnung;   // from the chart
     QString Bemerkung;               // at most 30 characters of Windows-1252
     aufteilung::Anteile Anteile;     // all 0 for a transfer
-    bool Umbuchung() const { return Gegenkonto < kontonummern::ErstesSachkonto; }
+    bool Umbuchung() const { return kontonummern::istUmbuchung(Gegenkonto); }
 };
 
 // The largest amount a booking takes, either sign: what DECIMAL(14,4) holds in whole cents.
@@ -104,8 +104,8 @@ struct [[nodiscard]] Loeschung {
 // caller reloads the view, also after a refusal.
 Loeschung Buchung_Loeschen(TForm_DataCon& dc, Kontext& k, int schluessel);
 
-// Locks every unlocked booking of the club and year (FESTGESCHRIEBEN_VON empty or NULL),
-// reversed rows and copies included, with the user name, today and now; an empty user name
+// Locks every unlocked booking of the club and year (FESTGESCHRIEBEN_VON NULL, empty or blanks),
+// reversed rows and copies included, with the user name, today and now; a user name of blanks or none
 // becomes "System", in the context too. One transaction, written in parts; when weiter
 // answers false between two, it is rolled back and no row is locked. The caller reloads the
 // view.

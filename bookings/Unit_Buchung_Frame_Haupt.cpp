@@ -4,6 +4,7 @@
 #include "bookings/Buchen.h"
 #include "bookings/Kontoansicht.h"
 #include "bookings/Unit_Buchung_Frame_Haupt_intern.h"
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
 #include "core/Kontonummern.h"
 #include "core/Steuerung.h"
@@ -435,7 +436,7 @@ void TForm_Buchung_Frame_Haupt::AnzeigeTrennen()
     LinkPropertyToFieldSaldoZeile->setActive(false);
 }
 
-bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return !EditFestgeschrieben->text().isEmpty(); }
+bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return festschreibung::istFestgeschrieben(EditFestgeschrieben->text()); }
 // A long status takes a smaller type before it is cut: its end tells locked from not locked.
 void TForm_Buchung_Frame_Haupt::StatusSetzen(const QString& text) { ui::gekuerzt(TextStatus1, text, 7); }
 void TForm_Buchung_Frame_Haupt::BelegFokus() { EditBeleg->setFocus(); }

@@ -25,17 +25,9 @@ TForm_Buchung_Konto_Anpassen* Form_Buchung_Konto_Anpassen = nullptr;
 
 namespace {
 
-QLabel* text(const QString& t, QWidget* parent, const QString& name, int groesse = 10)
-{
-    QLabel* l = ui::plainLabel(t, parent, name);
-    l->setFont(ui::arial(groesse));
-    l->setWordWrap(true);
-    return l;
-}
-
 QLabel* kopf(const QString& t, QWidget* parent, const QString& name)
 {
-    QLabel* l = text(t, parent, name, 12);
+    QLabel* l = ui::textLabel(t, parent, name, 12);
     l->setFixedHeight(30);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
@@ -92,7 +84,7 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
         ui::dialogFrame(this, QStringLiteral("Form_Buchung_Konto_Anpassen"), QSize(769, 498), QMargins(12, 14, 12, 12), 6);
     QWidget* links = frame.left;
 
-    frame.column->addWidget(text(QStringLiteral("Liste der Konten"), links, QStringLiteral("Text_Liste_Konten"), 12));
+    frame.column->addWidget(ui::textLabel(QStringLiteral("Liste der Konten"), links, QStringLiteral("Text_Liste_Konten"), 12));
     StringGrid_Konten = kontenliste::gitter(links, QSize(451, 234));
     frame.column->addWidget(StringGrid_Konten);
     frame.column->addSpacing(4);
@@ -126,7 +118,7 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
     {
         QVBoxLayout* l = panelAufbau(PanelNeuesKonto, kopf(QStringLiteral("Neues Konto anlegen"), PanelNeuesKonto,
                                                            QStringLiteral("TextNeuesKonto")));
-        l->addWidget(text(QStringLiteral("Bitte geben Sie die Kontonummer und die Bezeichnung des neuen Kontos ein."),
+        l->addWidget(ui::textLabel(QStringLiteral("Bitte geben Sie die Kontonummer und die Bezeichnung des neuen Kontos ein."),
                           PanelNeuesKonto, QStringLiteral("TextNeuesKontoHinweis")));
         EditNeuesKontoNummer = new QLineEdit(PanelNeuesKonto);
         EditNeuesKontoNummer->setObjectName(QStringLiteral("EditNeuesKontoNummer"));
@@ -136,8 +128,8 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
         EditNeuesKontoBezeichnung = new QLineEdit(PanelNeuesKonto);
         EditNeuesKontoBezeichnung->setObjectName(QStringLiteral("EditNeuesKontoBezeichnung"));
         auto* felder = new QFormLayout();
-        felder->addRow(text(QStringLiteral("Kontonr."), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoNummer")), EditNeuesKontoNummer);
-        felder->addRow(text(QStringLiteral("Bezeichnung"), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoBezeichnung")),
+        felder->addRow(ui::textLabel(QStringLiteral("Kontonr."), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoNummer")), EditNeuesKontoNummer);
+        felder->addRow(ui::textLabel(QStringLiteral("Bezeichnung"), PanelNeuesKonto, QStringLiteral("LabelNeuesKontoBezeichnung")),
                        EditNeuesKontoBezeichnung);
         l->addLayout(felder);
         CornerButtonNeuesKontoSpeichern =
@@ -154,12 +146,12 @@ TForm_Buchung_Konto_Anpassen::TForm_Buchung_Konto_Anpassen(TForm_DataCon& dc, Ko
     {
         QVBoxLayout* l = panelAufbau(PanelBezeichnungAendern, kopf(QStringLiteral("Kontenbezeichung ändern"), PanelBezeichnungAendern,
                                                                    QStringLiteral("TextBezeichnungAendern")));
-        LabelDetailBezeichnungAendern = text(QString(), PanelBezeichnungAendern, QStringLiteral("LabelDetailBezeichnungAendern"));
+        LabelDetailBezeichnungAendern = ui::textLabel(QString(), PanelBezeichnungAendern, QStringLiteral("LabelDetailBezeichnungAendern"));
         l->addWidget(LabelDetailBezeichnungAendern);
         DBEditNeueBezeichnung = new QLineEdit(PanelBezeichnungAendern);
         DBEditNeueBezeichnung->setObjectName(QStringLiteral("DBEditNeueBezeichnung"));
         auto* felder = new QFormLayout();
-        felder->addRow(text(QStringLiteral("Bezeichnung"), PanelBezeichnungAendern, QStringLiteral("LabelNeueBezeichnung")),
+        felder->addRow(ui::textLabel(QStringLiteral("Bezeichnung"), PanelBezeichnungAendern, QStringLiteral("LabelNeueBezeichnung")),
                        DBEditNeueBezeichnung);
         l->addLayout(felder);
         CornerButtonBezeichnungAendernOK = ui::cornerButton(QStringLiteral("Neue Bezeichnung speichern"),

@@ -1,8 +1,10 @@
 #include "clubs/Bestandsuebernahme.h"
 
-#include "clubs/Abfrage.h"
+#include "core/Abfrage.h"
 #include "core/Eroeffnung.h"
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 #include "core/Zaehlregel.h"
@@ -13,9 +15,6 @@
 namespace bestand {
 
 namespace {
-
-const QString kVerein = QStringLiteral("VEREINSNUMMER");
-const QString kJahr = QStringLiteral("JAHR");
 
 struct Finanzkonto {
     int nummer;
@@ -28,7 +27,7 @@ bool finanzkonten(db::Query& h, const Kontext& k, int jahr, std::vector<Finanzko
     if (!abfrage::oeffnen(h,
                           QStringLiteral("SELECT KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = "
                                          ":VEREINSNUMMER AND JAHR = :JAHR AND VEREINSBEREICH_KURZ = 'F' ORDER BY KONTONUMMER"),
-                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(jahr)}}))
+                          abfrage::vereinJahr(k.StringAktVereinsNummer, jahr)))
         return false;
     for (h.first(); !h.eof(); h.next())
         konten.push_back({h.fieldAt(0).asInteger(), h.fieldAt(1).asString()});
@@ -67,7 +66,7 @@ Ergebnis Schlussbestaende(TForm_DataCon& dc, const Kontext& k, int jahr, std::ve
                           QStringLiteral("SELECT FINANZKONTONUMMER, BETRAG FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                          "AND JAHR = :JAHR")
                               + zaehlregel::undZaehlt(),
-                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(jahr)}}))
+                          abfrage::vereinJahr(k.StringAktVereinsNummer, jahr)))
         return lesefehler(h);
     std::map<int, std::vector<Money>> betraege;
     for (h.first(); !h.eof(); h.next())
@@ -100,7 +99,7 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, 
     db::Query& h = dc.Query_Help;
     qint64 vorjahrBuchungen = 0;
     if (!abfrage::zahl(h, QStringLiteral("SELECT COUNT(*) FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"),
-                       {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(y - 1)}}, vorjahrBuchungen))
+                       abfrage::vereinJahr(k.StringAktVereinsNummer, y - 1), vorjahrBuchungen))
         return lesefehler(h);
     if (vorjahrBuchungen == 0)
         return ablehnen(QStringLiteral("Die Übernahme der Eröffnungsbestände aus dem Vorjahr kann nicht durchgeführt "
@@ -141,9 +140,9 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, 
     for (const Saldo& s : salden) {
         b.close();
         if (!abfrage::oeffnen(b,
-                              QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR "
-                                             "AND GEGENKONTONUMMER = 999 ORDER BY SCHLUESSEL"),
-                              {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(y)}}))
+                              QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE %1 AND %2 ORDER BY SCHLUESSEL")
+                                  .arg(abfrage::VereinJahr, kontonummern::eroeffnungBedingung(QStringLiteral("GEGENKONTONUMMER"))),
+                              abfrage::vereinJahr(k.StringAktVereinsNummer, y)))
             return fehler(b.lastError());
         bool gefunden = false;
         for (b.first(); !b.eof(); b.next())
@@ -154,7 +153,7 @@ Ergebnis Bestanduebernahme(TForm_DataCon& dc, Kontext& k, int IntegerNeuesJahr, 
         if (!gefunden) {
             if (Ergebnis e = Eroeffnungsbuchung_Schreiben(dc, k, s.konto, namen[s.konto], s.betrag, false); !e)
                 return fehler(e.meldung());
-        } else if (dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString().isEmpty()) {
+        } else if (!festschreibung::istFestgeschrieben(dc.Query_BUCHUNGENFESTGESCHRIEBEN_VON->asString())) {
             b.edit();
             dc.Query_BUCHUNGENBETRAG->setMoney(s.betrag);
             dc.Query_BUCHUNGENDATUM->setDate(k.WirtschaftsJahresbegin);

@@ -1,7 +1,7 @@
 #include "clubs/Buchungsjahre.h"
 
-#include "clubs/Abfrage.h"
 #include "clubs/Bestandsuebernahme.h"
+#include "core/Abfrage.h"
 #include "core/Kontext.h"
 #include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
@@ -10,9 +10,6 @@
 namespace buchungsjahre {
 
 namespace {
-
-const QString kVerein = QStringLiteral("VEREINSNUMMER");
-const QString kJahr = QStringLiteral("JAHR");
 
 const QString kKeinZahlenformat = QStringLiteral("Bei dem eingegebenen Jahr handelt es sich um kein gültiges Zahlenformat. Es "
                                                  "können Jahre zwischen 2000 und 2099 eingegeben werden.");
@@ -27,7 +24,7 @@ bool kontenplanZeilen(TForm_DataCon& dc, const Kontext& k, int jahr, qint64& anz
     return abfrage::zahl(dc.Query_Help,
                          QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                         "AND JAHR = :JAHR"),
-                         {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(jahr)}}, anzahl);
+                         abfrage::vereinJahr(k.StringAktVereinsNummer, jahr), anzahl);
 }
 
 Ergebnis fehler(const QString& grund)
@@ -63,7 +60,7 @@ Ergebnis Jahre(TForm_DataCon& dc, const QString& vereinsnummer, Folge folge, std
     const QString sql = QStringLiteral("SELECT DISTINCT JAHR FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                        "ORDER BY JAHR ")
         + (folge == Folge::NeuesteZuerst ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    if (!abfrage::oeffnen(q, sql, {{kVerein, vereinsnummer}}))
+    if (!abfrage::oeffnen(q, sql, {{abfrage::Verein, vereinsnummer}}))
         return Ergebnis::Fehler(QStringLiteral("Die Buchungsjahre des Vereins konnten nicht gelesen werden.\r\r") + q.lastError());
     for (q.first(); !q.eof(); q.next())
         jahre.push_back(q.fieldAt(0).asInteger());
@@ -96,7 +93,7 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
                           QStringLiteral("SELECT ANZAHL_BEREICHE, KONTONUMMER, KONTENBEZEICHNUNG, VEREINSBEREICH_LANG, "
                                          "VEREINSBEREICH_KURZ FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER "
                                          "AND JAHR = :JAHR ORDER BY KONTONUMMER"),
-                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(quellJahr)}}))
+                          abfrage::vereinJahr(k.StringAktVereinsNummer, quellJahr)))
         return fehler(h.lastError());
     std::vector<Kopie> zeilen;
     for (h.first(); !h.eof(); h.next())
@@ -117,7 +114,7 @@ Ergebnis KontenplanKopieren(TForm_DataCon& dc, Kontext& k, int neuesJahr, int qu
     // The query stands on the new year, which has no rows yet.
     if (!abfrage::oeffnen(live,
                           QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"),
-                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(neuesJahr)}})) {
+                          abfrage::vereinJahr(k.StringAktVereinsNummer, neuesJahr))) {
         const QString grund = live.lastError();
         zurueck();
         return fehler(grund);
@@ -245,8 +242,7 @@ Ergebnis ErstesEroeffnetesKonto(TForm_DataCon& dc, Kontext& k)
     if (!abfrage::oeffnen(h,
                           QStringLiteral("SELECT FIRST 1 KONTONUMMER, KONTENBEZEICHNUNG FROM QORXQ_KONTENPLAN_LIVE WHERE "
                                          "VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR AND STATUS = :STATUS ORDER BY KONTONUMMER"),
-                          {{kVerein, k.StringAktVereinsNummer}, {kJahr, qint64(k.IntegerAktJahr)},
-                           {QStringLiteral("STATUS"), QStringLiteral("eröffnet")}})) {
+                          abfrage::vereinJahr(k, {{QStringLiteral("STATUS"), QStringLiteral("eröffnet")}}))) {
         AktFinKtoSetzen(k, 0, QString());
         return Ergebnis::Fehler(QStringLiteral("Die eröffneten Finanzkonten des Jahres konnten nicht gelesen werden.\r\r")
                                 + h.lastError());

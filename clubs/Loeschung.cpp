@@ -1,8 +1,9 @@
 #include "clubs/Loeschung.h"
 
-#include "clubs/Abfrage.h"
 #include "clubs/Passwort.h"
+#include "core/Abfrage.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
@@ -11,8 +12,6 @@ namespace loeschung {
 
 namespace {
 
-const QString kVerein = QStringLiteral("VEREINSNUMMER");
-const QString kJahr = QStringLiteral("JAHR");
 const QString kAbgebrochen = QStringLiteral("Die Arbeit wurde abgebrochen.");
 
 Ergebnis fehler(const QString& was, const QString& grund)
@@ -30,7 +29,7 @@ bool zeilenLoeschen(db::Query& h, const QString& tabelle, const QString& bedingu
 // Every row of the club number in the four tables, in this order.
 bool vereinszeilenLoeschen(db::Query& h, const QString& nummer, const std::function<bool()>& weiter)
 {
-    const abfrage::Werte v = {{kVerein, nummer}};
+    const abfrage::Werte v = {{abfrage::Verein, nummer}};
     return zeilenLoeschen(h, QStringLiteral("QORXQ_BUCHUNGEN"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER"), v, weiter)
         && zeilenLoeschen(h, QStringLiteral("QORXQ_KONTENPLAN_LIVE"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER"), v, weiter)
         && abfrage::ausfuehren(h, QStringLiteral("DELETE FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"), v)
@@ -51,21 +50,23 @@ bool folgejahrLesen(db::Query& h, const QString& nummer, Folgejahr& f)
     // the latest year with an opening booking that is still a year of the club
     if (!abfrage::zahl(h,
                        QStringLiteral("SELECT MAX(B.JAHR) FROM QORXQ_BUCHUNGEN B WHERE B.VEREINSNUMMER = :VEREINSNUMMER "
-                                      "AND B.GEGENKONTONUMMER = 999 AND EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE K "
-                                      "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR)"),
-                       {{kVerein, nummer}}, jahr))
+                                      "AND %1 AND EXISTS (SELECT 1 FROM QORXQ_KONTENPLAN_LIVE K "
+                                      "WHERE K.VEREINSNUMMER = B.VEREINSNUMMER AND K.JAHR = B.JAHR)")
+                           .arg(kontonummern::eroeffnungBedingung(QStringLiteral("B.GEGENKONTONUMMER"))),
+                       {{abfrage::Verein, nummer}}, jahr))
         return false;
     if (jahr == 0
         && !abfrage::zahl(h, QStringLiteral("SELECT MAX(JAHR) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"),
-                          {{kVerein, nummer}}, jahr))
+                          {{abfrage::Verein, nummer}}, jahr))
         return false;
     f.jahr = int(jahr);
 
-    const abfrage::Werte vj = {{kVerein, nummer}, {kJahr, jahr}};
+    const abfrage::Werte vj = abfrage::vereinJahr(nummer, jahr);
     qint64 konto = 0;
     if (!abfrage::zahl(h,
-                       QStringLiteral("SELECT MIN(FINANZKONTONUMMER) FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
-                                      "AND JAHR = :JAHR AND FINANZKONTONUMMER >= 100"),
+                       QStringLiteral("SELECT MIN(FINANZKONTONUMMER) FROM QORXQ_BUCHUNGEN WHERE %1 AND FINANZKONTONUMMER >= %2")
+                           .arg(abfrage::VereinJahr)
+                           .arg(kontonummern::ErstesFinanzkonto),
                        vj, konto))
         return false;
     f.konto = int(konto);
@@ -106,7 +107,7 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
     db::Query& h = dc.Query_Help;
     db::Transaction tx(dc.FDConnection_QORXQ);
 
-    const abfrage::Werte vj = {{kVerein, nummer}, {kJahr, qint64(jahr)}};
+    const abfrage::Werte vj = abfrage::vereinJahr(nummer, jahr);
     schrittweise::Fortgang fortgang(weiter);
     bool ok = zeilenLoeschen(h, QStringLiteral("QORXQ_BUCHUNGEN"), QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR"),
                              vj, fortgang.frage())
@@ -117,7 +118,7 @@ Ergebnis JahrLoeschen(TForm_DataCon& dc, Kontext& k, int jahr, bool& vereinGeloe
     qint64 uebrig = 0;
     ok = ok
         && abfrage::zahl(h, QStringLiteral("SELECT COUNT(*) FROM QORXQ_KONTENPLAN_LIVE WHERE VEREINSNUMMER = :VEREINSNUMMER"),
-                         {{kVerein, nummer}}, uebrig);
+                         {{abfrage::Verein, nummer}}, uebrig);
 
     Folgejahr folge;
     if (ok && uebrig > 0)
@@ -154,7 +155,7 @@ Ergebnis PasswortNoetig(TForm_DataCon& dc, const Kontext& k, const QString& vere
         return {};
     db::Query& h = dc.Query_Help;
     if (!abfrage::oeffnen(h, QStringLiteral("SELECT VERSION_RES, VEREINSNAME FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"),
-                          {{kVerein, vereinsnummer}}))
+                          {{abfrage::Verein, vereinsnummer}}))
         return Ergebnis::Fehler(QStringLiteral("Der Verein konnte nicht gelesen werden.\r\r") + h.lastError());
     h.first();
     if (!h.isEmpty())
@@ -178,7 +179,7 @@ Ergebnis VereinLoeschen(TForm_DataCon& dc, Kontext& k, const QString& vereinsnum
     if (noetig) {
         QString gespeichert;
         if (!abfrage::oeffnen(h, QStringLiteral("SELECT VERSION_RES FROM QORXQ_VEREIN_STAMM WHERE VEREINSNUMMER = :VEREINSNUMMER"),
-                              {{kVerein, vereinsnummer}}))
+                              {{abfrage::Verein, vereinsnummer}}))
             return fehler(was, h.lastError());
         h.first();
         if (!h.isEmpty())

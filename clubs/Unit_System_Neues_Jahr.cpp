@@ -31,17 +31,9 @@ namespace {
 const QString kVorJahr = QStringLiteral("Ja, Kontenplan aus dem Jahr: ");
 const QString kJaText = kVorJahr + QStringLiteral("                         übernehmen (empfohlen)");
 
-QLabel* text(const QString& t, QWidget* parent, const QString& name = QString(), int groesse = 10)
-{
-    QLabel* l = ui::plainLabel(t, parent, name);
-    l->setFont(ui::arial(groesse));
-    l->setWordWrap(true);
-    return l;
-}
-
 QLabel* ueberschrift(QWidget* parent, const QString& name)
 {
-    QLabel* l = text(QString(), parent, name, 14);
+    QLabel* l = ui::textLabel(QString(), parent, name, 14);
     ui::textfarbe(l, ui::DarkRed);
     return l;
 }
@@ -71,7 +63,7 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
         TextVerein2 = ueberschrift(links, QStringLiteral("TextVerein2"));
         spalte->addWidget(TextVerein2);
         spalte->addSpacing(20);
-        spalte->addWidget(text(QStringLiteral("Neu zu eröffnendes Jahr"), links, QStringLiteral("LabelNeuesJahr")));
+        spalte->addWidget(ui::textLabel(QStringLiteral("Neu zu eröffnendes Jahr"), links, QStringLiteral("LabelNeuesJahr")));
         EditNeuesJahr = new QLineEdit(links);
         EditNeuesJahr->setObjectName(QStringLiteral("EditNeuesJahr"));
         EditNeuesJahr->setFixedWidth(120);
@@ -107,7 +99,7 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
         spalte->setSpacing(5);
         TextNeuesJahr = ueberschrift(RectangleNeuesJahr2, QStringLiteral("TextNeuesJahr"));
         spalte->addWidget(TextNeuesJahr);
-        spalte->addWidget(text(QStringLiteral("Möchten Sie den Kontenplan aus dem Vorjahr übernehmen ?"), RectangleNeuesJahr2, QStringLiteral("Label7")));
+        spalte->addWidget(ui::textLabel(QStringLiteral("Möchten Sie den Kontenplan aus dem Vorjahr übernehmen ?"), RectangleNeuesJahr2, QStringLiteral("Label7")));
         RadioButtonKontenplanJa = new QRadioButton(kJaText, RectangleNeuesJahr2);
         RadioButtonKontenplanJa->setObjectName(QStringLiteral("RadioButtonKontenplanJa"));
         RadioButtonKontenplanJa->setFont(ui::arial(10));
@@ -140,7 +132,7 @@ TForm_System_Neues_Jahr::TForm_System_Neues_Jahr(TForm_DataCon& dc, Kontext& k, 
         art->addStretch(1);
         spalte->addLayout(art);
         spalte->addSpacing(8);
-        spalte->addWidget(text(QStringLiteral("Möchten Sie die Schlussbestände auf den Finanzkonten des Vorjahrs als "
+        spalte->addWidget(ui::textLabel(QStringLiteral("Möchten Sie die Schlussbestände auf den Finanzkonten des Vorjahrs als "
                                               "Eröffnungsbestände im neuen Jahr übernehmen?"),
                                RectangleNeuesJahr2, QStringLiteral("Label2")));
         CheckBoxSalden = new QCheckBox(RectangleNeuesJahr2);

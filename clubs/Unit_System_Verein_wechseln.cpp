@@ -4,6 +4,7 @@
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
 #include "clubs/Vereinsanlage.h"
+#include "core/Benutzername.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
@@ -211,7 +212,7 @@ void TForm_System_Verein_wechseln::FormShow()
             q.last();
     }
 
-    if (m_k.StringBenutzerName.isEmpty())
+    if (benutzername::fehlt(m_k.StringBenutzerName))
         Benutzerladen();
     Edit_Benutzername->setText(m_k.StringBenutzerName == benutzer::Erstregistrierung ? QString() : m_k.StringBenutzerName);
 
@@ -336,7 +337,7 @@ bool TForm_System_Verein_wechseln::FormClose()
     if (!abbruch) {
         const QString name = Edit_Benutzername->text();
         QString refusal;
-        if (name.isEmpty())
+        if (benutzername::fehlt(name))
             refusal = QStringLiteral("Es wurde kein Benutzername eingegeben, bitte geben Sie Ihren Namen im Feld Beutzername ein.");
         else if (const QString c = win1252::firstUnencodable(name); !c.isEmpty())
             refusal = QStringLiteral("Der Benutzername enthält das Zeichen \"") + c

@@ -30,17 +30,9 @@ namespace {
 
 using ui::faerben;
 
-QLabel* text(const QString& t, QWidget* parent, const QString& name = QString(), int groesse = 10)
-{
-    QLabel* l = ui::plainLabel(t, parent, name);
-    l->setFont(ui::arial(groesse));
-    l->setWordWrap(true);
-    return l;
-}
-
 QLabel* warnung(QWidget* parent, const QString& name)
 {
-    QLabel* l = text(QString(), parent, name, 14);
+    QLabel* l = ui::textLabel(QString(), parent, name, 14);
     l->setWordWrap(false);
     ui::textfarbe(l, ui::DarkRed);
     return l;
@@ -131,7 +123,7 @@ QWidget* TForm_System_loeschen_Verein_Jahr::jahrListeBauen()
     spalte->setSpacing(6);
     TextJahr0Vereinsname = warnung(links, QStringLiteral("TextJahr0Vereinsname"));
     spalte->addWidget(TextJahr0Vereinsname);
-    spalte->addWidget(text(QStringLiteral("Liste der Buchungsjahre"), links, QStringLiteral("TextJahr0Jahre")));
+    spalte->addWidget(ui::textLabel(QStringLiteral("Liste der Buchungsjahre"), links, QStringLiteral("TextJahr0Jahre")));
     ListBoxBuchungsjahre = new QListWidget(links);
     ListBoxBuchungsjahre->setObjectName(QStringLiteral("ListBoxBuchungsjahre"));
     ListBoxBuchungsjahre->setFixedWidth(200);
@@ -164,22 +156,22 @@ QWidget* TForm_System_loeschen_Verein_Jahr::jahrBestaetigungBauen()
     TextAchtungJahr1 = warnung(box, QStringLiteral("TextAchtungJahr1"));
     kasten->addWidget(TextAchtungJahr0);
     kasten->addWidget(TextAchtungJahr1);
-    spalte->addWidget(text(QStringLiteral("Die Löschung dieses Buchungsjahres bedeutet, dass die gesamten Daten dieses Jahres "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Die Löschung dieses Buchungsjahres bedeutet, dass die gesamten Daten dieses Jahres "
                                           "unwiederruflich gelöscht werden. Bitte beachten Sie, dass diese Funktion nicht "
                                           "rückgängig gemacht werden kann."),
                            w));
-    spalte->addWidget(text(QStringLiteral("Um den Löschvorgang nicht durchzuführen, klicken Sie bitte unten auf den Button "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Um den Löschvorgang nicht durchzuführen, klicken Sie bitte unten auf den Button "
                                           "\"Abbrechen\"."),
                            w));
-    spalte->addWidget(text(QStringLiteral("Um zu vermeiden, dass das Buchungsjahr versehentlich gelöscht wird, bitten wir Sie im "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Um zu vermeiden, dass das Buchungsjahr versehentlich gelöscht wird, bitten wir Sie im "
                                           "folgenden Eingabefeld das zu löschende Buchungsjahr einzugeben. "),
                            w));
     auto* feld = new QHBoxLayout();
-    feld->addWidget(text(QStringLiteral("Buchungsjahr, das gelöscht werden soll (zur Bestätigung bitte eingeben):"), w));
+    feld->addWidget(ui::textLabel(QStringLiteral("Buchungsjahr, das gelöscht werden soll (zur Bestätigung bitte eingeben):"), w));
     EditjahrBestaetigung = ziffernfeld(w, QStringLiteral("EditjahrBestaetigung"), 10);
     feld->addWidget(EditjahrBestaetigung);
     spalte->addLayout(feld);
-    spalte->addWidget(text(QStringLiteral("Nach Eingabe des Buchungsjahres klicken Sie auf den Button \"Jahr unwiederruflich "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Nach Eingabe des Buchungsjahres klicken Sie auf den Button \"Jahr unwiederruflich "
                                           "löschen\", um das Jahr aus dem Kassenlotsen zu entfernen."),
                            w));
     spalte->addStretch(1);
@@ -199,7 +191,7 @@ QWidget* TForm_System_loeschen_Verein_Jahr::vereinListeBauen()
     auto* spalte = new QVBoxLayout(links);
     spalte->setContentsMargins(24, 18, 24, 18);
     spalte->setSpacing(6);
-    spalte->addWidget(text(QStringLiteral("Liste der registrierten Vereiene"), links, QStringLiteral("Text_Liste_Vereine"), 12));
+    spalte->addWidget(ui::textLabel(QStringLiteral("Liste der registrierten Vereiene"), links, QStringLiteral("Text_Liste_Vereine"), 12));
     StringGridVereine = new QTableView(links);
     StringGridVereine->setObjectName(QStringLiteral("StringGridVereine"));
     StringGridVereine->setFixedWidth(362);
@@ -242,27 +234,27 @@ QWidget* TForm_System_loeschen_Verein_Jahr::vereinBestaetigungBauen()
     QWidget* w = bestaetigungsrahmen(Panels, QStringLiteral("Verein löschen"), spalte, kasten);
     w->setObjectName(QStringLiteral("RectangleVerein2"));
     QWidget* box = kasten->parentWidget();
-    kasten->addWidget(text(QStringLiteral("  Folgender Verein soll gelöscht werden:"), box));
+    kasten->addWidget(ui::textLabel(QStringLiteral("  Folgender Verein soll gelöscht werden:"), box));
     TextAchtungVerein1 = warnung(box, QStringLiteral("TextAchtungVerein1"));
     TextAchtungVerein2 = warnung(box, QStringLiteral("TextAchtungVerein2"));
     kasten->addWidget(TextAchtungVerein1);
     kasten->addWidget(TextAchtungVerein2);
-    spalte->addWidget(text(QStringLiteral("Die Löschung dieses Vereins bedeutet, dass die Daten aller Buchungsjahre des Vereins "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Die Löschung dieses Vereins bedeutet, dass die Daten aller Buchungsjahre des Vereins "
                                           "unwiderruflich gelöscht werden. Bitte beachten Sie, dass diese Funktion nicht "
                                           "rückgängig gemacht werden kann."),
                            w));
-    spalte->addWidget(text(QStringLiteral("Um den Löschvorgang nicht durchzuführen, klicken Sie bitte unten auf den Button "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Um den Löschvorgang nicht durchzuführen, klicken Sie bitte unten auf den Button "
                                           "\"Abbrechen\"."),
                            w));
-    spalte->addWidget(text(QStringLiteral("Um zu vermeiden, dass der Verein versehentlich gelöscht wird, bitten wir Sie, im "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Um zu vermeiden, dass der Verein versehentlich gelöscht wird, bitten wir Sie, im "
                                           "folgenden Eingabefeld die Vereinsnummer des zu löschenden Vereins einzugeben. Die "
                                           "entsprechende Vereinsnummer finden Sie in der oberen Bildschirmhälfte ."),
                            w));
     auto* felder = new QGridLayout();
-    felder->addWidget(text(QStringLiteral("Vereinsnummer des zu löschenden Vereins (zur Bestätigung bitte eingeben):"), w), 0, 0);
+    felder->addWidget(ui::textLabel(QStringLiteral("Vereinsnummer des zu löschenden Vereins (zur Bestätigung bitte eingeben):"), w), 0, 0);
     Edit_Vereinbestaetigung = ziffernfeld(w, QStringLiteral("Edit_Vereinbestaetigung"), 10);
     felder->addWidget(Edit_Vereinbestaetigung, 0, 1);
-    LabelVereinPasswort = text(QStringLiteral("Anwendungspasswort des zu löschenden Vereins:"), w, QStringLiteral("LabelVereinPasswort"));
+    LabelVereinPasswort = ui::textLabel(QStringLiteral("Anwendungspasswort des zu löschenden Vereins:"), w, QStringLiteral("LabelVereinPasswort"));
     Edit_VereinPasswort = new QLineEdit(w);
     Edit_VereinPasswort->setObjectName(QStringLiteral("Edit_VereinPasswort"));
     Edit_VereinPasswort->setEchoMode(QLineEdit::Password);
@@ -270,7 +262,7 @@ QWidget* TForm_System_loeschen_Verein_Jahr::vereinBestaetigungBauen()
     felder->addWidget(LabelVereinPasswort, 1, 0);
     felder->addWidget(Edit_VereinPasswort, 1, 1);
     spalte->addLayout(felder);
-    spalte->addWidget(text(QStringLiteral("Nach Eingabe der Vereinsnummer klicken Sie auf den Button \"Verein unwiederruflich "
+    spalte->addWidget(ui::textLabel(QStringLiteral("Nach Eingabe der Vereinsnummer klicken Sie auf den Button \"Verein unwiederruflich "
                                           "löschen\", um den Verein aus dem Programm zu entfernen."),
                            w));
     spalte->addStretch(1);

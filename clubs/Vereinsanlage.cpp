@@ -1,8 +1,9 @@
 #include "clubs/Vereinsanlage.h"
 
-#include "clubs/Abfrage.h"
 #include "clubs/Benutzer.h"
 #include "clubs/Passwort.h"
+#include "core/Abfrage.h"
+#include "core/Benutzername.h"
 #include "core/Kontext.h"
 #include "core/Start.h"
 #include "core/Unit_DataCon.h"
@@ -175,7 +176,7 @@ Ergebnis VereinAnlegen(TForm_DataCon& dc, Kontext& k, const QString& name, const
     }
 
     if (fehler.isEmpty()) {
-        if (k.StringBenutzerName.isEmpty())
+        if (benutzername::fehlt(k.StringBenutzerName))
             k.StringBenutzerName = benutzer::Erstregistrierung;
         k.StringAktVereinsNummer = nummer;
         k.StringAktVereinsname = name;

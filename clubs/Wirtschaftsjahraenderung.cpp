@@ -1,6 +1,8 @@
 #include "clubs/Wirtschaftsjahraenderung.h"
 
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Unit_DataCon.h"
 #include "core/Wirtschaftsjahr.h"
 #include "platform/base/Formate.h"
@@ -33,7 +35,7 @@ Ergebnis nichtGeaendert(const QString& grund)
 Ergebnis AenderungPruefen(TForm_DataCon& dc, const Kontext& k, const QString& monat)
 {
     db::Query& q = dc.Query_BUCHUNGEN;
-    if (!ladeBuchungenDesJahres(dc, k, QStringLiteral(" AND FESTGESCHRIEBEN_VON IS NOT NULL AND FESTGESCHRIEBEN_VON <> ''")))
+    if (!ladeBuchungenDesJahres(dc, k, QStringLiteral(" AND ") + festschreibung::festgeschriebenBedingung()))
         return nichtGeaendert(q.errorText());
     const bool gesperrt = !q.isEmpty();
     q.close();
@@ -49,7 +51,7 @@ Ergebnis AenderungPruefen(TForm_DataCon& dc, const Kontext& k, const QString& mo
     const auto g = grenzen(wirtschaftsjahr::monatOderStandard(monat), k.IntegerAktJahr);
     if (!g)
         return {};
-    if (!ladeBuchungenDesJahres(dc, k, QStringLiteral(" AND (GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER <> 999)")))
+    if (!ladeBuchungenDesJahres(dc, k, QStringLiteral(" AND ") + kontonummern::keineEroeffnungBedingung(QStringLiteral("GEGENKONTONUMMER"))))
         return nichtGeaendert(q.errorText());
     QString fehler;
     for (q.first(); !q.eof() && fehler.isEmpty(); q.next()) {
@@ -78,7 +80,7 @@ Ergebnis Jahr_in_Buchungshistorie_anpassen(TForm_DataCon& dc, const Kontext& k)
         fehler = q.errorText();
     for (; fehler.isEmpty() && !q.eof(); q.next()) {
         const QDate alt = dc.Query_BUCHUNGENDATUM->asDate();
-        const QDate neu = dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger() == 999
+        const QDate neu = kontonummern::istEroeffnungskonto(dc.Query_BUCHUNGENGEGENKONTONUMMER->asInteger())
                               ? k.WirtschaftsJahresbegin
                               : DatumErmittlen(k, QString::number(alt.day()), QString::number(alt.month()));
         if (neu == alt)

@@ -95,7 +95,7 @@ Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const QString& Ver
             // two decimals, with the booking frame's remainder, so that they add up to the amount.
             // Opening balances and transfers belong to no area, whatever the old shares say.
             const bool ohneBereich = kontonummern::istEroeffnungskonto(z.GEGENKONTONUMMER)
-                                     || kontonummern::istFinanzkonto(z.GEGENKONTONUMMER);
+                                     || kontonummern::istUmbuchung(z.GEGENKONTONUMMER);
             const aufteilung::Anteile genau =
                 ohneBereich ? aufteilung::Anteile{}
                             : aufteilung::Anteile{hundertstelAusProzent(b.Iant), hundertstelAusProzent(b.Want),
@@ -281,7 +281,7 @@ bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QSt
                   const QString& RueckmeldePfad, QString* fehler, const Uhr& uhr)
 {
     const auto zeilen = konvertierteZeilen(alt, VereinsNummer, VereinsName, fehler, uhr);
-    return zeilen && textfile::writeLines(QDir(RueckmeldePfad).filePath(kDateiname), *zeilen, true, fehler);
+    return zeilen && textfile::writeLines(QDir(RueckmeldePfad).filePath(uebergabedateien::Sicherungsdatei), *zeilen, true, fehler);
 }
 
 } // namespace konvertierung

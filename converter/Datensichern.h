@@ -2,6 +2,7 @@
 #pragma once
 
 #include "converter/Altbestand.h"
+#include "core/Uebergabedateien.h"
 #include "core/format/Sicherungsdatei.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 // (so that the areas add up to the amount), empty change logs.
 namespace konvertierung {
 
-inline const QString kDateiname = QStringLiteral("XQ_DATENSICHERUNG.XQ");
 inline const QString kUebernahme = QStringLiteral("Übernahme aus alter Version");
 
 // The moment of writing; a test passes a fixed one.
@@ -32,7 +32,7 @@ sicherung::Sicherungsinhalt konvertierteSicherung(const Altbestand& alt, const Q
 std::optional<QStringList> konvertierteZeilen(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,
                                               QString* fehler, const Uhr& uhr = {});
 
-// Writes RueckmeldePfad + "XQ_DATENSICHERUNG.XQ" anew (through a temporary file, so that a
+// Writes RueckmeldePfad + uebergabedateien::Sicherungsdatei anew (through a temporary file, so that a
 // failure leaves no half file), once the main program's reader accepts every year of it.
 // False with a German reason.
 bool Datensichern(const Altbestand& alt, const QString& VereinsNummer, const QString& VereinsName,

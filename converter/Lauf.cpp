@@ -118,7 +118,7 @@ bool abfragen(Laufdaten& d, const Laufumgebung& u)
     d.SicherungsPfad = ordnerVon(alt);
 
     ui::message(text::zielWaehlen());
-    const QString ziel = ui::saveFile(QStringLiteral("Neue Sicherung speichern"), QDir(QDir::homePath()).filePath(kDateiname),
+    const QString ziel = ui::saveFile(QStringLiteral("Neue Sicherung speichern"), QDir(QDir::homePath()).filePath(uebergabedateien::Sicherungsdatei),
                                       QStringLiteral("Sicherungsdateien (*.XQ);;Alle Dateien (*)"));
     if (ziel.isEmpty())
         return false;
@@ -201,7 +201,7 @@ int Konvertierungslauf(const QString& StringUebergabeDatei, const Laufumgebung& 
     if (d.datenbankFehlt)
         ui::message(text::datenbankFehlt());
     else if (d.gesichert)
-        ui::message(text::erfolg(QDir(d.RueckmeldePfad).filePath(kDateiname)));
+        ui::message(text::erfolg(QDir(d.RueckmeldePfad).filePath(uebergabedateien::Sicherungsdatei)));
     else
         ui::message(d.meldung);
     return 0;

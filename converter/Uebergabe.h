@@ -1,33 +1,21 @@
 // The converter's side of the hand-over with the main program.
 #pragma once
 
+#include "core/Uebergabedateien.h"
+
 #include <QString>
 #include <optional>
 
 // The hand-over from the main program: the hand-over file it writes, the answer file the
-// converter writes back into the answer folder.
+// converter writes back into the answer folder (both defined in core/Uebergabedateien.h).
 namespace konvertierung {
 
-inline const QString kRueckmeldedatei = QStringLiteral("XQ_RUECKMELDUNG.XQ");
-// Beside the answer file while the converter works: a count that grows while the run goes on,
-// so that the main program waits as long as that takes.
-inline const QString kFortschrittsdatei = QStringLiteral("XQ_FORTSCHRITT.XQ");
+using uebergabedateien::Rueckmeldung;
+using uebergabedateien::Uebergabe;
 
-struct Uebergabe {
-    QString VereinsNummer;
-    QString VereinsName;
-    QString SicherungsPfad;   // ends with "/"
-    QString RueckmeldePfad;   // ends with "/"
-};
-
-// The first four lines, each taken whole; further lines are not read. nullopt (and a German
-// reason) when the file cannot be read or has fewer than four lines.
+// The first four lines of the file, each taken whole; further lines are not read. nullopt
+// (and a German reason) when the file cannot be read or has fewer than four lines.
 std::optional<Uebergabe> Uebergabelesen(const QString& StringUebergabeDatei, QString* fehler = nullptr);
-
-enum class Rueckmeldung { InOrdnung, DatenbankFehlt, SicherungDefekt };
-
-// "in Ordnung", "Datenbank fehlt", "Sicherung defekt".
-QString rueckmeldungsText(Rueckmeldung r);
 
 // Writes the answer under a temporary name and renames it, so that the main program, which
 // polls for the file, never reads half an answer. The first line is the answer, which is all

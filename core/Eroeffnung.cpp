@@ -1,5 +1,6 @@
 #include "core/Eroeffnung.h"
 
+#include "core/Festschreibung.h"
 #include "core/Kontext.h"
 #include "core/Unit_DataCon.h"
 
@@ -14,16 +15,6 @@ int Belegnummer(int konto) { return (QString::number(konto) + QStringLiteral("00
 QString Bemerkung(int konto) { return QStringLiteral("Kontoeröffnung Konto: ") + QString::number(konto); }
 
 } // namespace eroeffnung
-
-namespace {
-
-// A lock is never stamped without a name.
-QString sperrvermerk(const Kontext& k)
-{
-    return k.StringBenutzerName.isEmpty() ? QStringLiteral("System") : k.StringBenutzerName;
-}
-
-} // namespace
 
 Ergebnis Eroeffnungsbuchung_Schreiben(TForm_DataCon& dc, Kontext& k, int konto, const QString& bezeichnung, Money betrag,
                                       bool mitTotLine)
@@ -147,7 +138,7 @@ Ergebnis Eroeffnung_Stornieren(TForm_DataCon& dc, Kontext& k)
     const Money alt = dc.Query_BUCHUNGENBETRAG->asMoney();
     const QDate heute = QDate::currentDate();
     const QTime jetzt = QTime::currentTime();
-    const QString sperre = sperrvermerk(k);
+    const QString sperre = festschreibung::Sperrname(k.StringBenutzerName);
 
     // R's split as stored (an opening booking has none): the copy takes it, the negation takes
     // it negated, so that the pair adds up to 0 in every area.

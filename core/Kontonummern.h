@@ -17,6 +17,8 @@ constexpr bool istSachkonto(int n) { return n >= ErstesSachkonto && n <= Letztes
 constexpr bool istEroeffnungskonto(int n) { return n == Eroeffnungskonto; }
 // Any account a chart may hold.
 constexpr bool istKonto(int n) { return n >= ErstesFinanzkonto && n <= Eroeffnungskonto; }
+// A booking is a transfer when its counter account lies below the ledger accounts.
+constexpr bool istUmbuchung(int gegenkonto) { return gegenkonto < ErstesSachkonto; }
 
 // SQL conditions on a column of account numbers ("SPALTE BETWEEN 100 AND 199"); the column and
 // the bounds are the program's own, never input.
@@ -27,5 +29,18 @@ inline QString zwischen(const QString& spalte, int von, int bis)
 inline QString finanzkontoBedingung(const QString& spalte) { return zwischen(spalte, ErstesFinanzkonto, LetztesFinanzkonto); }
 inline QString sachkontoBedingung(const QString& spalte) { return zwischen(spalte, ErstesSachkonto, LetztesSachkonto); }
 inline QString eroeffnungBedingung(const QString& spalte) { return QStringLiteral("%1 = %2").arg(spalte).arg(Eroeffnungskonto); }
+inline QString keineEroeffnungBedingung(const QString& spalte)
+{
+    return QStringLiteral("(%1 IS NULL OR %1 <> %2)").arg(spalte).arg(Eroeffnungskonto);
+}
+// The transfer rows by their counter account (a row without one is none), and the rows that are no transfer.
+inline QString umbuchungBedingung(const QString& spalte)
+{
+    return QStringLiteral("%1 < %2").arg(spalte).arg(ErstesSachkonto);
+}
+inline QString keineUmbuchungBedingung(const QString& spalte)
+{
+    return QStringLiteral("(%1 IS NULL OR %1 >= %2)").arg(spalte).arg(ErstesSachkonto);
+}
 
 } // namespace kontonummern

@@ -1,5 +1,6 @@
 // Services of the data module that other windows call.
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Schrittweise.h"
 #include "core/Tabellen.h"
 #include "core/Umbuchungspaare.h"
@@ -46,7 +47,8 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
 {
     const QString nurVerein = verein.isEmpty() ? QString() : QStringLiteral(" AND VEREINSNUMMER = :VEREIN");
     const QString auswahl =
-        QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE GEGENKONTONUMMER < 200%1 ORDER BY SCHLUESSEL").arg(nurVerein);
+        QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE %1%2 ORDER BY SCHLUESSEL")
+            .arg(kontonummern::umbuchungBedingung(QStringLiteral("GEGENKONTONUMMER")), nurVerein);
     db::Query& b = Query_BUCHUNGEN;
     const bool indexes = b.indexesActive();
     b.setIndexesActive(false);
@@ -77,9 +79,8 @@ Ergebnis TForm_DataCon::Finanzkontenumbuchungenkorregieren(const QString& verein
     QString fehler;
     if (!schrittweise::ausfuehren(Query_Help, QStringLiteral("QORXQ_BUCHUNGEN"),
                                   QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET FINGEGENKTO = 0"),
-                                  QStringLiteral("(GEGENKONTONUMMER IS NULL OR GEGENKONTONUMMER >= 200) "
-                                                 "AND FINGEGENKTO IS DISTINCT FROM 0")
-                                      + nurVerein,
+                                  kontonummern::keineUmbuchungBedingung(QStringLiteral("GEGENKONTONUMMER"))
+                                      + QStringLiteral(" AND FINGEGENKTO IS DISTINCT FROM 0") + nurVerein,
                                   {{QStringLiteral("VEREIN"), verein}}, fortgang.frage()))
         fehler = fortgang.gestoppt() ? kAbgebrochen : Query_Help.errorText();
     else {

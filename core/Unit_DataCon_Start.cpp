@@ -2,6 +2,7 @@
 #include "platform/base/Dateifehler.h"
 #include "platform/base/Einstellungen.h"
 #include "core/Kontext.h"
+#include "core/Kontonummern.h"
 #include "core/Start.h"
 #include "core/Unit_DataCon.h"
 #include "platform/base/Programmname.h"
@@ -155,12 +156,16 @@ Ergebnis TForm_DataCon::FelderInDatenbankAktualisieren()
     // club and year already have their "S" row; otherwise it becomes that row.
     db::Transaction tx(FDConnection_QORXQ);
     Query_Help.close();
+    const QString k999 = kontonummern::eroeffnungBedingung(QStringLiteral("K.KONTONUMMER"));
+    const QString s999 = kontonummern::eroeffnungBedingung(QStringLiteral("S.KONTONUMMER"));
     const bool ok = Query_Help.execSQL(QStringLiteral(
-                        "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE K.KONTONUMMER = 999 AND K.VEREINSBEREICH_KURZ <> 'S' AND EXISTS "
-                        "(SELECT 1 FROM QORXQ_KONTENPLAN_LIVE S WHERE S.KONTONUMMER = 999 AND S.VEREINSBEREICH_KURZ = 'S' "
-                        "AND S.VEREINSNUMMER = K.VEREINSNUMMER AND S.JAHR = K.JAHR)"))
+                                           "DELETE FROM QORXQ_KONTENPLAN_LIVE K WHERE %1 AND K.VEREINSBEREICH_KURZ <> 'S' AND EXISTS "
+                                           "(SELECT 1 FROM QORXQ_KONTENPLAN_LIVE S WHERE %2 AND S.VEREINSBEREICH_KURZ = 'S' "
+                                           "AND S.VEREINSNUMMER = K.VEREINSNUMMER AND S.JAHR = K.JAHR)")
+                                           .arg(k999, s999))
                     && Query_Help.execSQL(QStringLiteral("UPDATE QORXQ_KONTENPLAN_LIVE SET VEREINSBEREICH_KURZ = 'S' WHERE "
-                                                         "KONTONUMMER = 999 AND VEREINSBEREICH_KURZ IS DISTINCT FROM 'S'"));
+                                                         "%1 AND VEREINSBEREICH_KURZ IS DISTINCT FROM 'S'")
+                                              .arg(kontonummern::eroeffnungBedingung(QStringLiteral("KONTONUMMER"))));
     if (!ok) {
         const QString fehler = Query_Help.errorText();
         tx.rollback();
@@ -175,7 +180,7 @@ bool TForm_DataCon::FloatumstellungNoetig()
 {
     for (const QString& c : tabellen::geldspaltenBuchungen()) {
         const auto info = FDConnection_QORXQ.columnInfo(QStringLiteral("QORXQ_BUCHUNGEN"), c);
-        if (!info || !info->int64Storage || info->scale != 4)
+        if (!info || !info->int64Storage || info->scale != Money::kDecimals)
             return true;
     }
     return false;

@@ -1,8 +1,10 @@
 #include "datasafety/Datensicherung.h"
 
+#include "core/Abfrage.h"
 #include "core/Kontext.h"
 #include "core/Schrittweise.h"
 #include "core/Tabellen.h"
+#include "core/Uebergabedateien.h"
 #include "core/Unit_DataCon.h"
 #include "core/format/Sicherungsdatei.h"
 #include "platform/base/Dateifehler.h"
@@ -36,16 +38,6 @@ Ergebnis abgebrochen()
 QString lesefehler(const QString& was, const db::Query& q)
 {
     return kSchreibfehler + QStringLiteral("%1 können nicht gelesen werden: %2").arg(was, q.lastError());
-}
-
-bool oeffnen(db::Query& q, const QString& sql, const QString& verein, const int* jahr = nullptr)
-{
-    q.close();
-    q.setSQL(sql);
-    q.setParam(QStringLiteral("VEREIN"), verein);
-    if (jahr)
-        q.setParam(QStringLiteral("JAHR"), qint64(*jahr));
-    return q.open();
 }
 
 std::optional<QDate> datum(const db::Field* f)
@@ -131,8 +123,8 @@ public:
             if (spalten.contains(d.name))
                 defs.push_back(d);
         m_q.defineFields(defs);
-        m_sql = QStringLiteral("SELECT %1 FROM QORXQ_BUCHUNGEN WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN ORDER BY SCHLUESSEL")
-                    .arg(spalten.join(QStringLiteral(", ")));
+        m_sql = QStringLiteral("SELECT %1 FROM QORXQ_BUCHUNGEN WHERE %2 ORDER BY SCHLUESSEL")
+                    .arg(spalten.join(QStringLiteral(", ")), abfrage::VereinJahr);
 #define QOR_FELD(S) S = &m_q.field(QStringLiteral(#S));
         QOR_BUCHUNGSSPALTEN(QOR_FELD)
 #undef QOR_FELD
@@ -203,7 +195,7 @@ template <class Zeile, class Lesen>
 bool jahrLesen(db::Query& q, const QString& sql, const Kontext& k, int jahr, QList<Zeile>& ziel, Lesen lesen, Fortgang& fortgang)
 {
     const db::GoOnScope halt(q, fortgang.frage());
-    if (!oeffnen(q, sql, k.StringAktVereinsNummer, &jahr))
+    if (!abfrage::oeffnen(q, sql, abfrage::vereinJahr(k.StringAktVereinsNummer, jahr)))
         return false;
     ziel.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next()) {
@@ -299,7 +291,7 @@ bool kopieren(const QString& quelle, const QString& ziel, QString& grund, Fortga
 
 QString datenordner(const Kontext& k) { return paths::withSlash(QFileInfo(k.StringDatenbank).absolutePath()); }
 
-QString temporaerdatei(const Kontext& k) { return datenordner(k) + Temporaerdatei; }
+QString temporaerdatei(const Kontext& k) { return datenordner(k) + uebergabedateien::Sicherungsdatei; }
 
 namespace {
 
@@ -311,8 +303,10 @@ Ergebnis sichern(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
     inhalt.zeitpunkt = QDateTime::currentDateTime();
 
     db::Query& jahre = dc.Query_BUCHUNGEN_JAHR;
-    if (!oeffnen(jahre, QStringLiteral("SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREIN ORDER BY JAHR DESC"),
-                 verein))
+    if (!abfrage::oeffnen(jahre,
+                          QStringLiteral("SELECT DISTINCT JAHR FROM QORXQ_BUCHUNGEN WHERE VEREINSNUMMER = :VEREINSNUMMER "
+                                         "ORDER BY JAHR DESC"),
+                          {{abfrage::Verein, verein}}))
         return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Buchungsjahre"), jahre));
     for (jahre.first(); !jahre.eof(); jahre.next()) {
         sicherung::Sicherungsjahr j;
@@ -329,7 +323,7 @@ Ergebnis sichern(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
 
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
         if (!jahrLesen(dc.Query_KONTENPLAN_LIVE,
-                       QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN"), k,
+                       QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + abfrage::VereinJahr, k,
                        j.jahr, j.kontenplan, [&] { return kontenplanZeile(dc); }, fortgang))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Der Kontenplan"), dc.Query_KONTENPLAN_LIVE));
     }
@@ -341,7 +335,7 @@ Ergebnis sichern(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
     buchungen.query().close();
     for (sicherung::Sicherungsjahr& j : inhalt.jahre) {
         if (!jahrLesen(dc.Query_AUDITLOG,
-                       QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR = :JAHR AND VEREINNUMMER = :VEREIN "
+                       QStringLiteral("SELECT * FROM QORXQ_AUDITLOG WHERE JAHR = :JAHR AND VEREINNUMMER = :VEREINSNUMMER "
                                       "ORDER BY SCHLUESSEL"),
                        k, j.jahr, j.auditlog, [&] { return auditLogZeile(dc); }, fortgang))
             return Ergebnis::Fehler(lesefehler(QStringLiteral("Die Einträge des Änderungsprotokolls"), dc.Query_AUDITLOG));
@@ -368,11 +362,11 @@ Ergebnis exportieren(TForm_DataCon& dc, const Kontext& k, Fortgang& fortgang)
     kopf << QStringLiteral("Bemerkung") << QStringLiteral("Stornovermerk");
 
     db::Query& q = dc.Query_BUCHUNGEN;
-    const int jahr = k.IntegerAktJahr;
     const db::GoOnScope halt(q, fortgang.frage());
-    if (!oeffnen(q, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE JAHR = :JAHR AND VEREINSNUMMER = :VEREIN "
-                                   "ORDER BY FINANZKONTONUMMER, DATUM, BELEGNUMMER, SCHLUESSEL"),
-                 k.StringAktVereinsNummer, &jahr))
+    if (!abfrage::oeffnen(q,
+                          QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
+                              + QStringLiteral(" ORDER BY FINANZKONTONUMMER, DATUM, BELEGNUMMER, SCHLUESSEL"),
+                          abfrage::vereinJahr(k)))
         return Ergebnis::Fehler(QStringLiteral("Der Export kann nicht geschrieben werden.\r\rDie Buchungen können nicht "
                                                "gelesen werden: %1").arg(q.lastError()));
 

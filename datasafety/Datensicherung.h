@@ -17,7 +17,7 @@ struct Kontext;
 // temporary file is gone.
 namespace datensicherung {
 
-inline const QString Temporaerdatei = QStringLiteral("XQ_DATENSICHERUNG.XQ");
+// The temporary file is the converter's backup file too: uebergabedateien::Sicherungsdatei.
 inline constexpr int Backupplaetze = 25;
 
 // The folder of the database file, with '/'.

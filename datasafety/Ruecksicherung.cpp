@@ -1,5 +1,6 @@
 #include "datasafety/Ruecksicherung.h"
 
+#include "core/Abfrage.h"
 #include "core/Kontext.h"
 #include "core/Schrittweise.h"
 #include "core/Unit_DataCon.h"
@@ -49,21 +50,23 @@ void setzen(db::Field* f, const std::optional<QTime>& t)
         f->setTime(*t);
 }
 
+// The table's condition on the club and year; the change log names its club column VEREINNUMMER.
+QString vereinJahr(const QString& vereinsspalte)
+{
+    return QStringLiteral("JAHR = :JAHR AND %1 = :VEREINSNUMMER").arg(vereinsspalte);
+}
+
 bool oeffnenLeer(db::Query& q, const QString& tabelle, const QString& vereinsspalte, const QString& verein, int jahr)
 {
-    q.close();
-    q.setSQL(QStringLiteral("SELECT * FROM %1 WHERE JAHR = :JAHR AND %2 = :VEREIN").arg(tabelle, vereinsspalte));
-    q.setParam(QStringLiteral("JAHR"), qint64(jahr));
-    q.setParam(QStringLiteral("VEREIN"), verein);
-    return q.open();
+    return abfrage::oeffnen(q, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabelle, vereinJahr(vereinsspalte)),
+                            abfrage::vereinJahr(verein, jahr));
 }
 
 bool loeschen(db::Query& hilfe, const QString& tabelle, const QString& vereinsspalte, const QString& verein, int jahr,
               Fortgang& fortgang)
 {
     return schrittweise::ausfuehren(hilfe, tabelle, QStringLiteral("DELETE FROM ") + tabelle,
-                                    QStringLiteral("JAHR = :JAHR AND %1 = :VEREIN").arg(vereinsspalte),
-                                    {{QStringLiteral("JAHR"), qint64(jahr)}, {QStringLiteral("VEREIN"), verein}}, fortgang.frage());
+                                    vereinJahr(vereinsspalte), abfrage::vereinJahr(verein, jahr), fortgang.frage());
 }
 
 bool kontenplanAnhaengen(TForm_DataCon& dc, Kontext& k, const sicherung::KontenplanZeile& z, int jahr)

@@ -48,15 +48,15 @@ bool alteSicherung(const QString& ordner)
     return false;
 }
 
-QString uebergabedatei(const Kontext& k) { return datensicherung::datenordner(k) + Uebergabedatei; }
-QString rueckmeldedatei(const Kontext& k) { return datensicherung::datenordner(k) + Rueckmeldedatei; }
-QString fortschrittsdatei(const Kontext& k) { return datensicherung::datenordner(k) + Fortschrittsdatei; }
+QString uebergabedatei(const Kontext& k) { return datensicherung::datenordner(k) + uebergabedateien::Uebergabedatei; }
+QString rueckmeldedatei(const Kontext& k) { return datensicherung::datenordner(k) + uebergabedateien::Rueckmeldedatei; }
+QString fortschrittsdatei(const Kontext& k) { return datensicherung::datenordner(k) + uebergabedateien::Fortschrittsdatei; }
 QString programmdatei(const Kontext& k) { return paths::withSlash(k.StringInstallationspfad) + Programm; }
 
 QStringList uebergabezeilen(const Kontext& k, const QString& sicherungsordner)
 {
-    return {k.StringAktVereinsNummer, k.StringAktVereinsname, paths::withSlash(sicherungsordner),
-            datensicherung::datenordner(k), QStringLiteral("Vereinsnummer, Vereinsname, Sicherungspfad, Rückmeldepfad")};
+    return uebergabedateien::zeilen(
+        {k.StringAktVereinsNummer, k.StringAktVereinsname, paths::withSlash(sicherungsordner), datensicherung::datenordner(k)});
 }
 
 Ergebnis vorbereiten(const Kontext& k, const QString& sicherungsordner)
@@ -82,14 +82,7 @@ Antwort antwortLesen(const Kontext& k)
     const auto zeilen = textfile::readLines(rueckmeldedatei(k));
     if (!zeilen || zeilen->isEmpty())
         return Antwort::Keine;
-    const QString& z = zeilen->first();
-    if (z == QLatin1String("in Ordnung"))
-        return Antwort::InOrdnung;
-    if (z == QLatin1String("Datenbank fehlt"))
-        return Antwort::DatenbankFehlt;
-    if (z == QLatin1String("Sicherung defekt"))
-        return Antwort::SicherungDefekt;
-    return Antwort::Keine;
+    return uebergabedateien::rueckmeldungAus(zeilen->first());
 }
 
 QString konvertermeldung(const Kontext& k)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Ergebnis.h"
+#include "core/Uebergabedateien.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,7 @@ struct Kontext;
 // answer file, which it writes into the data folder beside the converted backup.
 namespace uebergabe {
 
-inline const QString Uebergabedatei = QStringLiteral("XQ_UEBERGABE.XQ");
-inline const QString Rueckmeldedatei = QStringLiteral("XQ_RUECKMELDUNG.XQ");
-// The converter's count beside its answer, growing while it works.
-inline const QString Fortschrittsdatei = QStringLiteral("XQ_FORTSCHRITT.XQ");
+// The file names and the answer words: core/Uebergabedateien.h.
 inline const QString Programm = QStringLiteral("Konvertierung");
 // Looks in a row without a sign of the converter's progress before the waiting ends.
 inline constexpr int Abfragen = 20;
@@ -44,7 +42,7 @@ Ergebnis vorbereiten(const Kontext& k, const QString& sicherungsordner);
 // false when it could not be started.
 bool Konvertierungstarten(const Kontext& k);
 
-enum class Antwort { Keine, InOrdnung, DatenbankFehlt, SicherungDefekt };
+using Antwort = uebergabedateien::Rueckmeldung;
 
 // The first line of the answer file; Keine while there is none or the line is none of the
 // three answers (a converter still writing, or one that answers otherwise).

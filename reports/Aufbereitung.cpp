@@ -1,5 +1,6 @@
 #include "reports/Aufbereitung.h"
 
+#include "core/Abfrage.h"
 #include "core/Kontext.h"
 #include "core/Steuerung.h"
 #include "core/Unit_DataCon.h"
@@ -15,9 +16,8 @@ namespace berichte {
 
 namespace {
 
-using Parameter = std::vector<std::pair<QString, db::Value>>;
+using Parameter = abfrage::Werte;
 
-const QString kVereinJahr = QStringLiteral("VEREINSNUMMER = :VEREINSNUMMER AND JAHR = :JAHR");
 const QString kNichtStorniert = zaehlregel::undZaehlt();
 const QString kZeitraum = QStringLiteral(" AND DATUM >= :VON AND DATUM <= :BIS");
 const QString kGegenkonto = QStringLiteral("GEGENKONTONUMMER");
@@ -28,14 +28,9 @@ QString wenn(const QString& bedingung, const QString& spalte)
     return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(bedingung, spalte);
 }
 
-Parameter vereinJahr(const Kontext& k)
-{
-    return {{QStringLiteral("VEREINSNUMMER"), k.StringAktVereinsNummer}, {QStringLiteral("JAHR"), qint64(k.IntegerAktJahr)}};
-}
-
 Parameter mitZeitraum(const Kontext& k, const Zeitraum& z)
 {
-    Parameter p = vereinJahr(k);
+    Parameter p = abfrage::vereinJahr(k);
     p.emplace_back(QStringLiteral("VON"), z.von);
     p.emplace_back(QStringLiteral("BIS"), z.bis);
     return p;
@@ -52,18 +47,10 @@ Ergebnis fehler(const QString& was, const QString& grund)
     return e;
 }
 
-void anweisung(db::Query& q, const QString& sql, const Parameter& p)
-{
-    q.close();
-    q.setSQL(sql);
-    for (const auto& [name, wert] : p)
-        q.setParam(name, wert);
-}
-
 // Closes the query, puts the statement with its parameters, opens it and goes to the first row.
 Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
 {
-    anweisung(q, sql, p);
+    abfrage::setzen(q, sql, p);
     if (!q.open())
         return fehler(was, q.lastError());
     q.first();
@@ -73,7 +60,7 @@ Ergebnis laden(db::Query& q, const QString& sql, const Parameter& p, const QStri
 Ergebnis buchungenLaden(TForm_DataCon& dc, const QString& bedingung, const QString& ordnung, const Parameter& p)
 {
     dc.Query_BUCHUNGEN.setIndexesActive(false);
-    QString sql = QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr + bedingung;
+    QString sql = QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr + bedingung;
     if (!ordnung.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordnung;
     return laden(dc.Query_BUCHUNGEN, sql, p, QStringLiteral("Die Buchungen für den Bericht können nicht gelesen werden."));
@@ -81,7 +68,7 @@ Ergebnis buchungenLaden(TForm_DataCon& dc, const QString& bedingung, const QStri
 
 Ergebnis ausfuehren(db::Query& q, const QString& sql, const Parameter& p, const QString& was)
 {
-    anweisung(q, sql, p);
+    abfrage::setzen(q, sql, p);
     if (!q.execSQL())
         return fehler(was, q.lastError());
     return {};
@@ -118,7 +105,7 @@ QString ableitungsAnweisung()
     }
     // Rows that already hold their values are not written again.
     return QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET ") + setzen.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-        + kVereinJahr + QStringLiteral(" AND (") + geaendert.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        + abfrage::VereinJahr + QStringLiteral(" AND (") + geaendert.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 struct Salden {
@@ -135,7 +122,7 @@ Ergebnis periodensalden(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z, 
     QString sql = QStringLiteral(
                       "SELECT FINANZKONTONUMMER, SUM(CASE WHEN DATUM < :VON THEN BETRAG END) AS EROEFFNUNG, "
                       "SUM(CASE WHEN DATUM <= :BIS THEN BETRAG END) AS SCHLUSS FROM QORXQ_BUCHUNGEN WHERE ")
-        + kVereinJahr + kNichtStorniert;
+        + abfrage::VereinJahr + kNichtStorniert;
     if (konto) {
         sql += QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
         p.emplace_back(QStringLiteral("KONTO"), qint64(*konto));
@@ -154,7 +141,7 @@ Ergebnis periodensalden(TForm_DataCon& dc, const Kontext& k, const Zeitraum& z, 
     h.close();
 
     const QString schreiben = QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET TOT_LINE = :EROEFFNUNG, TOT_TOTAL = :SCHLUSS WHERE ")
-        + kVereinJahr + kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
+        + abfrage::VereinJahr + kNichtStorniert + kZeitraum + QStringLiteral(" AND FINANZKONTONUMMER = :KONTO");
     db::Transaction tx(dc.FDConnection_QORXQ);
     for (const Salden& s : salden) {
         Parameter w = mitZeitraum(k, z);
@@ -207,12 +194,12 @@ QString Zeitraumtext(const Zeitraum& z)
 Ergebnis BuchungsdateiVervollstaendigen(TForm_DataCon& dc, const Kontext& k)
 {
     static const QString ableiten = ableitungsAnweisung();
-    if (Ergebnis e = ausfuehren(dc.Query_Help, ableiten, vereinJahr(k),
+    if (Ergebnis e = ausfuehren(dc.Query_Help, ableiten, abfrage::vereinJahr(k),
                                 QStringLiteral("Die Buchungen können nicht für die Berichte aufbereitet werden."));
         !e)
         return e;
     dc.Query_Help.close();
-    if (Ergebnis e = laden(dc.Query_BUCHUNGEN, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr, vereinJahr(k),
+    if (Ergebnis e = laden(dc.Query_BUCHUNGEN, QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr, abfrage::vereinJahr(k),
                            QStringLiteral("Die Buchungen für die Berichte können nicht gelesen werden."));
         !e)
         return e;
@@ -229,32 +216,32 @@ Ergebnis VereinsdatenAufVerein(TForm_DataCon& dc, const Kontext& k)
 Ergebnis KontenplanLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_KONTENPLAN_LIVE,
-                 QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + kVereinJahr + QStringLiteral(" ORDER BY KONTONUMMER"),
-                 vereinJahr(k), QStringLiteral("Der Kontenplan für den Bericht kann nicht gelesen werden."));
+                 QStringLiteral("SELECT * FROM QORXQ_KONTENPLAN_LIVE WHERE ") + abfrage::VereinJahr + QStringLiteral(" ORDER BY KONTONUMMER"),
+                 abfrage::vereinJahr(k), QStringLiteral("Der Kontenplan für den Bericht kann nicht gelesen werden."));
 }
 
 Ergebnis HauptbuchLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return buchungenLaden(dc, QString(), QStringLiteral("FINANZKONTONUMMER, BELEGNUMMER, DATUM, STORNOSCHLUESSEL, SCHLUESSEL"),
-                          vereinJahr(k));
+                          abfrage::vereinJahr(k));
 }
 
 Ergebnis GuVLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    return buchungenLaden(dc, kNichtStorniert, sortierung(k), vereinJahr(k));
+    return buchungenLaden(dc, kNichtStorniert, sortierung(k), abfrage::vereinJahr(k));
 }
 
 Ergebnis VermoegenLaden(TForm_DataCon& dc, const Kontext& k)
 {
-    return buchungenLaden(dc, kNichtStorniert, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), vereinJahr(k));
+    return buchungenLaden(dc, kNichtStorniert, QStringLiteral("FINANZKONTONUMMER, ") + sortierung(k), abfrage::vereinJahr(k));
 }
 
 Ergebnis FinanzkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_BUCHUNGEN_FINKTO,
-                 QStringLiteral("SELECT DISTINCT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
+                 QStringLiteral("SELECT DISTINCT FINANZKONTONUMMER, FINANZKONTO_BEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
                      + QStringLiteral(" ORDER BY FINANZKONTONUMMER"),
-                 vereinJahr(k), QStringLiteral("Die Finanzkonten des Jahres können nicht gelesen werden."));
+                 abfrage::vereinJahr(k), QStringLiteral("Die Finanzkonten des Jahres können nicht gelesen werden."));
 }
 
 Ergebnis Eroeffnung_und_Schlussbestaende_berechnen(TForm_DataCon& dc, const Kontext& k, int konto, const Zeitraum& z)
@@ -305,9 +292,9 @@ Ergebnis FinanzSaldenliste(TForm_DataCon& dc, Kontext& k, const QDate& bis, bool
 Ergebnis SachkontenauswahlLaden(TForm_DataCon& dc, const Kontext& k)
 {
     return laden(dc.Query_BUCHUNGEN_SACHKONTO,
-                 QStringLiteral("SELECT DISTINCT GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + kVereinJahr
+                 QStringLiteral("SELECT DISTINCT GEGENKONTONUMMER, GEGENKONTOBEZEICHNUNG FROM QORXQ_BUCHUNGEN WHERE ") + abfrage::VereinJahr
                      + kSachkonten + kNichtStorniert + QStringLiteral(" ORDER BY GEGENKONTONUMMER"),
-                 vereinJahr(k), QStringLiteral("Die Sachkonten des Jahres können nicht gelesen werden."));
+                 abfrage::vereinJahr(k), QStringLiteral("Die Sachkonten des Jahres können nicht gelesen werden."));
 }
 
 Ergebnis SachJournalAlleKonten(TForm_DataCon& dc, Kontext& k, const Zeitraum& z, bool mitDetails)

@@ -1,6 +1,7 @@
 #include "reports/Datenquellen.h"
 
 #include "core/Unit_DataCon.h"
+#include "platform/base/Overloaded.h"
 
 namespace {
 
@@ -21,18 +22,19 @@ report::FieldType typOf(db::FieldType t)
     return report::FieldType::Text;
 }
 
-report::Value wertOf(const db::Value& v)
+report::FieldValue wertOf(const db::Value& v)
 {
-    switch (v.index()) {
-    case 1: return std::get<qint64>(v);
-    case 2: return std::get<double>(v);
-    case 3: return std::get<QString>(v);
-    case 4: return std::get<Money>(v);
-    case 5: return std::get<QDate>(v);
-    case 6: return std::get<QTime>(v);
-    case 7: return std::get<QDateTime>(v).date();
-    default: return {};
-    }
+    return std::visit(Overloaded{
+                          [](std::monostate) { return report::FieldValue(); },
+                          [](qint64 i) { return report::FieldValue(i); },
+                          [](double d) { return report::FieldValue(d); },
+                          [](const QString& s) { return report::FieldValue(s); },
+                          [](Money m) { return report::FieldValue(m); },
+                          [](const QDate& d) { return report::FieldValue(d); },
+                          [](const QTime& t) { return report::FieldValue(t); },
+                          [](const QDateTime& dt) { return report::FieldValue(dt.date()); },
+                      },
+                      v);
 }
 
 // The published order of the club table's columns.
@@ -99,7 +101,7 @@ void AbfrageDatenquelle::next()
 
 bool AbfrageDatenquelle::eof() const { return m_query->eof(); }
 
-report::Value AbfrageDatenquelle::value(int field) const
+report::FieldValue AbfrageDatenquelle::value(int field) const
 {
     if (field < 0 || field >= static_cast<int>(m_index.size()) || m_query->eof())
         return {};

@@ -26,7 +26,7 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
-    report::Value value(int field) const override;
+    report::FieldValue value(int field) const override;
     std::int64_t position() const override;
     void setPosition(std::int64_t mark) override;
 

@@ -765,6 +765,12 @@ TEST_F(MasterTest, FestgeschriebeneBuchungErlaubtNurStornieren)
     EXPECT_TRUE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
     EXPECT_FALSE(fenster.SpeedButtonBuchungstornieren->isEnabled());
     EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
+    // a stamp of blanks, as a backup keeps it, is no lock
+    fest->setText(QStringLiteral("Erika Kassenwart"));
+    fest->setText(QStringLiteral("   "));
+    EXPECT_TRUE(fenster.SpeedButtonBuchungLoeschen->isEnabled());
+    EXPECT_FALSE(fenster.SpeedButtonBuchungstornieren->isEnabled());
+    EXPECT_EQ(status->text(), QStringLiteral("Buchungen anzeigen: Buchung noch nicht festgeschrieben"));
 
     master->ButtonSetzenBuchenBeginnen();
     EXPECT_EQ(fenster.SpeedButtonBuchen->text(), QStringLiteral("Buchung speichern"));

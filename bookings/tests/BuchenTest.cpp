@@ -651,6 +651,8 @@ TEST_F(Festschreiben, LocksRowsWithEmptyAndNullStampsOfTheClubAndYearOnly)
     k.StringBenutzerName.clear();
     ASSERT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON = ''")), 1);
     ASSERT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE FESTGESCHRIEBEN_VON IS NULL")), 5);
+    // a stamp of blanks, as a backup keeps it, is none either
+    zeile({.schluessel = 15, .fest = QStringLiteral("   ")});
 
     ASSERT_TRUE(buchen::Daten_Festschreiben(*dc, k).ok());
 

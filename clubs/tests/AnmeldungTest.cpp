@@ -475,6 +475,32 @@ TEST_F(Anmeldung, UserNameIsAskedForEveryAnswerButCancel)
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
 }
 
+// A name of blanks would be stored in the user file and stamped nowhere ("System" instead):
+// it is no name.
+TEST_F(Anmeldung, AUserNameOfBlanksIsRefusedLikeNoName)
+{
+    vereinEinfuegen({QStringLiteral("11111"), QStringLiteral("Eins"), QString(), QString()});
+    const QString datei = m_dir.filePath(QStringLiteral("BENUTZER.XQS"));
+    for (const QString& name : {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral(" \t ")}) {
+        meldungen->clear();
+        wahl()->FormShow();
+        wahl()->Edit_Benutzername->setText(name);
+        laden();
+        EXPECT_EQ(meldungen->texts(), QStringList{kKeinName}) << name.toStdString();
+        EXPECT_EQ(k.StringAbbruchSteuerung, Token::System_Verein_wechslen_Abbrechen);
+        EXPECT_EQ(k.StringAktVereinsNummer, QString());
+        EXPECT_FALSE(QFile::exists(datei));
+    }
+    // blanks around a name are the user's own
+    meldungen->clear();
+    wahl()->FormShow();
+    wahl()->Edit_Benutzername->setText(QStringLiteral(" Anna "));
+    laden();
+    EXPECT_TRUE(meldungen->texts().isEmpty());
+    EXPECT_EQ(k.StringBenutzerName, QStringLiteral(" Anna "));
+    EXPECT_EQ(k.StringAktVereinsNummer, QStringLiteral("11111"));
+}
+
 TEST_F(Anmeldung, PasswordAnswerKeepsTheQueryOnTheHighlightedClub)
 {
     vereinEinfuegen({QStringLiteral("11111"), QStringLiteral("Eins"), QString(), QString()});

@@ -125,6 +125,23 @@ TEST_F(Bestand, ARefreshCorrectsLockedOpeningsByReversalAndRewritesUnlockedOnes)
     EXPECT_EQ(spalten(gesperrt, QStringLiteral("BETRAG")), QStringLiteral("750.0000"));
 }
 
+// A backup keeps a lock stamp of blanks as it was written: such an opening is no locked one and
+// is rewritten in place, not reversed.
+TEST_F(Bestand, AnOpeningStampedWithBlanksIsRewrittenInPlace)
+{
+    vorjahr();
+    neuesJahr();
+    k.IntegerAktJahr = 2024;
+    k.StringWirtschaftsJahrMonat = QStringLiteral("April");
+    const int leer = buchen({2024, 101, 999, "700", "   "});
+    const int vorher = buchungen();
+
+    ASSERT_TRUE(bestand::Bestanduebernahme(*dc, k, 2024));
+    EXPECT_EQ(buchungen(), vorher + 1) << "only the opening of 104 is new";
+    EXPECT_EQ(spalten(leer, QStringLiteral("BETRAG, DATUM, STORNOSCHLUESSEL")), QStringLiteral("750.0000|2024-04-01|-"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT * FROM QORXQ_BUCHUNGEN WHERE STORNOSCHLUESSEL IS NOT NULL")), 0);
+}
+
 TEST_F(Bestand, AmountsWithMorePlacesAreRoundedPerBooking)
 {
     konto(2023, 103, QStringLiteral("Handkasse"));

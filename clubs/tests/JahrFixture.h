@@ -1,8 +1,8 @@
 // Test support: clubs with several booking years for the year and carry-over tests.
 #pragma once
 
-#include "clubs/Abfrage.h"
 #include "clubs/Passwort.h"
+#include "core/Abfrage.h"
 #include "core/tests/DataConBasis.h"
 
 #include <ostream>

@@ -101,14 +101,14 @@ void program(benchmark::State& state)
     for (auto _ : state) {
         konvertierung::Laufdaten d;
         const int code = konvertierung::Konvertierungslauf(uebergabe, umgebung, &d);
-        const auto antwort = textfile::readLines(a.ziel() + konvertierung::kRueckmeldedatei);
+        const auto antwort = textfile::readLines(a.ziel() + uebergabedateien::Rueckmeldedatei);
         if (code != 0 || !antwort || antwort->value(0) != QStringLiteral("in Ordnung")) {
             state.SkipWithError("the conversion did not answer \"in Ordnung\"");
             return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kBuchungen);
-    state.counters["datei_MB"] = double(QFileInfo(a.ziel() + konvertierung::kDateiname).size()) / (1024.0 * 1024.0);
+    state.counters["datei_MB"] = double(QFileInfo(a.ziel() + uebergabedateien::Sicherungsdatei).size()) / (1024.0 * 1024.0);
 }
 
 // One table through pxlib alone: every record retrieved, handed on as its values.
@@ -197,7 +197,7 @@ void bare(benchmark::State& state)
     }
     PX_shutdown();
     state.SetItemsProcessed(state.iterations() * kBuchungen);
-    state.counters["datei_MB"] = double(QFileInfo(a.ziel() + konvertierung::kDateiname).size()) / (1024.0 * 1024.0);
+    state.counters["datei_MB"] = double(QFileInfo(a.ziel() + uebergabedateien::Sicherungsdatei).size()) / (1024.0 * 1024.0);
 }
 
 } // namespace

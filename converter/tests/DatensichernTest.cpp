@@ -37,7 +37,7 @@ Konvertiert konvertieren(bool vierBereiche)
     QString fehler;
     EXPECT_TRUE(Datensichern(a, kNummer, QStringLiteral("Turnverein Grün-Weiß"), o, &fehler, uhr)) << fehler.toStdString();
     Konvertiert k;
-    k.zeilen = textfile::readLines(o + kDateiname).value_or(QStringList());
+    k.zeilen = textfile::readLines(o + uebergabedateien::Sicherungsdatei).value_or(QStringList());
     for (int jahr : {2005, 2006})
         k.jahre << leseJahr(k.zeilen, kNummer, jahr);
     return k;
@@ -222,7 +222,7 @@ TEST(KonvertierteSicherung, OhneJahreNurStammdatenUndEndzeilen)
     QTemporaryDir dir;
     QString fehler;
     ASSERT_TRUE(Datensichern(Altbestand{}, kNummer, QStringLiteral("Verein"), dir.path() + QLatin1Char('/'), &fehler, uhr));
-    const QStringList z = *textfile::readLines(QDir(dir.path()).filePath(kDateiname));
+    const QStringList z = *textfile::readLines(QDir(dir.path()).filePath(uebergabedateien::Sicherungsdatei));
     ASSERT_EQ(z.size(), 9);
     EXPECT_EQ(z[4], QStringLiteral("Stammdaten"));
     EXPECT_EQ(z.mid(6), (QStringList{QStringLiteral("Kontenplan Ende"), QStringLiteral("Buchungen Ende"), QStringLiteral("AuditLog Ende")}));
@@ -244,7 +244,7 @@ TEST(KonvertierteSicherung, NurWasDasHauptprogrammLiestWirdGeschrieben)
     const QString o = dir.path() + QLatin1Char('/');
     QString fehler;
     ASSERT_TRUE(Datensichern(a, kNummer, QStringLiteral("Verein"), o, &fehler, uhr)) << fehler.toStdString();
-    const GelesenesJahr g = leseJahrAusDatei(o + kDateiname, kNummer, 2005);
+    const GelesenesJahr g = leseJahrAusDatei(o + uebergabedateien::Sicherungsdatei, kNummer, 2005);
     ASSERT_EQ(g.status, Lesestatus::Ok) << g.meldung.toStdString();
     EXPECT_EQ(g.daten->jahr.kontenplan.at(0).KONTENBEZEICHNUNG, QStringLiteral("Kontenname nicht definiert"))
         << "a chart row without a name";

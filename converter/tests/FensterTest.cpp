@@ -116,7 +116,7 @@ TEST(Form3, LeeresRahmenlosesFensterDasNachDemLaufSchliesst)
     // The run starts once the window is shown; an unreadable hand-over file ends it at once.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(form.exitCode(), konvertierung::kUebergabeUnlesbar);
-    EXPECT_FALSE(QFile::exists(dir.filePath(konvertierung::kRueckmeldedatei)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(uebergabedateien::Rueckmeldedatei)));
 }
 
 TEST(Form3, EinFehlerImLaufWirdGemeldetUndDasFensterSchliesstTrotzdem)

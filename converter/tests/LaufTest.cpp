@@ -32,8 +32,8 @@ public:
 
     QString altOrdner() const { return alt.path() + QLatin1Char('/'); }
     QString antwortOrdner() const { return antwort.path() + QLatin1Char('/'); }
-    QString sicherung() const { return antwortOrdner() + kDateiname; }
-    QString rueckmeldung() const { return antwortOrdner() + kRueckmeldedatei; }
+    QString sicherung() const { return antwortOrdner() + uebergabedateien::Sicherungsdatei; }
+    QString rueckmeldung() const { return antwortOrdner() + uebergabedateien::Rueckmeldedatei; }
 
     QString uebergabe(const QString& nummer = QStringLiteral("123456"))
     {
@@ -79,7 +79,7 @@ TEST_F(LaufTest, UebergabeZweiJahreGibtInOrdnungUndDieSicherung)
     EXPECT_FALSE(daten.BooleanDirektstart);
     EXPECT_EQ(daten.Jahre, (QStringList{QStringLiteral("05"), QStringLiteral("06")}));
     EXPECT_EQ(inhalt(rueckmeldung()), QByteArray("in Ordnung\r\n"));
-    EXPECT_EQ(antwortdateien(), (QStringList{kDateiname, kRueckmeldedatei})) << "no temporary file is left";
+    EXPECT_EQ(antwortdateien(), (QStringList{uebergabedateien::Sicherungsdatei, uebergabedateien::Rueckmeldedatei})) << "no temporary file is left";
     EXPECT_TRUE(meldungen->shown.empty()) << "the hand-over mode shows nothing";
     const auto zeilen = textfile::readLines(sicherung());
     ASSERT_TRUE(zeilen);
@@ -157,7 +157,7 @@ TEST_F(LaufTest, UebergabeZeigtIhrenFortschrittUndEinHaengerGibtSicherungDefekt)
 {
     using namespace std::chrono_literals;
     altbau::zweiJahre(altOrdner(), false);
-    const QString fortschritt = antwortOrdner() + kFortschrittsdatei;
+    const QString fortschritt = antwortOrdner() + uebergabedateien::Fortschrittsdatei;
     QByteArray standAmEnde;
     umgebung.sitzungBeenden = [&] {
         standAmEnde = inhalt(fortschritt);
@@ -210,7 +210,7 @@ TEST_F(LaufTest, InteraktivMitEinemZeichenAlsArgument)
     EXPECT_EQ(daten.IntegerVereinsbereiche, 4);
     EXPECT_EQ(m->texts(), (QStringList{text::start(), text::sicherungWaehlen(), QString(), text::zielWaehlen(), QString(),
                                        text::erfolg(sicherung())}));
-    EXPECT_EQ(antwortdateien(), QStringList{kDateiname}) << "only the backup, named as always";
+    EXPECT_EQ(antwortdateien(), QStringList{uebergabedateien::Sicherungsdatei}) << "only the backup, named as always";
     const auto zeilen = textfile::readLines(sicherung());
     ASSERT_TRUE(zeilen);
     EXPECT_EQ(sicherung::leseJahr(*zeilen, QStringLiteral("654321"), 2005).status, sicherung::Lesestatus::Ok);
@@ -249,7 +249,7 @@ TEST_F(LaufTest, InteraktivAbbrechenUndFehlermeldungen)
          [&](ui::ScriptedPresenter& m, Laufumgebung& u) {
              m.answerQuestion(true);
              m.answerFile(altOrdner() + QStringLiteral("S05Finko.DB"));
-             m.answerFile(antwortOrdner() + kDateiname);
+             m.answerFile(antwortOrdner() + uebergabedateien::Sicherungsdatei);
              u.vereinsdialog = [] { return std::nullopt; };
          },
          QString()},
@@ -257,7 +257,7 @@ TEST_F(LaufTest, InteraktivAbbrechenUndFehlermeldungen)
          [&](ui::ScriptedPresenter& m, Laufumgebung& u) {
              m.answerQuestion(true);
              m.answerFile(altOrdner() + QStringLiteral("S05Finko.DB"));
-             m.answerFile(antwortOrdner() + kDateiname);
+             m.answerFile(antwortOrdner() + uebergabedateien::Sicherungsdatei);
              u.vereinsdialog = verein;
              u.sitzungStarten = [](const QString&, QString*) { return false; };
          },
@@ -267,7 +267,7 @@ TEST_F(LaufTest, InteraktivAbbrechenUndFehlermeldungen)
              QFile::remove(altOrdner() + QStringLiteral("S06101.DB"));
              m.answerQuestion(true);
              m.answerFile(altOrdner() + QStringLiteral("S05Finko.DB"));
-             m.answerFile(antwortOrdner() + kDateiname);
+             m.answerFile(antwortOrdner() + uebergabedateien::Sicherungsdatei);
              u.vereinsdialog = verein;
          },
          text::sicherungDefekt({QStringLiteral("Die Tabelle S06101.DB fehlt.")})},

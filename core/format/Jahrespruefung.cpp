@@ -1,6 +1,7 @@
 #include "core/format/Jahrespruefung.h"
 
 #include "core/Aufteilung.h"
+#include "core/Festschreibung.h"
 #include "core/Kontenregeln.h"
 #include "core/Kontonummern.h"
 #include "core/Umbuchungspaare.h"
@@ -19,7 +20,6 @@ namespace sicherung {
 
 namespace {
 
-constexpr qint64 kCent = 100; // in the ten-thousandths of Money
 // The shares of the file are in hundredths of a percent.
 constexpr qint32 kGanz = aufteilung::kHundertstelProzent;
 constexpr qint32 kProzentpunkt = kGanz / aufteilung::kProzent;
@@ -89,7 +89,7 @@ void bereichsbetraegePruefen(const BuchungZeile& b, const std::array<Bereich, 4>
                                     .arg(werttext::anteil(a.anteil), werttext::betrag(b.BETRAG))));
     }
     const qint64 rest = (summe - b.BETRAG).raw();
-    if (mitAnteil > 0 && (rest > mitAnteil * kCent || -rest > mitAnteil * kCent))
+    if (mitAnteil > 0 && (rest > mitAnteil * Money::kRawPerCent || -rest > mitAnteil * Money::kRawPerCent))
         f.append({zeile, 0, QString(),
                   QStringLiteral("Die Beträge der Bereiche ergeben zusammen %1, die Buchung lautet über %2.")
                       .arg(werttext::betrag(summe), werttext::betrag(b.BETRAG))});
@@ -164,13 +164,20 @@ std::vector<std::pair<qint32, QList<qsizetype>>> stornogruppen(const QList<Buchu
     return gruppen;
 }
 
+// A transfer by the one rule; a counter account below the accounts is refused as such, not
+// checked as a transfer as well.
+bool umbuchung(const BuchungZeile& b)
+{
+    return kontonummern::istKonto(b.GEGENKONTONUMMER) && kontonummern::istUmbuchung(b.GEGENKONTONUMMER);
+}
+
 // Whether a, not b, is the reversed booking of the two rows of one reversal key.
 bool istStorniert(const BuchungZeile& a, const BuchungZeile& b)
 {
     if (a.GEAENDERT_DATUM.has_value() != b.GEAENDERT_DATUM.has_value())
         return a.GEAENDERT_DATUM.has_value();
-    const bool aGesperrt = !a.FESTGESCHRIEBEN_VON.trimmed().isEmpty();
-    if (aGesperrt != !b.FESTGESCHRIEBEN_VON.trimmed().isEmpty())
+    const bool aGesperrt = festschreibung::istFestgeschrieben(a.FESTGESCHRIEBEN_VON);
+    if (aGesperrt != festschreibung::istFestgeschrieben(b.FESTGESCHRIEBEN_VON))
         return !aGesperrt;
     if (a.ANGELEGT_DATUM && b.ANGELEGT_DATUM) {
         const auto angelegt = [](const BuchungZeile& z) { return std::pair(*z.ANGELEGT_DATUM, z.ANGELEGT_ZEIT.value_or(QTime(0, 0))); };
@@ -245,7 +252,7 @@ void umbuchungenPruefen(const Jahresdaten& daten, QList<Feldfehler>& f)
     std::vector<Umbuchungszeile> zeilen;
     for (qsizetype i = 0; i < b.size(); ++i) {
         const BuchungZeile& z = b[i];
-        if (z.STORNOSCHLUESSEL || !kontonummern::istFinanzkonto(z.GEGENKONTONUMMER) || z.GEGENKONTONUMMER == z.FINANZKONTONUMMER
+        if (z.STORNOSCHLUESSEL || !umbuchung(z) || z.GEGENKONTONUMMER == z.FINANZKONTONUMMER
             || !kontonummern::istFinanzkonto(z.FINANZKONTONUMMER))
             continue;
         zeileVon.push_back(i);
@@ -387,7 +394,7 @@ QList<Feldfehler> jahrPruefen(const Jahresdaten& daten, int bereiche, const Weit
         centPruefen(b.BETRAG, Buchungsfeld::BETRAG);
         for (const Bereich& a : bereich)
             centPruefen(a.betrag, a.betragFeld);
-        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER) || kontonummern::istFinanzkonto(b.GEGENKONTONUMMER))
+        if (kontonummern::istEroeffnungskonto(b.GEGENKONTONUMMER) || umbuchung(b))
             ohneBereichPruefen(b, bereich, zeile, f);
         else
             aufteilungPruefen(b, bereich, zeile, bereiche, inCent, f);

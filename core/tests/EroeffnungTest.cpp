@@ -167,12 +167,16 @@ TEST_F(Eroeffnung, TheReversedPairOfAnOpeningWithAStoredSplitAddsUpToZeroInEvery
 
 TEST_F(Eroeffnung, ALockWithoutUserNameIsStampedSystem)
 {
-    k.StringBenutzerName.clear();
-    gesperrteEroeffnung();
-    ASSERT_TRUE(Eroeffnung_Stornieren(*dc, k));
-    EXPECT_EQ(zeile(10, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("System"));
-    EXPECT_EQ(zeile(12, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("System"));
-    EXPECT_EQ(zeile(11, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("Alt"));
+    // a name of blanks is none: a lock stamped with it would read as no lock
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN")));
+        k.StringBenutzerName = name;
+        gesperrteEroeffnung();
+        ASSERT_TRUE(Eroeffnung_Stornieren(*dc, k));
+        EXPECT_EQ(zeile(10, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("System")) << name.toStdString();
+        EXPECT_EQ(zeile(12, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("System")) << name.toStdString();
+        EXPECT_EQ(zeile(11, QStringLiteral("FESTGESCHRIEBEN_VON")), QStringLiteral("Alt")) << name.toStdString();
+    }
 }
 
 TEST_F(Eroeffnung, AFailedCorrectionWritesNoneOfTheThreeRows)

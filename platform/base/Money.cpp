@@ -14,7 +14,9 @@ std::int64_t divRoundHalfEven(__int128 a, std::int64_t b)
     return static_cast<std::int64_t>(q);
 }
 
-std::int64_t Money::cents() const { return divRoundHalfEven(m_raw, 100); }
+std::int64_t Money::cents() const { return divRoundHalfEven(m_raw, kRawPerCent); }
+
+std::int64_t Money::euros() const { return divRoundHalfEven(m_raw, kScale); }
 
 Money Money::mulDivToCents(std::int64_t num, std::int64_t den) const
 {
@@ -22,8 +24,8 @@ Money Money::mulDivToCents(std::int64_t num, std::int64_t den) const
         den = -den;
         num = -num;
     }
-    // raw is in 1/10000; cents = raw * num / (den * 100)
-    return fromCents(divRoundHalfEven(static_cast<__int128>(m_raw) * num, den * 100));
+    // cents = raw * num / (den * raw per cent)
+    return fromCents(divRoundHalfEven(static_cast<__int128>(m_raw) * num, den * kRawPerCent));
 }
 
 static QString groupThousands(const QString& digits)
@@ -43,25 +45,25 @@ QString Money::toString(bool thousands) const
     const std::int64_t c = cents();
     const bool neg = c < 0;
     const std::uint64_t a = neg ? static_cast<std::uint64_t>(-(c + 1)) + 1 : static_cast<std::uint64_t>(c);
-    QString whole = QString::number(a / 100);
+    QString whole = QString::number(a / kCentsPerEuro);
     if (thousands)
         whole = groupThousands(whole);
     return (neg ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',')
-        + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(a % kCentsPerEuro, 2, 10, QLatin1Char('0'));
 }
 
 QString Money::toString4() const
 {
     const bool neg = m_raw < 0;
     const std::uint64_t a = neg ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1 : static_cast<std::uint64_t>(m_raw);
-    return (neg ? QStringLiteral("-") : QString()) + QString::number(a / 10000) + QLatin1Char(',')
-        + QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
+    return (neg ? QStringLiteral("-") : QString()) + QString::number(a / kScale) + QLatin1Char(',')
+        + QStringLiteral("%1").arg(a % kScale, kDecimals, 10, QLatin1Char('0'));
 }
 
 std::optional<Money> Money::parse(const QString& input, int decimals)
 {
     const QString text = input.trimmed();
-    if (text.isEmpty() || (decimals != 2 && decimals != 4))
+    if (text.isEmpty() || (decimals != 2 && decimals != kDecimals))
         return std::nullopt;
     int i = 0;
     bool neg = false;
@@ -114,12 +116,12 @@ std::optional<Money> Money::parse(const QString& input, int decimals)
     for (int k = 18; k < fracPart.size(); ++k)
         if (fracPart[k] != QLatin1Char('0'))
             sticky = true;
-    std::int64_t target = decimals == 2 ? 100 : 10000;
+    std::int64_t target = decimals == 2 ? kCentsPerEuro : kScale;
     __int128 numerator = (whole * fracScale + frac) * target * 2 + (sticky ? 1 : 0);
     std::int64_t scaled = divRoundHalfEven(numerator, fracScale * 2);
     if (neg)
         scaled = -scaled;
-    return Money::fromRaw(decimals == 2 ? scaled * 100 : scaled);
+    return decimals == 2 ? Money::fromCents(scaled) : Money::fromRaw(scaled);
 }
 
 std::optional<Money> Money::parseEingabe(const QString& input)

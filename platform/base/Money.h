@@ -9,16 +9,26 @@
 // integer. Never goes through double; rounding to cents is half to even on the integer.
 class Money {
 public:
+    // The scale: four decimals, ten thousand raw units to the euro, a hundred to the cent.
+    static constexpr int kDecimals = 4;
+    static constexpr std::int64_t kScale = 10000;
+    static constexpr std::int64_t kCentsPerEuro = 100;
+    static constexpr std::int64_t kRawPerCent = kScale / kCentsPerEuro;
+
     constexpr Money() = default;
 
     static constexpr Money fromRaw(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromCents(std::int64_t cents) { return Money(cents * 100); }
+    static constexpr Money fromCents(std::int64_t cents) { return Money(cents * kRawPerCent); }
+    static constexpr Money fromEuros(std::int64_t euros) { return Money(euros * kScale); }
     constexpr std::int64_t raw() const { return m_raw; }
 
     // Whole cents, rounded half to even.
     std::int64_t cents() const;
     Money roundedToCents() const { return fromCents(cents()); }
-    bool isWholeCents() const { return m_raw % 100 == 0; }
+    bool isWholeCents() const { return m_raw % kRawPerCent == 0; }
+    // Whole euros, rounded half to even like the cents: the one rounding of amounts.
+    std::int64_t euros() const;
+    bool isWholeEuros() const { return m_raw % kScale == 0; }
 
     // this * num / den, rounded half to even to cents (an area amount is amount * percent / 100).
     Money mulDivToCents(std::int64_t num, std::int64_t den) const;
@@ -39,7 +49,7 @@ public:
     // Reads German text ("1.234,56", "-12,5", "12", " 7,00 "): digits, at most one decimal comma,
     // thousands points only between groups of three before the comma, an optional leading sign.
     // Every typed decimal counts: the value is rounded half to even to `decimals` places (2 or 4).
-    static std::optional<Money> parse(const QString& text, int decimals = 4);
+    static std::optional<Money> parse(const QString& text, int decimals = kDecimals);
     // An amount as the user types it into an amount field: what parse reads (also the form the
     // program shows, "1.234,56"), or with a minus at the very end ("12,5-" is -12,50). Rounded
     // half to even to cents on the exact decimal ("0,545" gives 0,54).

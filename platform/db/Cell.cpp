@@ -1,5 +1,7 @@
 #include "platform/db/Cell.h"
 
+#include "platform/base/Overloaded.h"
+
 namespace db {
 
 namespace {
@@ -55,20 +57,39 @@ Cell CellStore::make(QString&& text, std::size_t column)
 Cell CellStore::make(const Value& v, std::size_t column)
 {
     Cell c;
-    c.kind = Cell::Kind(v.index());
-    switch (v.index()) {
-    case Cell::Null: break;
-    case Cell::Int: c.u.i = std::get<qint64>(v); break;
-    case Cell::Float: c.u.d = std::get<double>(v); break;
-    case Cell::Text: c.u.ref = keep(QString(std::get<QString>(v)), column); break;
-    case Cell::Amount: c.u.i = std::get<Money>(v).raw(); break;
-    case Cell::Day: c.u.i = std::get<QDate>(v).toJulianDay(); break;
-    case Cell::Clock: c.u.i = clock(std::get<QTime>(v)); break;
-    case Cell::Stamp:
-        m_stamps.push_back(std::get<QDateTime>(v));
-        c.u.ref = quint32(m_stamps.size() - 1);
-        break;
-    }
+    std::visit(Overloaded{
+                   [&](std::monostate) { c.kind = Cell::Null; },
+                   [&](qint64 i) {
+                       c.kind = Cell::Int;
+                       c.u.i = i;
+                   },
+                   [&](double d) {
+                       c.kind = Cell::Float;
+                       c.u.d = d;
+                   },
+                   [&](const QString& s) {
+                       c.kind = Cell::Text;
+                       c.u.ref = keep(QString(s), column);
+                   },
+                   [&](Money m) {
+                       c.kind = Cell::Amount;
+                       c.u.i = m.raw();
+                   },
+                   [&](const QDate& d) {
+                       c.kind = Cell::Day;
+                       c.u.i = d.toJulianDay();
+                   },
+                   [&](const QTime& t) {
+                       c.kind = Cell::Clock;
+                       c.u.i = clock(t);
+                   },
+                   [&](const QDateTime& dt) {
+                       c.kind = Cell::Stamp;
+                       m_stamps.push_back(dt);
+                       c.u.ref = quint32(m_stamps.size() - 1);
+                   },
+               },
+               v);
     return c;
 }
 
@@ -102,19 +123,17 @@ bool CellStore::same(const Cell& a, const Cell& b) const
 
 bool CellStore::same(const Cell& a, const Value& b) const
 {
-    if (a.kind != Cell::Kind(b.index()))
-        return false;
-    switch (a.kind) {
-    case Cell::Null: return true;
-    case Cell::Int: return a.u.i == std::get<qint64>(b);
-    case Cell::Float: return a.u.d == std::get<double>(b);
-    case Cell::Text: return m_texts[a.u.ref] == std::get<QString>(b);
-    case Cell::Amount: return a.u.i == std::get<Money>(b).raw();
-    case Cell::Day: return a.u.i == std::get<QDate>(b).toJulianDay();
-    case Cell::Clock: return a.u.i == clock(std::get<QTime>(b));
-    case Cell::Stamp: return m_stamps[a.u.ref] == std::get<QDateTime>(b);
-    }
-    return false;
+    return std::visit(Overloaded{
+                          [&](std::monostate) { return a.kind == Cell::Null; },
+                          [&](qint64 i) { return a.kind == Cell::Int && a.u.i == i; },
+                          [&](double d) { return a.kind == Cell::Float && a.u.d == d; },
+                          [&](const QString& s) { return a.kind == Cell::Text && m_texts[a.u.ref] == s; },
+                          [&](Money m) { return a.kind == Cell::Amount && a.u.i == m.raw(); },
+                          [&](const QDate& d) { return a.kind == Cell::Day && a.u.i == d.toJulianDay(); },
+                          [&](const QTime& t) { return a.kind == Cell::Clock && a.u.i == clock(t); },
+                          [&](const QDateTime& dt) { return a.kind == Cell::Stamp && m_stamps[a.u.ref] == dt; },
+                      },
+                      b);
 }
 
 int CellStore::compare(const Cell& a, const Cell& b) const

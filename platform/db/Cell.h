@@ -11,7 +11,7 @@ namespace db {
 
 // One cached value in 16 bytes: numbers, amounts, dates and times in place; texts and
 // timestamps as a reference into the query's store. The kind is the index the value has in
-// Value, so that cells order and compare as their values do.
+// Value, so that cells of different kinds order as their values do (NULL first).
 struct Cell {
     enum Kind : quint8 { Null = 0, Int = 1, Float = 2, Text = 3, Amount = 4, Day = 5, Clock = 6, Stamp = 7 };
     union Payload {
@@ -23,6 +23,11 @@ struct Cell {
     Kind kind = Null;
 };
 static_assert(sizeof(Cell) == 16);
+template <Cell::Kind K, class T> constexpr bool kindHolds = std::is_same_v<std::variant_alternative_t<K, Value>, T>;
+static_assert(std::variant_size_v<Value> == 8 && kindHolds<Cell::Null, std::monostate> && kindHolds<Cell::Int, qint64>
+                  && kindHolds<Cell::Float, double> && kindHolds<Cell::Text, QString> && kindHolds<Cell::Amount, Money>
+                  && kindHolds<Cell::Day, QDate> && kindHolds<Cell::Clock, QTime> && kindHolds<Cell::Stamp, QDateTime>,
+              "a cell's kind is the index of its value's alternative");
 
 // The texts and timestamps of a query's cached rows. Equal texts of one column are mostly kept
 // once (an account name on every booking of the account). Cleared with the cache.

@@ -1,6 +1,7 @@
 #include "platform/db/Engine.h"
 
 #include "platform/base/Dateifehler.h"
+#include "platform/base/Overloaded.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +157,7 @@ bool naturalType(const Column& c, FieldType& type)
         if (c.scale == 0)
             type = c.sqlType == SQL_INT64 ? FieldType::LargeInt : FieldType::Integer;
         else
-            type = c.scale >= -4 ? FieldType::Money : FieldType::Double;
+            type = c.scale >= -Money::kDecimals ? FieldType::Money : FieldType::Double;
         return true;
     case SQL_FLOAT: type = FieldType::Single; return true;
     case SQL_DOUBLE:
@@ -197,8 +198,8 @@ Value readColumn(const Column& c, const unsigned char* m)
     auto integer = [&](qint64 v) -> Value {
         if (c.scale == 0)
             return v;
-        if (c.scale >= -4)
-            return Money::fromRaw(v * pow10(4 + c.scale));
+        if (c.scale >= -Money::kDecimals)
+            return Money::fromRaw(v * pow10(Money::kDecimals + c.scale));
         return double(v) / double(pow10(-c.scale));
     };
     switch (c.sqlType) {
@@ -366,35 +367,37 @@ bool Statement::isSchemaChange() const { return m_type == isc_info_sql_stmt_ddl;
 Statement::ParamType Statement::wanted(const ParamType& d, const Value& v, const QByteArray* utf8)
 {
     auto make = [](unsigned type, int scale, unsigned length) { return ParamType{type, scale, length, false}; };
-    switch (v.index()) {
-    case 0: return d;
-    case 1: { // qint64
-        const qint64 x = std::get<qint64>(v);
-        if (d.scale == 0 && (d.type == SQL_INT64 || (d.type == SQL_LONG && x >= INT32_MIN && x <= INT32_MAX)
-                             || (d.type == SQL_SHORT && x >= INT16_MIN && x <= INT16_MAX) || d.type == SQL_BOOLEAN))
-            return d;
-        return make(SQL_INT64, 0, 8);
-    }
-    case 2: // double
-        if (d.type == SQL_FLOAT || d.type == SQL_DOUBLE)
-            return d;
-        return make(SQL_DOUBLE, 0, 8);
-    case 3: { // QString
-        const unsigned need = unsigned(utf8->size());
-        ParamType s{SQL_VARYING, 0, std::max(need, 1u), true};
-        if (d.type == SQL_VARYING && need <= d.length)
-            s.length = d.length;
-        return s;
-    }
-    case 4: // Money
-        if (d.type == SQL_INT64 && d.scale == -4)
-            return d;
-        return make(SQL_INT64, -4, 8);
-    case 5: return make(SQL_TYPE_DATE, 0, 4);
-    case 6: return make(SQL_TYPE_TIME, 0, 4);
-    case 7: return make(SQL_TIMESTAMP, 0, 8);
-    }
-    return d;
+    return std::visit(Overloaded{
+                          [&](std::monostate) { return d; },
+                          [&](qint64 x) {
+                              if (d.scale == 0
+                                  && (d.type == SQL_INT64 || (d.type == SQL_LONG && x >= INT32_MIN && x <= INT32_MAX)
+                                      || (d.type == SQL_SHORT && x >= INT16_MIN && x <= INT16_MAX) || d.type == SQL_BOOLEAN))
+                                  return d;
+                              return make(SQL_INT64, 0, 8);
+                          },
+                          [&](double) {
+                              if (d.type == SQL_FLOAT || d.type == SQL_DOUBLE)
+                                  return d;
+                              return make(SQL_DOUBLE, 0, 8);
+                          },
+                          [&](const QString&) {
+                              const unsigned need = unsigned(utf8->size());
+                              ParamType s{SQL_VARYING, 0, std::max(need, 1u), true};
+                              if (d.type == SQL_VARYING && need <= d.length)
+                                  s.length = d.length;
+                              return s;
+                          },
+                          [&](Money) {
+                              if (d.type == SQL_INT64 && d.scale == -Money::kDecimals)
+                                  return d;
+                              return make(SQL_INT64, -Money::kDecimals, 8);
+                          },
+                          [&](const QDate&) { return make(SQL_TYPE_DATE, 0, 4); },
+                          [&](const QTime&) { return make(SQL_TYPE_TIME, 0, 4); },
+                          [&](const QDateTime&) { return make(SQL_TIMESTAMP, 0, 8); },
+                      },
+                      v);
 }
 
 bool Statement::bind(const std::vector<const Value*>& params, QString* error)

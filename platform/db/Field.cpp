@@ -17,15 +17,14 @@ template <typename T> T as(const Value& v, FieldType t, const QString& name, T e
     return isNull(c) ? empty : std::get<T>(c);
 }
 
-// Whole numbers from any numeric value; amounts and floating values are rounded.
+// Whole numbers from any numeric value; amounts and floating values are rounded half to even,
+// as amounts are rounded to cents.
 qint64 whole(const Value& v, const QString& name)
 {
-    if (const auto* m = std::get_if<Money>(&v)) {
-        const qint64 r = m->raw();
-        return (r >= 0 ? r + 5000 : r - 5000) / 10000;
-    }
+    if (const auto* m = std::get_if<Money>(&v))
+        return m->euros();
     if (const auto* d = std::get_if<double>(&v))
-        return std::llround(*d);
+        return std::llrint(*d);
     return as<qint64>(v, FieldType::LargeInt, name, 0);
 }
 

@@ -35,7 +35,7 @@ public:
     // The value the row had before its pending change (the value itself for an unchanged row).
     Value oldValue() const;
 
-    int asInteger() const;    // amounts and floating values rounded to whole numbers
+    int asInteger() const;    // amounts and floating values rounded half to even to whole numbers
     qint64 asLargeInt() const;
     QString asString() const; // Money with decimal comma and two places; dates dd.mm.yyyy; times hh:mm
     Money asMoney() const;

@@ -34,7 +34,7 @@ bool compatible(FieldType t, const engine::Column& c)
     case FieldType::LargeInt: return (c.sqlType == SQL_INT64 || c.sqlType == SQL_LONG) && c.scale == 0;
     case FieldType::String:
     case FieldType::FixedChar: return c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING;
-    case FieldType::Money: return c.sqlType == SQL_INT64 && c.scale == -4;
+    case FieldType::Money: return c.sqlType == SQL_INT64 && c.scale == -Money::kDecimals;
     case FieldType::Single: return c.sqlType == SQL_FLOAT;
     case FieldType::Double: return c.sqlType == SQL_DOUBLE || c.sqlType == SQL_D_FLOAT || c.sqlType == SQL_FLOAT;
     case FieldType::Date: return c.sqlType == SQL_TYPE_DATE;

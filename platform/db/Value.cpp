@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include "platform/base/Formate.h"
+#include "platform/base/Overloaded.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Error.h"
 
@@ -68,7 +69,7 @@ Value fromText(const QString& text, FieldType t, int size, const QString& field)
     case FieldType::Money: {
         if (s.isEmpty())
             return std::monostate{};
-        const auto m = Money::parse(s, 4);
+        const auto m = Money::parse(s, Money::kDecimals);
         if (!m)
             refuse(text, t, field);
         return *m;
@@ -140,9 +141,9 @@ Value toFieldType(const Value& v, FieldType t, int size, const QString& field)
         else if (const auto* d = std::get_if<double>(&v))
             x = wholeNumber(*d, t, field);
         else if (const auto* m = std::get_if<Money>(&v)) {
-            if (m->raw() % 10000 != 0)
+            if (!m->isWholeEuros())
                 refuse(v, t, field);
-            x = m->raw() / 10000;
+            x = m->euros();
         } else
             refuse(v, t, field);
         if (t == FieldType::Integer && (x < INT32_MIN || x > INT32_MAX))
@@ -153,12 +154,12 @@ Value toFieldType(const Value& v, FieldType t, int size, const QString& field)
         if (const auto* m = std::get_if<Money>(&v))
             return *m;
         if (const auto* i = std::get_if<qint64>(&v)) {
-            if (*i > INT64_MAX / 10000 || *i < INT64_MIN / 10000)
+            if (*i > INT64_MAX / Money::kScale || *i < INT64_MIN / Money::kScale)
                 refuse(v, t, field);
-            return Money::fromRaw(*i * 10000);
+            return Money::fromEuros(*i);
         }
         if (const auto* d = std::get_if<double>(&v)) // a share or an old amount; rounded to the fourth place
-            return Money::fromRaw(wholeNumber(std::nearbyint(*d * 10000.0), t, field));
+            return Money::fromRaw(wholeNumber(std::nearbyint(*d * double(Money::kScale)), t, field));
         refuse(v, t, field);
     case FieldType::Single:
     case FieldType::Double: {
@@ -168,7 +169,7 @@ Value toFieldType(const Value& v, FieldType t, int size, const QString& field)
         else if (const auto* i = std::get_if<qint64>(&v))
             d = double(*i);
         else if (const auto* m = std::get_if<Money>(&v))
-            d = double(m->raw()) / 10000.0;
+            d = double(m->raw()) / double(Money::kScale);
         else
             refuse(v, t, field);
         return t == FieldType::Single ? double(float(d)) : d;
@@ -197,43 +198,43 @@ Value toFieldType(const Value& v, FieldType t, int size, const QString& field)
 
 int compareValues(const Value& a, const Value& b)
 {
+    static_assert(std::is_same_v<std::variant_alternative_t<0, Value>, std::monostate>, "NULL sorts first");
     if (a.index() != b.index())
-        return a.index() < b.index() ? -1 : 1; // NULL (index 0) first
-    auto cmp = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (a.index()) {
-    case 0: return 0;
-    case 1: return cmp(std::get<qint64>(a), std::get<qint64>(b));
-    case 2: return cmp(std::get<double>(a), std::get<double>(b));
-    case 3: return std::get<QString>(a).compare(std::get<QString>(b));
-    case 4: return cmp(std::get<Money>(a), std::get<Money>(b));
-    case 5: return cmp(std::get<QDate>(a), std::get<QDate>(b));
-    case 6: return cmp(std::get<QTime>(a), std::get<QTime>(b));
-    case 7: return cmp(std::get<QDateTime>(a), std::get<QDateTime>(b));
-    }
-    return 0;
+        return a.index() < b.index() ? -1 : 1;
+    const auto cmp = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    return std::visit(Overloaded{
+                          [](std::monostate) { return 0; },
+                          [&](qint64 x) { return cmp(x, std::get<qint64>(b)); },
+                          [&](double x) { return cmp(x, std::get<double>(b)); },
+                          [&](const QString& x) { return x.compare(std::get<QString>(b)); },
+                          [&](Money x) { return cmp(x, std::get<Money>(b)); },
+                          [&](const QDate& x) { return cmp(x, std::get<QDate>(b)); },
+                          [&](const QTime& x) { return cmp(x, std::get<QTime>(b)); },
+                          [&](const QDateTime& x) { return cmp(x, std::get<QDateTime>(b)); },
+                      },
+                      a);
 }
 
 QString displayText(const Value& v, FieldType t)
 {
-    switch (v.index()) {
-    case 0: return QString();
-    case 1: return QString::number(std::get<qint64>(v));
-    case 2: {
-        const double d = std::get<double>(v);
-        QString s = QString::number(d, 'g', t == FieldType::Single ? 7 : 15);
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
-    }
-    case 3: return std::get<QString>(v);
-    case 4: return std::get<Money>(v).toString(false);
-    case 5: return formats::formatDate(std::get<QDate>(v));
-    case 6: return formats::formatTime(std::get<QTime>(v));
-    case 7: {
-        const QDateTime& dt = std::get<QDateTime>(v);
-        return formats::formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm:ss"));
-    }
-    }
-    return QString();
+    return std::visit(Overloaded{
+                          [](std::monostate) { return QString(); },
+                          [](qint64 i) { return QString::number(i); },
+                          [&](double d) {
+                              QString s = QString::number(d, 'g', t == FieldType::Single ? 7 : 15);
+                              s.replace(QLatin1Char('.'), QLatin1Char(','));
+                              return s;
+                          },
+                          [](const QString& s) { return s; },
+                          [](Money m) { return m.toString(false); },
+                          [](const QDate& d) { return formats::formatDate(d); },
+                          [](const QTime& tm) { return formats::formatTime(tm); },
+                          [](const QDateTime& dt) {
+                              return formats::formatDate(dt.date()) + QLatin1Char(' ')
+                                  + dt.time().toString(QStringLiteral("hh:mm:ss"));
+                          },
+                      },
+                      v);
 }
 
 } // namespace detail

@@ -19,7 +19,7 @@ MemoryDataSet::MemoryDataSet(QString name, std::vector<FieldInfo> fields)
 {
 }
 
-void MemoryDataSet::addRow(std::vector<Value> row)
+void MemoryDataSet::addRow(std::vector<FieldValue> row)
 {
     row.resize(m_fields.size());
     m_rows.push_back(std::move(row));
@@ -56,7 +56,7 @@ bool MemoryDataSet::eof() const
     return !m_open || m_cursor >= static_cast<std::int64_t>(m_rows.size());
 }
 
-Value MemoryDataSet::value(int field) const
+FieldValue MemoryDataSet::value(int field) const
 {
     if (eof() || m_cursor < 0 || field < 0 || field >= static_cast<int>(m_fields.size()))
         return {};

@@ -16,9 +16,9 @@ namespace report {
 enum class FieldType { Text, Integer, Money, Float, Date, Time };
 
 // One field value; monostate is an empty (NULL) value. Money never goes through double.
-using Value = std::variant<std::monostate, qint64, Money, double, QString, QDate, QTime>;
+using FieldValue = std::variant<std::monostate, qint64, Money, double, QString, QDate, QTime>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const FieldValue& v) { return std::holds_alternative<std::monostate>(v); }
 
 struct FieldInfo {
     QString name;
@@ -52,7 +52,7 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     // The current row's value of the field at this index of fields(); empty behind the end.
-    virtual Value value(int field) const = 0;
+    virtual FieldValue value(int field) const = 0;
     // An opaque mark of the cursor (also of "behind the last row") and the way back to it.
     virtual std::int64_t position() const = 0;
     virtual void setPosition(std::int64_t mark) = 0;
@@ -71,7 +71,7 @@ class MemoryDataSet : public DataSet {
 public:
     MemoryDataSet(QString name, std::vector<FieldInfo> fields);
 
-    void addRow(std::vector<Value> row); // one value per field, in the order of fields()
+    void addRow(std::vector<FieldValue> row); // one value per field, in the order of fields()
     void clearRows();
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     void setOpen(bool open); // a closed set shows no rows until open()
@@ -83,13 +83,13 @@ public:
     void first() override { m_cursor = 0; }
     void next() override;
     bool eof() const override;
-    Value value(int field) const override;
+    FieldValue value(int field) const override;
     std::int64_t position() const override { return m_cursor; }
     void setPosition(std::int64_t mark) override { m_cursor = mark; }
 
 private:
     std::vector<FieldInfo> m_fields;
-    std::vector<std::vector<Value>> m_rows;
+    std::vector<std::vector<FieldValue>> m_rows;
     std::int64_t m_cursor = 0;
     bool m_open = true;
     int m_openCount = 0;

@@ -77,14 +77,8 @@ Grid gridOf(const PreparedReport& report, bool withRules)
 
 namespace {
 
-QString moneyNumberText(qint64 raw)
-{
-    const std::int64_t cents = Money::fromRaw(raw).cents();
-    const bool neg = cents < 0;
-    const std::uint64_t a = neg ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
-    return (neg ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+// The number a spreadsheet reads: Money's own text with a decimal point.
+QString moneyNumberText(qint64 raw) { return Money::fromRaw(raw).toString(false).replace(QLatin1Char(','), QLatin1Char('.')); }
 
 // Spreadsheets count days from 1900 on; earlier dates stay texts.
 bool spreadsheetDate(qint64 julianDay)

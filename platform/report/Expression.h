@@ -33,7 +33,7 @@ enum class Op {
 
 struct Node {
     Op op = Op::Literal;
-    Value literal;
+    FieldValue literal;
     QString dataset; // Field
     QString field;   // Field
     QString scope;   // aggregates: the named group or data band, empty for "where it stands"

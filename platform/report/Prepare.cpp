@@ -1,6 +1,7 @@
 #include "platform/report/Prepare.h"
 
 #include "platform/base/Formate.h"
+#include "platform/base/Overloaded.h"
 #include "platform/report/Textlayout.h"
 
 #include <algorithm>
@@ -45,22 +46,23 @@ T typeOfField(FieldType f)
     return T::Null;
 }
 
-T typeOfValue(const Value& v)
+T typeOfValue(const FieldValue& v)
 {
-    switch (v.index()) {
-    case 1: return T::Int;
-    case 2: return T::Money;
-    case 3: return T::Float;
-    case 4: return T::Text;
-    case 5: return T::Date;
-    case 6: return T::Time;
-    default: return T::Null;
-    }
+    return std::visit(Overloaded{
+                          [](std::monostate) { return T::Null; },
+                          [](qint64) { return T::Int; },
+                          [](Money) { return T::Money; },
+                          [](double) { return T::Float; },
+                          [](const QString&) { return T::Text; },
+                          [](const QDate&) { return T::Date; },
+                          [](const QTime&) { return T::Time; },
+                      },
+                      v);
 }
 
 bool isIntLike(T t) { return t == T::Int || t == T::Bool; }
 
-Value zeroOf(T t)
+FieldValue zeroOf(T t)
 {
     switch (t) {
     case T::Int:
@@ -76,7 +78,7 @@ Value zeroOf(T t)
 struct CNode {
     Op op = Op::Literal;
     T type = T::Null;
-    Value literal;
+    FieldValue literal;
     int slot = -1, col = -1; // Field
     int agg = -1;            // aggregates: index into Engine::m_aggs
     std::vector<CNode> args;
@@ -131,8 +133,8 @@ struct Slot {
     DataSet* set = nullptr;
     std::vector<int> fields; // index in set->fields()
     std::vector<T> types;
-    std::vector<std::vector<Value>> rows;
-    std::vector<Value> current; // the source's current row, for fields outside its data bands
+    std::vector<std::vector<FieldValue>> rows;
+    std::vector<FieldValue> current; // the source's current row, for fields outside its data bands
     bool inDataBand = false;
 
     int column(int field, T type)
@@ -154,7 +156,7 @@ struct Aggregate {
     T type = T::Int;
     // Running sum: where it stands.
     int runBegin = -1, runLast = -1;
-    Value acc;
+    FieldValue acc;
 };
 
 enum class Role { Outside, Header, Detail, Footer };
@@ -190,29 +192,30 @@ struct Instance {
 
 // ---------------------------------------------------------------------------------------------
 
-bool truthy(const Value& v)
+bool truthy(const FieldValue& v)
 {
-    switch (v.index()) {
-    case 1: return std::get<qint64>(v) != 0;
-    case 2: return !std::get<Money>(v).isZero();
-    case 3: return std::get<double>(v) != 0;
-    case 4: return !std::get<QString>(v).isEmpty();
-    case 5: return std::get<QDate>(v).isValid();
-    case 6: return std::get<QTime>(v).isValid();
-    default: return false;
-    }
+    return std::visit(Overloaded{
+                          [](std::monostate) { return false; },
+                          [](qint64 i) { return i != 0; },
+                          [](Money m) { return !m.isZero(); },
+                          [](double d) { return d != 0; },
+                          [](const QString& s) { return !s.isEmpty(); },
+                          [](const QDate& d) { return d.isValid(); },
+                          [](const QTime& t) { return t.isValid(); },
+                      },
+                      v);
 }
 
-Money asMoney(const Value& v)
+Money asMoney(const FieldValue& v)
 {
     if (const auto* m = std::get_if<Money>(&v))
         return *m;
     if (const auto* i = std::get_if<qint64>(&v))
-        return Money::fromRaw(*i * 10000);
+        return Money::fromEuros(*i);
     return Money();
 }
 
-double asDouble(const Value& v)
+double asDouble(const FieldValue& v)
 {
     if (const auto* d = std::get_if<double>(&v))
         return *d;
@@ -221,7 +224,7 @@ double asDouble(const Value& v)
     return 0;
 }
 
-qint64 asInt(const Value& v)
+qint64 asInt(const FieldValue& v)
 {
     if (const auto* i = std::get_if<qint64>(&v))
         return *i;
@@ -229,7 +232,7 @@ qint64 asInt(const Value& v)
 }
 
 // A value in the type the compiler gave its expression (an integer where an amount is due).
-Value asType(const Value& v, T type)
+FieldValue asType(const FieldValue& v, T type)
 {
     if (isNull(v))
         return v;
@@ -243,7 +246,7 @@ Value asType(const Value& v, T type)
 
 // a + b or a - b for operands whose types the compiler accepted; an empty operand counts as
 // the zero of the result type, two empty operands give an empty result.
-Value arith(const Value& a, const Value& b, T type, bool minus)
+FieldValue arith(const FieldValue& a, const FieldValue& b, T type, bool minus)
 {
     if (isNull(a) && isNull(b))
         return {};
@@ -261,7 +264,7 @@ Value arith(const Value& a, const Value& b, T type, bool minus)
 }
 
 // -1, 0, 1 for values of comparable types; an empty value as the zero of the other's type.
-int compareValues(const Value& a, const Value& b)
+int compareValues(const FieldValue& a, const FieldValue& b)
 {
     const T ta = typeOfValue(a), tb = typeOfValue(b);
     const T t = ta == T::Null ? tb : ta;
@@ -299,7 +302,7 @@ int compareValues(const Value& a, const Value& b)
 
 // The sort order of rows: empty values first, texts without regard to case (rows that differ
 // only in case keep the order of the source).
-int sortCompare(const Value& a, const Value& b)
+int sortCompare(const FieldValue& a, const FieldValue& b)
 {
     if (isNull(a) || isNull(b))
         return isNull(a) == isNull(b) ? 0 : (isNull(a) ? -1 : 1);
@@ -324,35 +327,32 @@ QString groupThousands(qint64 v)
     return neg ? QLatin1Char('-') + out : out;
 }
 
-QString formatValue(const Value& v, expr::Format f)
+QString formatValue(const FieldValue& v, expr::Format f)
 {
     using expr::Format;
-    switch (v.index()) {
-    case 1: {
-        const qint64 i = std::get<qint64>(v);
-        if (f == Format::Int)
-            return groupThousands(i);
-        if (f == Format::Money)
-            return Money::fromRaw(i * 10000).toString();
-        if (f == Format::Currency)
-            return formats::formatCurrency(Money::fromRaw(i * 10000));
-        return QString::number(i);
-    }
-    case 2: {
-        const Money m = std::get<Money>(v);
-        return f == Format::Currency ? formats::formatCurrency(m) : m.toString();
-    }
-    case 3: {
-        const double d = std::get<double>(v);
-        if (d == static_cast<double>(static_cast<qint64>(d)) && d > -1e15 && d < 1e15)
-            return f == Format::Int ? groupThousands(static_cast<qint64>(d)) : QString::number(static_cast<qint64>(d));
-        return formats::formatNumber(d, 2, f == Format::Int);
-    }
-    case 4: return std::get<QString>(v);
-    case 5: return formats::formatDate(std::get<QDate>(v));
-    case 6: return formats::formatTime(std::get<QTime>(v));
-    default: return QString();
-    }
+    return std::visit(Overloaded{
+                          [](std::monostate) { return QString(); },
+                          [&](qint64 i) {
+                              if (f == Format::Int)
+                                  return groupThousands(i);
+                              if (f == Format::Money)
+                                  return Money::fromEuros(i).toString();
+                              if (f == Format::Currency)
+                                  return formats::formatCurrency(Money::fromEuros(i));
+                              return QString::number(i);
+                          },
+                          [&](Money m) { return f == Format::Currency ? formats::formatCurrency(m) : m.toString(); },
+                          [&](double d) {
+                              if (d == static_cast<double>(static_cast<qint64>(d)) && d > -1e15 && d < 1e15)
+                                  return f == Format::Int ? groupThousands(static_cast<qint64>(d))
+                                                          : QString::number(static_cast<qint64>(d));
+                              return formats::formatNumber(d, 2, f == Format::Int);
+                          },
+                          [](const QString& s) { return s; },
+                          [](const QDate& d) { return formats::formatDate(d); },
+                          [](const QTime& t) { return formats::formatTime(t); },
+                      },
+                      v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,7 +421,7 @@ private:
     std::vector<Style> m_styles;
     std::optional<CBand> m_title, m_pageHeader, m_summary, m_pageFooter;
     std::vector<std::vector<Instance>> m_pages;
-    std::map<std::tuple<int, int, int>, Value> m_sumCache;
+    std::map<std::tuple<int, int, int>, FieldValue> m_sumCache;
     std::map<std::pair<int, int>, FontMeasure> m_measures; // style, half points
 
     void error(int line, const QString& what) { m_errors << QStringLiteral("Zeile %1: %2").arg(line).arg(what); }
@@ -746,7 +746,7 @@ private:
     {
         for (Slot& s : m_slots) {
             DataSet& set = *s.set;
-            s.current.assign(s.fields.size(), Value());
+            s.current.assign(s.fields.size(), FieldValue());
             if (!set.isOpen()) {
                 if (!set.openAllowed())
                     continue; // a closed source that may not be opened shows no rows
@@ -765,7 +765,7 @@ private:
             const std::int64_t mark = set.position();
             set.first();
             while (!set.eof()) {
-                std::vector<Value> row(s.fields.size());
+                std::vector<FieldValue> row(s.fields.size());
                 for (std::size_t c = 0; c < s.fields.size(); ++c)
                     row[c] = set.value(s.fields[c]);
                 s.rows.push_back(std::move(row));
@@ -805,14 +805,14 @@ private:
         const int count = static_cast<int>(cd.order.size());
         cd.ranges.assign(cd.groups.size(), {});
         cd.groupAt.assign(cd.groups.size(), std::vector<int>(static_cast<std::size_t>(count)));
-        std::vector<Value> last(cd.groups.size());
+        std::vector<FieldValue> last(cd.groups.size());
         for (int p = 0; p < count; ++p) {
             bool outerStarted = p == 0;
             for (std::size_t g = 0; g < cd.groups.size(); ++g) {
                 Ctx ctx;
                 ctx.data = self;
                 ctx.pos = p;
-                Value key = eval(cd.groups[g].key, ctx);
+                FieldValue key = eval(cd.groups[g].key, ctx);
                 const bool starts = outerStarted || !(key == last[g]);
                 if (starts) {
                     if (!cd.ranges[g].empty())
@@ -827,7 +827,7 @@ private:
     }
 
     // The value of an expression with the slot's raw row r in hand (filters, before ordering).
-    Value evalRow(const CNode& n, const CData& cd, int r)
+    FieldValue evalRow(const CNode& n, const CData& cd, int r)
     {
         if (n.op == Op::Field) {
             const Slot& s = m_slots[static_cast<std::size_t>(n.slot)];
@@ -839,14 +839,14 @@ private:
             return n.literal;
         if (n.op == Op::Today)
             return m_opt.today;
-        std::vector<Value> a;
+        std::vector<FieldValue> a;
         a.reserve(n.args.size());
         for (const CNode& x : n.args)
             a.push_back(evalRow(x, cd, r));
         return apply(n, a);
     }
 
-    Value apply(const CNode& n, const std::vector<Value>& a)
+    FieldValue apply(const CNode& n, const std::vector<FieldValue>& a)
     {
         switch (n.op) {
         case Op::Add: return arith(a[0], a[1], n.type, false);
@@ -868,7 +868,7 @@ private:
 
     // --- evaluating -------------------------------------------------------------------------------
 
-    Value eval(const CNode& n, const Ctx& ctx)
+    FieldValue eval(const CNode& n, const Ctx& ctx)
     {
         switch (n.op) {
         case Op::Literal: return n.literal;
@@ -890,14 +890,14 @@ private:
         case Op::If: return asType(eval(n.args[truthy(eval(n.args[0], ctx)) ? 1 : 2], ctx), n.type);
         default: break;
         }
-        std::vector<Value> a;
+        std::vector<FieldValue> a;
         a.reserve(n.args.size());
         for (const CNode& x : n.args)
             a.push_back(eval(x, ctx));
         return apply(n, a);
     }
 
-    Value aggregate(const CNode& n, const Ctx& ctx)
+    FieldValue aggregate(const CNode& n, const Ctx& ctx)
     {
         Aggregate& agg = m_aggs[static_cast<std::size_t>(n.agg)];
         const CData& cd = m_data[static_cast<std::size_t>(agg.data)];
@@ -920,7 +920,7 @@ private:
             const auto key = std::make_tuple(n.agg, range.begin, range.end);
             if (auto it = m_sumCache.find(key); it != m_sumCache.end())
                 return it->second;
-            Value acc = zeroOf(agg.type);
+            FieldValue acc = zeroOf(agg.type);
             for (int p = range.begin; p < range.end; ++p) {
                 row.pos = p;
                 acc = arith(acc, eval(n.args[0], row), agg.type, false);
@@ -1228,7 +1228,7 @@ private:
                 s += p.literal;
                 continue;
             }
-            const Value v = eval(p.node, ctx);
+            const FieldValue v = eval(p.node, ctx);
             if (numberOut && pieces.size() == 1) {
                 if (const auto* m = std::get_if<Money>(&v)) {
                     numberOut->numberKind = PreparedObject::MoneyNumber;

@@ -296,6 +296,14 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& objectNa
     return l;
 }
 
+QLabel* textLabel(const QString& text, QWidget* parent, const QString& objectName, int pointSize)
+{
+    QLabel* l = plainLabel(text, parent, objectName);
+    l->setFont(arial(pointSize));
+    l->setWordWrap(true);
+    return l;
+}
+
 HelpPanel::HelpPanel(const QString& heading, const QStringList& paragraphs, int width, QWidget* parent)
     : QFrame(parent)
 {

@@ -30,6 +30,8 @@ QFont arial(int pointSize, bool bold = false);
 // A label that never interprets its text as markup (club names and other data are shown as
 // they are).
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr, const QString& objectName = QString());
+// A plain label of the dialogs' texts: Arial of the size, wrapped at the width it gets.
+QLabel* textLabel(const QString& text, QWidget* parent, const QString& objectName = QString(), int pointSize = 10);
 
 // The linen help panel at the side of the dialogs: a dark red heading (white Arial 14) and
 // paragraphs of text below it.

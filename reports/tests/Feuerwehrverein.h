@@ -114,14 +114,14 @@ struct Daten {
             const bool ledger = r.gegen >= 200 && r.gegen <= 998;
             const Money i = Money::fromCents(r.cent / 2), w = Money::fromCents(r.cent / 4), zz = Money::fromCents(r.cent / 8);
             const Money v = betrag - i - w - zz;
-            auto ein = [&](Money m) { return ledger && !(m < Money()) ? Value(m) : Value(); };
-            auto aus = [&](Money m) { return ledger && m < Money() ? Value(m) : Value(); };
-            std::vector<Value> row = {
+            auto ein = [&](Money m) { return ledger && !(m < Money()) ? FieldValue(m) : FieldValue(); };
+            auto aus = [&](Money m) { return ledger && m < Money() ? FieldValue(m) : FieldValue(); };
+            std::vector<FieldValue> row = {
                 ++schluessel, qint64(r.konto), kontoname(r.konto), qint64(r.beleg), r.datum, r.text, qint64(r.gegen),
                 kontoname(r.gegen), betrag, qint64(0), QStringLiteral("kassierer"), r.datum, QTime(18, 30),
                 QStringLiteral("vorstand"), QDate(2025, 1, 15), QTime(9, 0), Money::fromCents(1000), Money::fromCents(99999),
-                ein(betrag), aus(betrag), r.gegen < 200 ? Value(betrag) : Value(), r.gegen == 999 ? Value(betrag) : Value(),
-                r.gegen != 999 ? Value(betrag) : Value()};
+                ein(betrag), aus(betrag), r.gegen < 200 ? FieldValue(betrag) : FieldValue(), r.gegen == 999 ? FieldValue(betrag) : FieldValue(),
+                r.gegen != 999 ? FieldValue(betrag) : FieldValue()};
             for (Money m : {i, w, zz, v}) {
                 row.push_back(m);
                 row.push_back(ein(m));

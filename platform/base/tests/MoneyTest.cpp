@@ -20,6 +20,12 @@ TEST(Money, RoundsHalfToEvenOnTheScaledInteger)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Money::fromRaw(c.raw).cents(), c.cents) << c.raw;
+
+    // whole euros by the same rule
+    struct Whole { std::int64_t raw; std::int64_t euros; };
+    const Whole wholes[] = {{25000, 2}, {35000, 4}, {-25000, -2}, {-35000, -4}, {25001, 3}, {4999, 0}, {-4999, 0}};
+    for (const auto& w : wholes)
+        EXPECT_EQ(Money::fromRaw(w.raw).euros(), w.euros) << w.raw;
 }
 
 TEST(Money, SumsStayExactWhereDoubleDrifts)

@@ -30,7 +30,7 @@ TEST_F(DbTest, CachedChangesStayInvisibleUntilTheApplyAndAreWrittenInLogOrder)
     std::vector<Seen> seen;
     q->onUpdateRecord = [&](db::Query& self, UpdateKind kind, UpdateAction&) {
         db::Field& n = self.field(QStringLiteral("NAME"));
-        seen.push_back({kind, n.asString(), db::isNull(n.oldValue()) ? QStringLiteral("-") : n.oldValue().index() == 3 ? std::get<QString>(n.oldValue()) : QString()});
+        seen.push_back({kind, n.asString(), db::isNull(n.oldValue()) ? QStringLiteral("-") : std::holds_alternative<QString>(n.oldValue()) ? std::get<QString>(n.oldValue()) : QString()});
     };
     ASSERT_TRUE(q->open());
     // CODE is unique: "A" can move to row 2 only after row 1 gave it up
@@ -220,7 +220,7 @@ TEST_F(DbTest, AfterApplyHandlersMayApplyOtherQueries)
             c.onUpdateRecord = [&](db::Query& row, UpdateKind, UpdateAction& a) {
                 audit.append();
                 audit.field(QStringLiteral("K")).setInteger(key++);
-                audit.field(QStringLiteral("TEXT")).setString(row.field(QStringLiteral("NAME")).oldValue().index() == 3
+                audit.field(QStringLiteral("TEXT")).setString(std::holds_alternative<QString>(row.field(QStringLiteral("NAME")).oldValue())
                                                                   ? std::get<QString>(row.field(QStringLiteral("NAME")).oldValue())
                                                                   : QString());
                 EXPECT_TRUE(audit.post());

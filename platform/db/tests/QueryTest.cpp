@@ -129,6 +129,28 @@ TEST_F(TypesTest, MoneyKeepsEveryTenThousandthThatADoubleWouldLose)
     EXPECT_EQ(p.fieldAt(0).asInteger(), 11);
 }
 
+// An amount or a floating value read as a whole number rounds as amounts round to cents: half to
+// even, so that 2,50 never becomes 3 where 2,5 cents become 2.
+TEST_F(TypesTest, WholeNumbersRoundHalfToEvenLikeTheCents)
+{
+    const struct {
+        const char* wert;
+        int ganz;
+    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"-3.5", -4}, {"2.5001", 3}, {"0.4999", 0}, {"7", 7}};
+    QStringList zeilen;
+    for (const auto& c : cases)
+        zeilen << QStringLiteral("INSERT INTO TY (K, M, D) VALUES (%1, %2, %2)").arg(zeilen.size() + 1).arg(QLatin1String(c.wert));
+    ASSERT_TRUE(conn().executeScript(zeilen.join(QLatin1Char(';')))) << conn().lastError().toStdString();
+    auto q = typed();
+    ASSERT_TRUE(q->open());
+    for (const auto& c : cases) {
+        EXPECT_EQ(q->field(QStringLiteral("M")).asInteger(), c.ganz) << c.wert;
+        EXPECT_EQ(q->field(QStringLiteral("M")).asLargeInt(), c.ganz) << c.wert;
+        EXPECT_EQ(q->field(QStringLiteral("D")).asInteger(), c.ganz) << c.wert;
+        q->next();
+    }
+}
+
 TEST_F(TypesTest, CharIsTrimmedAndTextSurvivesTheWin1252Columns)
 {
     const QString texts[] = {QStringLiteral("ÄÖÜäöüß"), QStringLiteral("5 € – „gut“ … ‰"), QStringLiteral("  führend"),

@@ -221,7 +221,7 @@ TEST(Prepare, RunningSumPerGroupStartsFromTheOpeningBalanceAndCountsRowsBeforeAH
 TEST(Prepare, FilterAndSortKeepTheSourceOrderForEqualKeys)
 {
     Data d;
-    struct Row { const char* text; int beleg; int day; Value storno; };
+    struct Row { const char* text; int beleg; int day; FieldValue storno; };
     const Row rows[] = {
         {"Miete", 1, 5, {}}, {"Beitrag", 2, 3, {}}, {"Miete", 3, 1, qint64(7)}, {"Spende", 4, 20, {}},
         {"Beitrag", 5, 2, {}}, {"miete", 6, 4, {}}, {"Porto", 7, 9, {}},

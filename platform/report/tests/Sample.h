@@ -43,8 +43,8 @@ struct Buchung {
     int gegen = 200;
     QString gegenName = QStringLiteral("Mitgliedsbeiträge");
     Money betrag;
-    Value storno = {};
-    Value totLine = {};
+    FieldValue storno = {};
+    FieldValue totLine = {};
 };
 
 inline void add(MemoryDataSet& set, const Buchung& b)

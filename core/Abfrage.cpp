@@ -1,8 +1,17 @@
-#include "clubs/Abfrage.h"
+#include "core/Abfrage.h"
+
+#include "core/Kontext.h"
 
 namespace abfrage {
 
-namespace {
+Werte vereinJahr(const QString& verein, qint64 jahr, const Werte& weitere)
+{
+    Werte w = {{Verein, verein}, {Jahr, jahr}};
+    w.insert(w.end(), weitere.begin(), weitere.end());
+    return w;
+}
+
+Werte vereinJahr(const Kontext& k, const Werte& weitere) { return vereinJahr(k.StringAktVereinsNummer, k.IntegerAktJahr, weitere); }
 
 void setzen(db::Query& q, const QString& sql, const Werte& werte)
 {
@@ -11,8 +20,6 @@ void setzen(db::Query& q, const QString& sql, const Werte& werte)
     for (const auto& [name, wert] : werte)
         q.setParam(name, wert);
 }
-
-} // namespace
 
 bool oeffnen(db::Query& q, const QString& sql, const Werte& werte)
 {
