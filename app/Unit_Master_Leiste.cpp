@@ -2,6 +2,7 @@
 #include "app/Unit_Master.h"
 
 #include "core/Kontext.h"
+#include "platform/ui/Tastatur.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
@@ -323,8 +324,15 @@ void TForm_Master::bandBauen()
                     auto* b = new TSpeedButton(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), style()->standardIcon(k.icon),
                                                k.klein, gw);
                     this->*k.feld = b;
-                    if (k.klick)
+                    // The button keeps the keyboard when its dialogs close; "Buchungen erfassen" and
+                    // "Buchung speichern" hand it to the entry.
+                    if (k.klick && k.feld == &M::SpeedButtonBuchen)
                         ui::verbinden(b, &QToolButton::clicked, this, k.klick);
+                    else if (k.klick)
+                        ui::verbinden(b, &QToolButton::clicked, this, [this, klick = k.klick] {
+                            const ui::FokusZurueck fokus;
+                            (this->*klick)();
+                        });
                     if (stapel)
                         stapel->addWidget(b);
                     else

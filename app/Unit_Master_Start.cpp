@@ -179,9 +179,10 @@ void TForm_Master::Verein_aufrufen()
     setWindowTitle(Fenstertitel(m_k.StringAktVersion, m_k.StringAktVereinsname));
     if (const Ergebnis konto = vereinsaufruf::KontenplanLesen(m_dc, m_k, true); !konto)
         ui::message(konto.meldung());
-    MenuControl(1);
+    // The names first: the booking tab reads the view, which is to show them at once.
     if (const Ergebnis namen = m_dc.KontenbezeichnungenNachtragen(); !namen)
         ui::message(namen.meldung());
+    MenuControl(1);
     FFrame_Buchung_Frame_Haupt->setVisible(true);
 }
 
@@ -194,6 +195,8 @@ void TForm_Master::CornerButton_StartFiKoClick()
         MenuControl(1);
         FFrame_Buchung_Frame_Haupt->setVisible(true);
         FFrame_Buchung_Frame_Haupt->raise();
+        // Covered by the booking frame, the welcome panel's buttons would still be Tab stops.
+        Rect_Start->setVisible(false);
     }
 }
 

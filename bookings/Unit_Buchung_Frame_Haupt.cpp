@@ -432,6 +432,8 @@ void TForm_Buchung_Frame_Haupt::AnzeigeTrennen()
     // the lock field's link is one of the display links
     DisconnectFields();
     LinkGridTo1Buchungen->setActive(false);
+    // the query is read for other work now: its rows are not the view's
+    LinkPropertyToFieldSaldoZeile->setActive(false);
 }
 
 bool TForm_Buchung_Frame_Haupt::BuchungFestgeschrieben() const { return festschreibung::istFestgeschrieben(EditFestgeschrieben->text()); }
@@ -446,8 +448,11 @@ void TForm_Buchung_Frame_Haupt::GitterbreiteSetzen(int breite) { StringGridBuch-
 
 void TForm_Buchung_Frame_Haupt::DisconnectFields()
 {
+    // The running balance is no entry field: it goes on showing the selected row, which in
+    // entry mode is the booking saved last.
     for (ui::FeldLink* l : anzeigeLinks())
-        l->setActive(false);
+        if (l != LinkPropertyToFieldSaldoZeile)
+            l->setActive(false);
     for (QLineEdit* e : eingabefelder())
         e->setReadOnly(false);
     for (QLineEdit* e : {EditIdeellAnteil, EditKontenbezeichnung, EditVermoegenAnteil, EditWirtschaftlichAnteil, EditZweckAnteil})

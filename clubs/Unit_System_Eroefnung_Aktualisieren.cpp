@@ -77,7 +77,8 @@ void TForm_System_Eroefnung_Aktualisieren::showEvent(QShowEvent* e)
 
 void TForm_System_Eroefnung_Aktualisieren::FormShow()
 {
-    ui::gekuerzt(TextVerein, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname);
+    // a long name takes a smaller type first; what even that cuts shows whole as tooltip
+    ui::gekuerzt(TextVerein, m_k.StringAktVereinsNummer + QLatin1Char(' ') + m_k.StringAktVereinsname, 10);
     TextJahrAktuel->setText(QStringLiteral("Aktuelles Jahr: ") + QString::number(m_k.IntegerAktJahr));
     TextJahrVorjahr->setText(QStringLiteral("Vorangegangenes Jahr: ") + QString::number(m_k.IntegerAktJahr - 1));
 }

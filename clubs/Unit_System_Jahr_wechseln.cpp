@@ -74,7 +74,8 @@ void TForm_System_Jahr_wechseln::showEvent(QShowEvent* e)
 void TForm_System_Jahr_wechseln::FormShow()
 {
     m_k.StringAbbruchSteuerung = Token::Jahr_Abbrechen;
-    ui::gekuerzt(TextVerein, QStringLiteral("Verein: ") + m_k.StringAktVereinsname);
+    // a long name takes a smaller type first; what even that cuts shows whole as tooltip
+    ui::gekuerzt(TextVerein, QStringLiteral("Verein: ") + m_k.StringAktVereinsname, 10);
     ListBoxBuchungsjahre->clear();
     std::vector<int> jahre;
     if (Ergebnis e = buchungsjahre::Jahre(m_dc, m_k.StringAktVereinsNummer, buchungsjahre::Folge::NeuesteZuerst, jahre); !e)

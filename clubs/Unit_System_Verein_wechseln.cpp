@@ -96,13 +96,13 @@ TForm_System_Verein_wechseln::TForm_System_Verein_wechseln(TForm_DataCon& dc, Ko
     Edit_Benutzername->setObjectName(QStringLiteral("Edit_Benutzername"));
     Edit_Benutzername->setFixedWidth(300);
     Edit_Benutzername->setMaxLength(50); // the width of the columns it is stamped into
+    // It only tells that the highlighted club changed: nobody is to see it beside the name.
     Edit_Bug_fix_on_Change = new QLineEdit(links);
     Edit_Bug_fix_on_Change->setObjectName(QStringLiteral("Edit_Bug_fix_on_Change"));
-    Edit_Bug_fix_on_Change->setFixedWidth(4);
     Edit_Bug_fix_on_Change->setReadOnly(true);
     Edit_Bug_fix_on_Change->setFocusPolicy(Qt::NoFocus);
+    Edit_Bug_fix_on_Change->setVisible(false);
     nameFeld->addWidget(Edit_Benutzername);
-    nameFeld->addWidget(Edit_Bug_fix_on_Change);
     nameFeld->addStretch(1);
     spalte->addLayout(nameFeld);
     spalte->addSpacing(6);

@@ -144,11 +144,12 @@ class Vorlage:
         self.z('pagefooter height=9')
         w = self.breite
         self.linie(0, 1.5, w)
-        # The report's name first: a long club name is cut behind it, with "…".
-        self.text(0, 2.5, w * 0.62, 5, berichtsname + ' · Vereinsnummer [Vereinsdaten.VEREINSNUMMER] · [Vereinsdaten.VEREINSNAME]',
-                  size=7, color=GRAU, shrink=7)
-        self.text(w * 0.62, 2.5, w * 0.18, 5, 'Erstellt am [Date]', size=7, color=GRAU, align='center')
-        self.text(w * 0.8, 2.5, w * 0.2, 5, 'Seite [Page#] von [TotalPages#]', size=7, align='right')
+        # The report's name first, then the club: a long club name (up to 70 characters) goes on
+        # on a second line, then takes a smaller type; it is printed whole.
+        self.text(0, 2.5, w * 0.62, 6.5, berichtsname + ' · Vereinsnummer [Vereinsdaten.VEREINSNUMMER] · [Vereinsdaten.VEREINSNAME]',
+                  size=7, color=GRAU, wrap=True, maxlines=2, shrink=6)
+        self.text(w * 0.62, 2.5, w * 0.18, 6.5, 'Erstellt am [Date]', size=7, color=GRAU, align='center')
+        self.text(w * 0.8, 2.5, w * 0.2, 6.5, 'Seite [Page#] von [TotalPages#]', size=7, align='right')
 
     def schreiben(self):
         pfad = os.path.join(ZIEL, self.name)

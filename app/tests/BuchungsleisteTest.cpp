@@ -455,3 +455,88 @@ TEST_F(BuchungsleisteTest, LeertasteUndEnterDrueckenDenFokusUndErZeigtSichAlsRah
     EXPECT_EQ(hilfe, vorher + 1);
     EXPECT_EQ(fokus(), sicht.EditBemerkung);
 }
+
+// The club load fills in the account names of the bookings before the booking tab reads its
+// view: the grid shows them at once, not only after the next reload.
+TEST_F(BuchungsleisteTest, TheNamesTheLoadFillsInShowAtOnce)
+{
+    laden(false);
+    EXPECT_EQ(spalte(QStringLiteral("GEGENKONTOBEZEICHNUNG")),
+              (QStringList {QStringLiteral("Kontoeröffnung"), QStringLiteral("Mitgliedsbeiträge")}));
+    EXPECT_EQ(spalte(QStringLiteral("FINANZKONTO_BEZEICHNUNG")), QStringList(2, QStringLiteral("Girokonto")));
+    const int zeile = sicht.LinkGridTo1Buchungen->rowCount() - 1;
+    EXPECT_EQ(sicht.LinkGridTo1Buchungen->index(zeile, 4).data().toString(), QStringLiteral("Mitgliedsbeiträge"));
+    EXPECT_EQ(sicht.EditKontenbezeichnung->text(), QStringLiteral("Mitgliedsbeiträge"));
+}
+
+// "Saldo bis zur aktuellen Zeile" shows the balance of the highlighted row in entry mode as in
+// display mode: after every saved booking that of the booking just saved.
+TEST_F(BuchungsleisteTest, TheBalanceUpToTheCurrentRowFollowsEveryBookingSavedInEntryMode)
+{
+    laden(false);
+    // an account opened with 1.000,00 and nothing else
+    ausfuehren(QStringLiteral("DELETE FROM QORXQ_BUCHUNGEN WHERE SCHLUESSEL = %1").arg(gebucht));
+    ausfuehren(QStringLiteral("UPDATE QORXQ_BUCHUNGEN SET BETRAG = 1000 WHERE SCHLUESSEL = %1").arg(oeffnung));
+    f->FinanzkontoWechseln();
+    ASSERT_EQ(sicht.TextSaldoZeileBetrag->text(), QStringLiteral("1.000,00"));
+    fenster.SpeedButtonBuchen->click();
+    ASSERT_TRUE(erfassung());
+    const struct {
+        const char* betrag;
+        const char* saldo;
+    } buchungen[] = {{"100", "1.100,00"}, {"50", "1.150,00"}};
+    for (const auto& b : buchungen) {
+        SCOPED_TRACE(b.betrag);
+        tippen(sicht.EditBetrag, QString::fromLatin1(b.betrag));
+        tippen(sicht.EditGegenkonto, QStringLiteral("200"));
+        tippen(sicht.EditBemerkung, QStringLiteral("Beitrag"));
+        tippen(sicht.EditIdeellAnteil, QStringLiteral("100"));
+        tippen(sicht.EditWirtschaftlichAnteil, QStringLiteral("0"));
+        ASSERT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+        ASSERT_TRUE(erfassung());
+        EXPECT_EQ(dc->Query_BUCHUNGENBETRAG->asMoney(), *Money::parse(QString::fromLatin1(b.betrag))) << "the row saved last is selected";
+        EXPECT_EQ(sicht.TextSaldoZeileBetrag->text(), QString::fromLatin1(b.saldo));
+        EXPECT_EQ(sicht.TextSaldoGesamt->text(), QStringLiteral("Gesamtsaldo über alle Buchungen: ") + QString::fromLatin1(b.saldo));
+    }
+    // display mode agrees
+    fenster.SpeedButtonBuchungAbbrechen->click();
+    EXPECT_EQ(sicht.TextSaldoZeileBetrag->text(), QStringLiteral("1.150,00"));
+}
+
+// After the dialogs a toolbar button opened have closed, and the view has been read again, the
+// keyboard focus is back on the button, as it was when the button was pressed.
+TEST_F(BuchungsleisteTest, TheFocusGoesBackToTheButtonWhoseDialogsHaveClosed)
+{
+    laden(false);
+    struct Fall {
+        TSpeedButton* knopf;
+        QString dialog;
+        QString antwort;
+    };
+    const Fall faelle[] = {
+        {fenster.SpeedButtonFinanzkonto, Fenster::Form_Buchung_FinKto_Wechsel, Token::FinKto_Wechsel_Kto_Bebuchen},
+        {fenster.SpeedButtonKontenplan, Fenster::Form_Buchung_Konto_Anpassen, Token::Kontenplan_verwalten_beenden},
+        {fenster.SpeedButtonBuchungenSortieren, Fenster::Form_Buchung_Sortieren, QString()},
+        {fenster.SpeedButtonHelp, Fenster::Form_System_Hilfe, QString()},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.knopf->objectName().toStdString());
+        int gezeigt = 0;
+        dialoge::eintragen(fall.dialog, [this, &fall, &gezeigt] {
+            ++gezeigt;
+            if (!fall.antwort.isEmpty())
+                k.StringAbbruchSteuerung = fall.antwort;
+            return true;
+        });
+        fall.knopf->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fall.knopf, Qt::Key_Space);
+        EXPECT_EQ(gezeigt, 1);
+        EXPECT_EQ(fokus(), fall.knopf) << (fokus() ? fokus()->objectName().toStdString() : "none");
+    }
+    EXPECT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString();
+
+    // "Buchungen erfassen" hands the keyboard to the entry
+    fenster.SpeedButtonBuchen->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fenster.SpeedButtonBuchen, Qt::Key_Space);
+    EXPECT_EQ(fokus(), sicht.EditBeleg);
+}

@@ -337,6 +337,8 @@ TEST_F(MasterTest, VereinOhneBuchungenZeigtDenWillkommensbereichMitSeinenBereich
         EXPECT_TRUE(zeigt(fenster.RectTabMain));
         EXPECT_TRUE(zeigt(fenster.FFrame_Buchung_Frame_Haupt));
         EXPECT_EQ(aktiverReiter(), 1);
+        // covered by the booking frame, its buttons would still be stops of Tab that no one sees
+        EXPECT_FALSE(zeigt(fenster.Rect_Start));
     }
     EXPECT_EQ(beendet, 0);
     fenster.CornerButton_Abbrech_Start->click();

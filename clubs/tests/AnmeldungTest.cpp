@@ -259,6 +259,23 @@ TEST_F(Anmeldung, PasswordFieldFollowsTheHighlightedClub)
     ASSERT_TRUE(markieren(QStringLiteral("11111")));
     EXPECT_EQ(grid->currentIndex().row(), zeileVon(QStringLiteral("11111")));
     EXPECT_EQ(feld->text(), kKeinPasswort);
+    // the field that carries the change of the highlighted club stands nowhere to be seen
+    EXPECT_TRUE(wahl()->Edit_Bug_fix_on_Change->isHidden());
+}
+
+// A club name the list cuts shows whole as the tooltip of its cell.
+TEST_F(Anmeldung, ALongClubNameIsWholeInTheTooltipOfItsCell)
+{
+    const QString lang = QStringLiteral("Turn- und Sportverein Prüfstadt von 1897 e.V. Förderkreis");
+    vereinEinfuegen({QStringLiteral("11111"), QStringLiteral("Turnverein"), QString(), QString()});
+    vereinEinfuegen({QStringLiteral("22222"), lang, QString(), QString()});
+    wahl()->FormShow();
+    QTableView* grid = wahl()->StringGrid_Vereine;
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex name = grid->model()->index(r, 1);
+        EXPECT_EQ(ui::gekuerzterZelltext(grid, name), name.data().toString() == lang ? lang : QString()) << r;
+    }
 }
 
 TEST_F(Anmeldung, FourthFailedTryEndsTheDialogAndEveryFailureSlowsTheNext)

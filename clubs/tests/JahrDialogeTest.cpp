@@ -333,6 +333,28 @@ TEST_F(NeuesJahr, LangeTexteSindImOffenenDialogGanzZuSehen)
     w->hide();
 }
 
+namespace {
+
+// The title line of a year dialog with a long club name: a smaller type of at least 10 points,
+// and where even that cuts the name, "…" and the whole line as tooltip.
+void titelzeilePruefen(QWidget* dialog, QLabel* titel, const QString& ganz)
+{
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_LT(titel->font().pointSize(), 14);
+    EXPECT_GE(titel->font().pointSize(), 10);
+    EXPECT_LE(titel->fontMetrics().horizontalAdvance(titel->text()), titel->contentsRect().width());
+    if (titel->text() != ganz) {
+        EXPECT_TRUE(titel->text().endsWith(QChar(0x2026))) << titel->text().toStdString();
+        EXPECT_EQ(titel->toolTip(), ganz);
+    }
+    dialog->hide();
+}
+
+const QString kLangerName = QStringLiteral("Turn- und Sportverein Prüfstadt von 1897 e.V. Förderkreis");
+
+} // namespace
+
 class Aktualisieren : public JahrFixture {
 protected:
     std::unique_ptr<TForm_System_Eroefnung_Aktualisieren> w;
@@ -374,6 +396,13 @@ TEST_F(Aktualisieren, NamesBothYearsAndReportsSuccessOnlyWhenNotRefused)
     EXPECT_TRUE(meldungen->shown.empty());
 }
 
+TEST_F(Aktualisieren, ALongClubNameTakesASmallerTypeAndTheTooltip)
+{
+    k.StringAktVereinsname = kLangerName;
+    w->FormShow();
+    titelzeilePruefen(w.get(), w->TextVerein, QStringLiteral("123456 ") + kLangerName);
+}
+
 class JahrWechseln : public JahrFixture {
 protected:
     std::unique_ptr<TForm_System_Jahr_wechseln> w;
@@ -405,6 +434,13 @@ TEST_F(JahrWechseln, ListsTheYearsNewestFirstWithTheNewestSelected)
     EXPECT_EQ(w->ListBoxBuchungsjahre->currentRow(), 0);
     EXPECT_EQ(w->TextVerein->text(), QStringLiteral("Verein: TSV Muster"));
     EXPECT_EQ(k.StringAbbruchSteuerung, Token::Jahr_Abbrechen);
+}
+
+TEST_F(JahrWechseln, ALongClubNameTakesASmallerTypeAndTheTooltip)
+{
+    k.StringAktVereinsname = kLangerName;
+    w->FormShow();
+    titelzeilePruefen(w.get(), w->TextVerein, QStringLiteral("Verein: ") + kLangerName);
 }
 
 TEST_F(JahrWechseln, OpeningAYearTakesItsFiscalYearAndLowestOpenedAccount)

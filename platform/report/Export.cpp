@@ -3,6 +3,7 @@
 #include "platform/base/Formate.h"
 #include "platform/base/Programmname.h"
 #include "platform/base/Win1252.h"
+#include "platform/report/ExportGrid.h"
 #include "platform/report/Render.h"
 #include "platform/report/Textlayout.h"
 #include "platform/ui/Meldungen.h"
@@ -22,35 +23,11 @@ namespace {
 
 const QString& kCreator = programm::kName;
 
-// --- rows and columns of the pages ------------------------------------------------------------
-
-struct Cell {
-    const PreparedObject* object = nullptr;
-    int column = 0;
-};
-
-struct Row {
-    int page = 0;
-    double top = 0;
-    double height = 0;
-    bool rule = false;       // a row of horizontal lines, no texts
-    std::vector<Cell> cells; // left to right
-};
-
-struct Grid {
-    std::vector<double> columns; // left edges, mm
-    std::vector<Row> rows;
-};
-
-// Texts are matched to 0.1 mm, so that tiny differences of layout do not split a column.
-long tenths(double mm) { return std::lround(mm * 10); }
-
-bool hasText(const PreparedObject& o) { return o.kind == PreparedObject::Text && !o.text.trimmed().isEmpty(); }
 bool horizontalLine(const PreparedObject& o) { return o.kind == PreparedObject::Line && tenths(o.rect.top()) == tenths(o.rect.bottom()); }
 
-// The rows of texts with the same top; with rules, the horizontal lines as rows of their own,
-// before the texts of the same top. The columns are the left edges of the texts alone.
-Grid gridOf(const PreparedReport& report, bool withRules = false)
+} // namespace
+
+Grid gridOf(const PreparedReport& report, bool withRules)
 {
     Grid g;
     std::vector<long> lefts;
@@ -98,6 +75,8 @@ Grid gridOf(const PreparedReport& report, bool withRules = false)
     return g;
 }
 
+namespace {
+
 // The number a spreadsheet reads: Money's own text with a decimal point.
 QString moneyNumberText(qint64 raw) { return Money::fromRaw(raw).toString(false).replace(QLatin1Char(','), QLatin1Char('.')); }
 
@@ -133,35 +112,6 @@ QString xmlEscape(const QString& s)
     return out;
 }
 
-QByteArray rtfEscape(const QString& s)
-{
-    QByteArray out;
-    out.reserve(s.size() + 8);
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
-            out += '\\';
-            out += static_cast<char>(u);
-        } else if (u == '\n' || u == '\r') {
-            out += "\\line ";
-        } else if (u == '\t') {
-            out += "\\tab ";
-        } else if (u < 0x20) {
-            // control characters are dropped
-        } else if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else {
-            bool ok = false;
-            const QByteArray b = win1252::encode(QString(c), &ok);
-            if (ok)
-                out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
-            else
-                out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
-        }
-    }
-    return out;
-}
-
 // number: the field is one amount or integer, which a spreadsheet is to read as a number.
 QString csvField(const QString& s, bool number)
 {
@@ -170,8 +120,11 @@ QString csvField(const QString& s, bool number)
     static const QString formulaStart = QStringLiteral("=+-@\t\r");
     if (!number && !f.isEmpty() && formulaStart.contains(f.front()))
         f.prepend(QLatin1Char('\''));
-    if (!f.contains(QLatin1Char(';')) && !f.contains(QLatin1Char('"')) && !f.contains(QLatin1Char('\n'))
-        && !f.contains(QLatin1Char('\r')))
+    // Quoted is a field that holds the separator, a quote, a line break, or a character that a
+    // spreadsheet guessing the separator may take for one: the comma (the decimal comma of every
+    // amount included) and the tab.
+    static const QString quoted = QStringLiteral(";,\t\"\r\n");
+    if (std::none_of(f.begin(), f.end(), [](QChar c) { return quoted.contains(c); }))
         return f;
     f.replace(QLatin1Char('"'), QLatin1String("\"\""));
     // Every line break of the file is CR LF, inside a field too.
@@ -666,351 +619,6 @@ QByteArray toXml(const PreparedReport& report)
     return xml.toUtf8();
 }
 
-namespace {
-
-bool pageBand(BandKind b) { return b == BandKind::PageHeader || b == BandKind::PageFooter; }
-
-// The objects of one band on a page, in the order they were laid out.
-std::vector<const PreparedObject*> bandObjects(const PreparedPage& page, BandKind band)
-{
-    std::vector<const PreparedObject*> out;
-    for (const PreparedObject& o : page.objects) {
-        if (o.band == band)
-            out.push_back(&o);
-    }
-    return out;
-}
-
-// A text split into its runs of digits and what stands between them.
-QStringList digitRuns(const QString& s)
-{
-    QStringList parts;
-    QString cur;
-    bool digits = false;
-    for (QChar c : s) {
-        if (!cur.isEmpty() && c.isDigit() != digits) {
-            parts << cur;
-            cur.clear();
-        }
-        digits = c.isDigit();
-        cur += c;
-    }
-    if (!cur.isEmpty())
-        parts << cur;
-    return parts;
-}
-
-// The texts of a page band as RTF, the page number and the page count as fields, when the band
-// shows the same on every page apart from these two; nullopt when it shows anything else that
-// differs from page to page (it then stays in the body, page by page).
-std::optional<std::map<const PreparedObject*, QByteArray>> pageBandTexts(const PreparedReport& report, int ref, BandKind band)
-{
-    const std::vector<const PreparedObject*> mine = bandObjects(report.pages[static_cast<std::size_t>(ref)], band);
-    std::vector<std::vector<const PreparedObject*>> all;
-    for (const PreparedPage& p : report.pages) {
-        all.push_back(bandObjects(p, band));
-        if (all.back().size() != mine.size())
-            return std::nullopt;
-    }
-    std::map<const PreparedObject*, QByteArray> out;
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        const QStringList parts = digitRuns(mine[i]->text);
-        const auto n = static_cast<std::size_t>(parts.size());
-        std::vector<bool> same(n, true), isPage(n, true), isTotal(n, true);
-        for (int p = 0; p < report.pageCount(); ++p) {
-            const PreparedObject& o = *all[static_cast<std::size_t>(p)][i];
-            // The same box; on the first page the header stands lower, below the title.
-            if (tenths(o.rect.left()) != tenths(mine[i]->rect.left()) || tenths(o.rect.width()) != tenths(mine[i]->rect.width())
-                || tenths(o.rect.height()) != tenths(mine[i]->rect.height()))
-                return std::nullopt;
-            const QStringList theirs = digitRuns(o.text);
-            if (theirs.size() != parts.size())
-                return std::nullopt;
-            for (std::size_t k = 0; k < n; ++k) {
-                const QString& t = theirs[static_cast<qsizetype>(k)];
-                same[k] = same[k] && t == parts[static_cast<qsizetype>(k)];
-                isPage[k] = isPage[k] && t.front().isDigit() && t.toInt() == p + 1;
-                isTotal[k] = isTotal[k] && t.front().isDigit() && t.toInt() == report.pageCount();
-                if (!same[k] && !isPage[k] && !isTotal[k]) // it changes, but not as the page does
-                    return std::nullopt;
-            }
-        }
-        // The page count only beside a page number ("Seite 2 von 9"), not every number that
-        // happens to equal it.
-        const bool counts = report.pageCount() > 1 && std::find(isPage.begin(), isPage.end(), true) != isPage.end();
-        QByteArray rtf;
-        for (std::size_t k = 0; k < n; ++k) {
-            const QString& part = parts[static_cast<qsizetype>(k)];
-            const char* field = !counts ? nullptr : isPage[k] ? "PAGE" : isTotal[k] ? "NUMPAGES" : nullptr;
-            if (field)
-                rtf += QByteArray("{\\field{\\*\\fldinst ") + field + "}{\\fldrslt " + rtfEscape(part) + "}}";
-            else
-                rtf += rtfEscape(part);
-        }
-        out[mine[i]] = rtf;
-    }
-    return out;
-}
-
-} // namespace
-
-QByteArray toRtf(const PreparedReport& report)
-{
-    auto twips = [](double mmValue) { return QByteArray::number(std::lround(std::max(0.0, mmValue) * 1440 / 25.4)); };
-    std::vector<QString> fonts;
-    std::vector<QColor> colours {Qt::black};
-    auto fontIndex = [&](const QString& f) {
-        const auto it = std::find(fonts.begin(), fonts.end(), f);
-        if (it != fonts.end())
-            return static_cast<int>(it - fonts.begin());
-        fonts.push_back(f);
-        return static_cast<int>(fonts.size()) - 1;
-    };
-    auto colourIndex = [&](const QColor& c) {
-        const auto it = std::find(colours.begin(), colours.end(), c);
-        if (it != colours.end())
-            return static_cast<int>(it - colours.begin()) + 1;
-        colours.push_back(c);
-        return static_cast<int>(colours.size());
-    };
-    fontIndex(QStringLiteral("Arial"));
-    double marginLeft = 1e9;
-    for (const PreparedPage& p : report.pages) {
-        for (const PreparedObject& o : p.objects)
-            marginLeft = std::min(marginLeft, o.rect.left());
-    }
-    if (marginLeft > report.pageWidth)
-        marginLeft = 10;
-    // Every row reaches the right edge of the text: a word processor stretches a row's last
-    // cell to the width of the text, which would move its figure under another heading.
-    double textRight = report.pageWidth - marginLeft;
-    for (const PreparedPage& p : report.pages) {
-        for (const PreparedObject& o : p.objects)
-            textRight = std::max(textRight, std::min(o.rect.right(), report.pageWidth));
-    }
-    const Grid g = gridOf(report, true);
-
-    // The page header and footer go into the RTF's own header and footer, taken from a page
-    // where the header stands at the top. The first page has the title above its header: both
-    // go into the header of the first page.
-    const int ref = report.pageCount() > 1 ? 1 : 0;
-    std::optional<std::map<const PreparedObject*, QByteArray>> head, foot;
-    if (report.pageCount() > 0) {
-        head = pageBandTexts(report, ref, BandKind::PageHeader);
-        foot = pageBandTexts(report, ref, BandKind::PageFooter);
-        if (head && head->empty())
-            head.reset();
-        if (foot && foot->empty())
-            foot.reset();
-    }
-    auto rowBand = [](const Row& r) { return r.cells.front().object->band; };
-    auto inFirstHead = [&](const Row& r) {
-        return head && r.page == 0 && (rowBand(r) == BandKind::Title || rowBand(r) == BandKind::PageHeader);
-    };
-    auto inHeadOrFoot = [&](const Row& r) {
-        return (rowBand(r) == BandKind::PageHeader && head) || (rowBand(r) == BandKind::PageFooter && foot) || inFirstHead(r);
-    };
-
-    // Empty boxes with a fill, such as the pieces of a filled band between its texts: they
-    // colour the cells of the rows they lie behind.
-    std::vector<std::vector<const PreparedObject*>> boxes(static_cast<std::size_t>(report.pageCount()));
-    for (int p = 0; p < report.pageCount(); ++p) {
-        for (const PreparedObject& o : report.pages[static_cast<std::size_t>(p)].objects) {
-            if (o.kind == PreparedObject::Text && !hasText(o) && report.styles[static_cast<std::size_t>(o.style)].fill.isValid())
-                boxes[static_cast<std::size_t>(p)].push_back(&o);
-        }
-    }
-    auto cellDef = [&](const QColor& fill, double right) {
-        return (fill.isValid() ? "\\clcbpat" + QByteArray::number(colourIndex(fill)) : QByteArray()) + "\\cellx" + twips(right - marginLeft);
-    };
-    const QByteArray emptyCell = "\\pard\\intbl\\cell\n";
-    // The room between a text and the edges of its cell. The word processors read \clpadt as
-    // the left one (and \clpadl as the top), and move a whole table left by a row's \trgaph.
-    const QByteArray textPadding = "\\clpadt" + twips(kTextPadX) + "\\clpadft3\\clpadr" + twips(kTextPadX) + "\\clpadfr3";
-
-    // Rows as table rows; a row reaches down to the next one, so that the page keeps its
-    // vertical layout. A row of lines draws them as the top borders of its cells.
-    using Placed = std::pair<const Row*, double>; // a row and the height it takes
-    auto rows = [&](const std::vector<Placed>& list, const std::map<const PreparedObject*, QByteArray>* texts) {
-        QByteArray out;
-        for (const auto& [row, height] : list) {
-            const Row& r = *row;
-            std::vector<const PreparedObject*> behind;
-            for (const PreparedObject* b : boxes[static_cast<std::size_t>(r.page)]) {
-                if (b->rect.top() <= r.top + 0.05 && b->rect.bottom() >= r.top + r.height - 0.05)
-                    behind.push_back(b);
-            }
-            // The fill of the box behind the middle of a cell, the last one drawn.
-            auto fillBehind = [&](double left, double right) {
-                QColor fill;
-                for (const PreparedObject* b : behind) {
-                    if (b->rect.left() <= (left + right) / 2 && (left + right) / 2 <= b->rect.right())
-                        fill = report.styles[static_cast<std::size_t>(b->style)].fill;
-                }
-                return fill;
-            };
-            QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + twips(height);
-            QByteArray cells;
-            double cursor = marginLeft;
-            // Empty cells up to x, cut where a box behind them begins or ends.
-            auto gap = [&](double x) {
-                std::vector<double> cuts {x};
-                for (const PreparedObject* b : behind) {
-                    for (double edge : {b->rect.left(), b->rect.right()}) {
-                        if (edge > cursor + 0.05 && edge < x - 0.05)
-                            cuts.push_back(edge);
-                    }
-                }
-                std::sort(cuts.begin(), cuts.end());
-                for (double cut : cuts) {
-                    if (cut <= cursor + 0.05)
-                        continue;
-                    defs += cellDef(fillBehind(cursor, cut), cut);
-                    cells += emptyCell;
-                    cursor = cut;
-                }
-            };
-            for (const Cell& c : r.cells) {
-                const PreparedObject& o = *c.object;
-                const Style& s = report.styles[static_cast<std::size_t>(o.style)];
-                if (r.rule) {
-                    const double left = std::min(o.rect.left(), o.rect.right()), right = std::max(o.rect.left(), o.rect.right());
-                    if (right <= cursor + 0.05)
-                        continue; // under a line of the row already
-                    gap(left);
-                    defs += "\\clbrdrt\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(s.lineWidth).toInt(), 1, 75)) + "\\brdrcf"
-                        + QByteArray::number(colourIndex(s.color)) + cellDef(fillBehind(cursor, right), right);
-                    cells += emptyCell;
-                    cursor = right;
-                    continue;
-                }
-                gap(o.rect.left());
-                const double right = std::max(o.rect.right(), cursor + 1);
-                const std::pair<int, const char*> sides[] = {{FrameTop, "t"}, {FrameLeft, "l"}, {FrameBottom, "b"}, {FrameRight, "r"}};
-                for (const auto& [bit, name] : sides) {
-                    if (s.frame & bit)
-                        defs += QByteArray("\\clbrdr") + name + "\\brdrs\\brdrw" + twips(s.frameWidth) + "\\brdrcf"
-                            + QByteArray::number(colourIndex(s.frameColor));
-                }
-                defs += "\\clvertalc" + textPadding + cellDef(s.fill.isValid() ? s.fill : fillBehind(cursor, right), right);
-                const char* align = s.align == HAlign::Left ? "\\ql" : s.align == HAlign::Center ? "\\qc" : "\\qr";
-                QByteArray text = rtfEscape(o.text);
-                if (texts) {
-                    if (const auto own = texts->find(&o); own != texts->end())
-                        text = own->second;
-                }
-                cells += QByteArray("\\pard\\intbl") + align + "{\\f" + QByteArray::number(fontIndex(s.family)) + "\\fs"
-                    + QByteArray::number(std::lround(s.sizePt * 2)) + "\\cf" + QByteArray::number(colourIndex(s.color))
-                    + (s.bold ? "\\b" : "") + (s.italic ? "\\i" : "") + (s.underline ? "\\ul" : "") + ' ' + text + "}\\cell\n";
-                cursor = right;
-            }
-            gap(textRight);
-            out += defs + '\n' + cells + "\\row\n";
-        }
-        return out;
-    };
-    // A paragraph of one point: what a table needs after it, and what carries a page break,
-    // without taking room from the rows.
-    const QByteArray thin = "\\pard\\plain\\sl-20\\slmult0\\fs2";
-
-    QByteArray body;
-    std::vector<Placed> pageRows;
-    double bodyTop = 0, headTop = 0, headBottom = 0, footTop = 0, footBottom = 0;
-    std::vector<Placed> headRows, footRows, firstHeadRows;
-    int page = 0;
-    for (std::size_t ri = 0; ri < g.rows.size(); ++ri) {
-        const Row& r = g.rows[ri];
-        // Down to the next row of its part (header, body, footer); the last row of a part only
-        // as high as itself, so that nothing pushes it over the end of its part.
-        double height = r.height;
-        const Row* next = ri + 1 < g.rows.size() && g.rows[ri + 1].page == r.page ? &g.rows[ri + 1] : nullptr;
-        auto part = [&](const Row& x) { return inFirstHead(x) ? -2 : inHeadOrFoot(x) ? static_cast<int>(rowBand(x)) : -1; };
-        if (next && part(*next) == part(r))
-            height = std::max(height, next->top - r.top);
-        if (r.page == ref && rowBand(r) == BandKind::PageHeader && head)
-            headRows.push_back({&r, height});
-        if (r.page == ref && rowBand(r) == BandKind::PageFooter && foot)
-            footRows.push_back({&r, height});
-        if (inFirstHead(r))
-            firstHeadRows.push_back({&r, height});
-        if (inHeadOrFoot(r))
-            continue;
-        if (r.page != page) {
-            body += rows(pageRows, nullptr);
-            body += thin + "\\page\\par\n";
-            pageRows.clear();
-            page = r.page;
-        }
-        pageRows.push_back({&r, height});
-    }
-    body += rows(pageRows, nullptr);
-    if (!headRows.empty()) {
-        headTop = headRows.front().first->top;
-        headBottom = headRows.back().first->top + headRows.back().first->height;
-    }
-    if (!footRows.empty()) {
-        footTop = footRows.front().first->top;
-        footBottom = footRows.back().first->top + footRows.back().first->height;
-    }
-    // Where the body begins below the header on that page: its highest row, never inside the header.
-    std::optional<double> ersteZeile;
-    if (report.pageCount() > 0) {
-        for (const PreparedObject& o : report.pages[static_cast<std::size_t>(ref)].objects) {
-            if (!pageBand(o.band) && o.rect.top() >= headTop - 0.01)
-                ersteZeile = std::min(ersteZeile.value_or(o.rect.top()), o.rect.top());
-        }
-    }
-    bodyTop = std::max(headBottom, ersteZeile.value_or(headBottom));
-    // The top margin of the page: where the first page begins.
-    double top = 10;
-    if (report.pageCount() > 0 && !report.pages.front().objects.empty()) {
-        top = 1e9;
-        for (const PreparedObject& o : report.pages.front().objects)
-            top = std::min(top, o.rect.top());
-    }
-
-    // Every part is written before the font and colour tables, which name what the parts use.
-    const QByteArray headRtf = rows(headRows, head ? &*head : nullptr);
-    const QByteArray footRtf = rows(footRows, foot ? &*foot : nullptr);
-    const QByteArray firstHeadRtf = rows(firstHeadRows, nullptr);
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
-    for (std::size_t i = 0; i < fonts.size(); ++i)
-        out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fswiss\\fcharset0 " + rtfEscape(fonts[i]) + ";}";
-    out += "}\n{\\colortbl;";
-    for (const QColor& c : colours)
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
-    out += "}\n{\\*\\generator " + rtfEscape(kCreator) + ";}\n{\\info{\\title " + rtfEscape(report.title()) + "}{\\subject "
-        + rtfEscape(report.title()) + "}{\\author " + rtfEscape(kCreator) + "}{\\operator " + rtfEscape(kCreator) + "}}\n";
-    out += "\\paperw" + twips(report.pageWidth) + "\\paperh" + twips(report.pageHeight) + (report.landscape ? "\\landscape" : "")
-        + "\\margl" + twips(marginLeft) + "\\margr"
-        + QByteArray::number(twips(report.pageWidth).toLong() - twips(marginLeft).toLong() - twips(textRight - marginLeft).toLong());
-    if (headRows.empty())
-        head.reset();
-    if (footRows.empty())
-        foot.reset();
-    if (head)
-        out += "\\margt" + twips(top + (bodyTop - headTop)) + "\\headery" + twips(top);
-    else
-        out += "\\margt" + twips(top);
-    if (foot)
-        out += "\\margb" + twips(report.pageHeight - footTop) + "\\footery" + twips(report.pageHeight - footBottom);
-    else
-        out += "\\margb567";
-    out += '\n';
-    if (head) {
-        out += "\\titlepg{\\header " + headRtf + thin + "\\par}\n";
-        out += "{\\headerf " + firstHeadRtf + thin + "\\par}\n";
-    }
-    if (foot) {
-        out += "{\\footer " + footRtf + thin + "\\par}\n";
-        if (head)
-            out += "{\\footerf " + footRtf + thin + "\\par}\n";
-    }
-    out += body;
-    out += thin + "\\par\n}\n";
-    return out;
-}
-
 QByteArray toHtml(const PreparedReport& report)
 {
     QString css;
@@ -1162,8 +770,9 @@ QString writeProtection(const QStringList& names)
 
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error)
 {
-    // A file of no pages is no document (a PDF viewer refuses it): nothing is written.
-    if (report.pageCount() == 0) {
+    // A file of no pages is no document (a PDF viewer refuses it), and one of blank pages is
+    // none either: nothing is written.
+    if (report.isEmpty()) {
         if (error)
             *error = kKeineSeiten;
         return false;
@@ -1202,7 +811,7 @@ bool writeExport(const PreparedReport& report, ExportFormat format, const QStrin
 bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath)
 {
     const QString title = format == ExportFormat::Pdf ? QStringLiteral("PDF erstellen") : QStringLiteral("Bericht exportieren");
-    if (report.pageCount() == 0) {
+    if (report.isEmpty()) {
         ui::message(kKeineSeiten, title);
         return false;
     }

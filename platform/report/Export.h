@@ -30,12 +30,13 @@ QString fileFilter(ExportFormat format); // for the save dialog
 QStringList exportFileNames(const QString& path, ExportFormat format, int pageCount);
 
 // Writes the export, each file through a temporary file and readable by its owner only.
-// false and a German *error when a file cannot be written or the report has no pages.
+// false and a German *error when a file cannot be written or the report has no page that
+// shows anything.
 bool writeExport(const PreparedReport& report, ExportFormat format, const QString& path, QString* error);
 
 // Asks for the file with the save dialog (which confirms overwriting an existing file), then
-// writes it; failures are shown as German messages. A report without pages is refused before
-// the dialog. false when nothing was written.
+// writes it; failures are shown as German messages. A report without pages, or with blank
+// pages only, is refused before the dialog. false when nothing was written.
 bool exportWithDialog(const PreparedReport& report, ExportFormat format, const QString& proposedPath);
 
 } // namespace report

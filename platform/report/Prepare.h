@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QRectF>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 // Preparing a report: the template's bands laid out over the rows of its data sets into pages
@@ -46,6 +47,11 @@ struct PreparedReport {
     std::vector<PreparedPage> pages;
     std::vector<OutlineItem> outline;
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // No page shows anything: no pages, or only blank ones (the empty start page).
+    bool isEmpty() const
+    {
+        return std::all_of(pages.begin(), pages.end(), [](const PreparedPage& p) { return p.objects.empty(); });
+    }
     // The title every export gives the document.
     QString title() const { return name.isEmpty() ? QStringLiteral("Bericht") : name; }
 };

@@ -164,4 +164,17 @@ QAbstractButton* hauptknopfVon(const QWidget* w)
     return nullptr;
 }
 
+FokusZurueck::FokusZurueck()
+    : m_fokus(QApplication::focusWidget())
+{
+}
+
+FokusZurueck::~FokusZurueck()
+{
+    // In a window that is not active yet (a dialog has just closed) the control gets the focus
+    // when the window gets the keyboard back.
+    if (m_fokus && m_fokus->isVisible() && m_fokus->isEnabled() && m_fokus->window()->focusWidget() != m_fokus)
+        m_fokus->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace ui

@@ -1,6 +1,8 @@
 // The keyboard and the focus in every window of both programs: one rule, installed once.
 #pragma once
 
+#include <QPointer>
+
 class QAbstractButton;
 class QWidget;
 
@@ -21,5 +23,19 @@ void tastaturEinrichten();
 void hauptknopf(QAbstractButton* b);
 // The main button that Enter presses in w, or nullptr.
 QAbstractButton* hauptknopfVon(const QWidget* w);
+
+// Gives the keyboard focus back, when it ends, to the control that had it when it began, while
+// that control is still shown and usable: the dialogs a button opens and the views they reload
+// move the focus away from the button.
+class FokusZurueck {
+public:
+    FokusZurueck();
+    ~FokusZurueck();
+    FokusZurueck(const FokusZurueck&) = delete;
+    FokusZurueck& operator=(const FokusZurueck&) = delete;
+
+private:
+    QPointer<QWidget> m_fokus;
+};
 
 } // namespace ui

@@ -3,12 +3,51 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui_db/Grenze.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
+#include <typeinfo>
 
 namespace ui {
+
+namespace {
+
+// Qt's cells with a tooltip of the whole text where the column cuts it.
+class GanzerTextTipp : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (e->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        const QString ganz = gekuerzterZelltext(view, index);
+        if (ganz.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(e->globalPos(), ganz, view->viewport(), option.rect);
+        return true;
+    }
+};
+
+} // namespace
+
+QString gekuerzterZelltext(const QAbstractItemView* view, const QModelIndex& index)
+{
+    const QString text = index.data().toString();
+    if (text.isEmpty())
+        return QString();
+    // the room Qt's cells leave beside their text, on either side, and the grid's line
+    const QStyle* stil = view->style();
+    const int rand = stil->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int platz = view->visualRect(index).width() - 2 * rand - 1;
+    return view->fontMetrics().horizontalAdvance(text) > platz ? text : QString();
+}
 
 GridLink::GridLink(db::Query& query, QObject* parent)
     : QAbstractTableModel(parent)
@@ -32,6 +71,9 @@ void GridLink::anbinden(QTableView* view)
 {
     m_view = view;
     view->setModel(this);
+    // a view that paints its cells itself shows its tooltips itself
+    if (QAbstractItemDelegate* d = view->itemDelegate(); d && typeid(*d) == typeid(QStyledItemDelegate))
+        view->setItemDelegate(new GanzerTextTipp(view));
     breitenSetzen();
     // moving the query posts the row in hand, which may be refused
     verbinden(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

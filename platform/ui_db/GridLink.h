@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemView;
 class QLineEdit;
 class QTableView;
 
@@ -38,7 +39,8 @@ public:
 
     // Fields of the query that are not visible() are left out.
     void setSpalten(std::vector<Spalte> spalten);
-    // Gives the view this model, the column widths and the row following.
+    // Gives the view this model, the column widths and the row following. A view that draws its
+    // cells as Qt does shows a text its column cuts whole as the cell's tooltip.
     void anbinden(QTableView* view);
 
     void setActive(bool on);
@@ -75,6 +77,9 @@ private:
     std::vector<QStringList> m_zeilen;
     QPointer<QTableView> m_view;
 };
+
+// The whole text of a cell that its column shows cut at its end, or empty when it stands whole.
+QString gekuerzterZelltext(const QAbstractItemView* view, const QModelIndex& index);
 
 // One-way link: the text of a field of the current row is put into an edit (or handed to a
 // setter, for labels and other properties) whenever the current row or its values change.

@@ -530,40 +530,51 @@ TEST_F(Berichtsfenster, TheExportChooserAnswersAndTheFrameExportsOnlyWhatWasChos
     Form_System_Bericht_Export = nullptr;
 }
 
-// A report whose template is missing has no pages: "PDF erstellen" and every format of the
-// chooser say so instead of asking for a file, and no file is written.
+// A report whose template is missing has no pages, and the empty start page of the tab shows
+// nothing: "PDF erstellen" and every format of the chooser say so instead of asking for a file,
+// and no file is written.
 TEST_F(Berichtsfenster, AReportWithoutPagesIsExportedNowhereAndTheFrameSaysSo)
 {
     TForm_System_Bericht_Export chooser(k);
     Form_System_Bericht_Export = &chooser;
     QTemporaryDir leer;
-    k.StringBerichtsPfad = leer.path() + QLatin1Char('/');
-    TForm_Journal_Frame_Haupt frame(*verein.dc, k);
-    frame.ConnectData();
-    frame.Aufruf_Abschluss_GUV();
-    ASSERT_EQ(frame.frxPreviewMain->pageCount(), 0);
-    ASSERT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString(); // a missing template is no error
-    const QString ohneSeiten = QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben.");
+    const QString vorlagen = k.StringBerichtsPfad;
+    for (const bool startseite : {false, true}) {
+        SCOPED_TRACE(startseite ? "start page" : "missing template");
+        k.StringBerichtsPfad = startseite ? vorlagen : leer.path() + QLatin1Char('/');
+        TForm_Journal_Frame_Haupt frame(*verein.dc, k);
+        frame.ConnectData();
+        if (startseite) {
+            frame.Aufruf_Leer();
+            ASSERT_EQ(QFileInfo(frame.FrxReportMain().path()).fileName(), QStringLiteral("leer.fr3"));
+        } else {
+            frame.Aufruf_Abschluss_GUV();
+            ASSERT_EQ(frame.frxPreviewMain->pageCount(), 0);
+        }
+        ASSERT_TRUE(meldungen->shown.empty()) << meldungen->lastText().toStdString(); // a missing template is no error
+        const QString ohneSeiten = QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben.");
 
-    meldungen->answerFile(leer.filePath(QStringLiteral("GuV.pdf")));
-    frame.SpeedButtonPDFClick();
-    ASSERT_EQ(meldungen->shown.size(), 1u);
-    EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::Message);
-    EXPECT_EQ(meldungen->shown[0].text, ohneSeiten);
-    for (QPushButton* knopf : {chooser.CornerButton1, chooser.CornerButtonAbbrechen, chooser.CornerButton3, chooser.CornerButton4,
-                               chooser.CornerButton2, chooser.CornerButton5, chooser.CornerButton6}) {
-        meldungen->clear();
-        meldungen->answerFile(leer.filePath(QStringLiteral("GuV.datei")));
-        QTimer::singleShot(0, knopf, [&chooser, knopf] {
-            if (chooser.isVisible())
-                knopf->click();
-        });
-        frame.SpeedButtonXPSClick();
-        ASSERT_EQ(meldungen->shown.size(), 1u) << k.String_Export_Auswahl.toStdString();
+        meldungen->answerFile(leer.filePath(QStringLiteral("GuV.pdf")));
+        frame.SpeedButtonPDFClick();
+        ASSERT_EQ(meldungen->shown.size(), 1u);
         EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::Message);
         EXPECT_EQ(meldungen->shown[0].text, ohneSeiten);
+        for (QPushButton* knopf : {chooser.CornerButton1, chooser.CornerButtonAbbrechen, chooser.CornerButton3, chooser.CornerButton4,
+                                   chooser.CornerButton2, chooser.CornerButton5, chooser.CornerButton6}) {
+            meldungen->clear();
+            meldungen->answerFile(leer.filePath(QStringLiteral("GuV.datei")));
+            QTimer::singleShot(0, knopf, [&chooser, knopf] {
+                if (chooser.isVisible())
+                    knopf->click();
+            });
+            frame.SpeedButtonXPSClick();
+            ASSERT_EQ(meldungen->shown.size(), 1u) << k.String_Export_Auswahl.toStdString();
+            EXPECT_EQ(meldungen->shown[0].kind, ui::Kind::Message);
+            EXPECT_EQ(meldungen->shown[0].text, ohneSeiten);
+        }
+        meldungen->clear();
+        EXPECT_TRUE(QDir(leer.path()).isEmpty());
     }
-    EXPECT_TRUE(QDir(leer.path()).isEmpty());
     Form_System_Bericht_Export = nullptr;
 }
 

@@ -28,6 +28,9 @@ int main(int argc, char** argv)
     feuerwehr::Daten d;
     int fehler = 0;
     for (const QString& name : namen) {
+        // The empty start page shows nothing, and no export writes it.
+        if (name == vorlagen::Leer)
+            continue;
         d.laden(name);
         const report::LoadResult l = report::loadTemplate(QStringLiteral(QOR_BERICHTE_ORDNER) + name);
         report::PreparedReport r;

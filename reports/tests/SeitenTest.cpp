@@ -104,20 +104,19 @@ TEST_F(Seiten, TheLongClubNameAndTheReportNameAreNeverCutWithoutASign)
         for (std::size_t i = 0; i < titel.size(); ++i)
             for (std::size_t j = i + 1; j < titel.size(); ++j)
                 EXPECT_FALSE(titel[i].rect.intersects(titel[j].rect)) << titel[i].text.toStdString() << " / " << titel[j].text.toStdString();
-        // In the footer of every page the report's name whole, then the club, cut after a whole
-        // word with "…" where the line ends.
+        // In the footer of every page the report's name, the club's number and its whole name,
+        // on one or two lines of at least 6 pt, clear of the date and the page number.
         const QString bericht = berichtsname(r);
         ASSERT_FALSE(bericht.isEmpty());
         const QString voll = bericht + QStringLiteral(" · Vereinsnummer 4711007 · ") + kVereinsname;
         for (int p = 0; p < r.pageCount(); ++p) {
             const std::vector<Tinte> fuss = tinte(r, p, BandKind::PageFooter);
             ASSERT_EQ(fuss.size(), 3u);
-            const QString& links = fuss[0].text;
-            if (links != voll) {
-                ASSERT_TRUE(links.endsWith(QChar(0x2026))) << links.toStdString();
-                const QString kept = links.chopped(1);
-                EXPECT_TRUE(voll.startsWith(kept) && voll.at(kept.size()) == QLatin1Char(' ')) << links.toStdString();
-                EXPECT_TRUE(kept.startsWith(bericht + QStringLiteral(" · Vereinsnummer 4711007 · "))) << links.toStdString();
+            EXPECT_EQ(fuss[0].text, voll);
+            for (const PreparedObject& o : r.pages[std::size_t(p)].objects) {
+                if (o.band == BandKind::PageFooter && o.kind == PreparedObject::Text) {
+                    EXPECT_GE(r.styles[std::size_t(o.style)].sizePt, 6) << o.text.toStdString();
+                }
             }
             for (std::size_t i = 0; i + 1 < fuss.size(); ++i)
                 EXPECT_FALSE(fuss[i].rect.intersects(fuss[i + 1].rect)) << fuss[i].text.toStdString();

@@ -44,6 +44,9 @@ int main(int argc, char** argv)
                                     ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Html};
     int fehler = 0;
     for (const QString& name : vorlagen::alle()) {
+        // The empty start page shows nothing, and no export writes it.
+        if (name == vorlagen::Leer)
+            continue;
         const berichte::Ergebnis e = beispiel::vorlageLaden(name, *v.dc, v.k);
         report::Report bericht(quellen.alle());
         QString warum = e.fehler;

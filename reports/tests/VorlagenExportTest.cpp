@@ -43,6 +43,43 @@ QString pdfText(const QString& tool, const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The rows of a CSV file as a reader splits them that ends a field at every one of the
+// separators given; a field in double quotes (a quote inside doubled) is read whole.
+std::vector<QStringList> csvZeilen(const QString& text, const QString& trenner)
+{
+    std::vector<QStringList> zeilen;
+    QStringList zeile;
+    QString feld;
+    bool inAnfuehrung = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inAnfuehrung) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                feld += text[++i];
+            else if (c == QLatin1Char('"'))
+                inAnfuehrung = false;
+            else
+                feld += c;
+        } else if (c == QLatin1Char('"') && feld.isEmpty()) {
+            inAnfuehrung = true;
+        } else if (trenner.contains(c)) {
+            zeile << feld;
+            feld.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            zeile << feld;
+            feld.clear();
+            zeilen.push_back(zeile);
+            zeile.clear();
+            ++i;
+        } else {
+            feld += c;
+        }
+    }
+    if (!feld.isEmpty() || !zeile.isEmpty())
+        zeilen.push_back(zeile << feld);
+    return zeilen;
+}
+
 // Number cells whose style names no number format.
 int zahlenOhneFormat(const QByteArray& bytes, QString* fehler)
 {
@@ -237,6 +274,30 @@ TEST_P(VorlagenExport, TheWordProcessorAndTheSpreadsheetKeepEveryFigureInItsColu
             zahlen += z.type != QLatin1String("String");
     });
     EXPECT_GT(zahlen, 5000);
+}
+
+// A spreadsheet that guesses the separator, or takes the comma and the tab for one too, reads
+// the CSV as one that splits at ";" alone: no amount is cut at its decimal comma, no text at a
+// comma of its own.
+TEST_P(VorlagenExport, ASpreadsheetThatSplitsAtCommasTooReadsEveryFieldWhole)
+{
+    static const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d$"));
+    int betraege = 0, mitKomma = 0;
+    jedeVorlage([&](const QString&, const std::string& wo, const report::PreparedReport& r) {
+        const QString csv = win1252::decode(report::toCsv(r));
+        const std::vector<QStringList> semikolon = csvZeilen(csv, QStringLiteral(";"));
+        const std::vector<QStringList> alle = csvZeilen(csv, QStringLiteral(";,\t"));
+        ASSERT_EQ(alle.size(), semikolon.size()) << wo;
+        for (std::size_t i = 0; i < alle.size(); ++i) {
+            EXPECT_EQ(alle[i], semikolon[i]) << wo << ", Zeile " << i + 1;
+            for (const QString& f : alle[i]) {
+                betraege += betrag.match(f).hasMatch();
+                mitKomma += !betrag.match(f).hasMatch() && f.contains(QLatin1Char(','));
+            }
+        }
+    });
+    EXPECT_GT(betraege, 5000);
+    EXPECT_GT(mitKomma, 0); // texts with a comma of their own, such as "Finanzkonten (Kasse, Bank, Sparbuch)"
 }
 
 INSTANTIATE_TEST_SUITE_P(Bereiche, VorlagenExport, ::testing::Values(false, true),

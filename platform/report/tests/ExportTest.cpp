@@ -503,6 +503,8 @@ QStringList filesIn(const QString& folder)
 
 } // namespace
 
+// A field that holds the separator, a quote, a line break, a comma (every amount's decimal
+// comma) or a tab is quoted: a spreadsheet that guesses the separator reads it whole.
 TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
 {
     struct Case { const char* text; PreparedObject::Number kind; QByteArray field; };
@@ -512,14 +514,17 @@ TEST(Export, CsvKeepsTextsThatBeginLikeAFormulaTextsAndAmountsNumbers)
         {"+49 170 1234567", PreparedObject::NoNumber, "'+49 170 1234567"},
         {"-Rabatt", PreparedObject::NoNumber, "'-Rabatt"},
         {"@SUM(A1)", PreparedObject::NoNumber, "'@SUM(A1)"},
-        {"\t=1+1", PreparedObject::NoNumber, "'\t=1+1"},
+        {"\t=1+1", PreparedObject::NoNumber, "\"'\t=1+1\""},
         {"\r=1+1", PreparedObject::NoNumber, "\"'\r\n=1+1\""},
-        {"-1.234,56", PreparedObject::NoNumber, "'-1.234,56"}, // a text that only looks like an amount
-        {"-1.234,56", PreparedObject::MoneyNumber, "-1.234,56"},
-        {"-1.234,56 €", PreparedObject::MoneyNumber, "-1.234,56 \x80"},
+        {"-1.234,56", PreparedObject::NoNumber, "\"'-1.234,56\""}, // a text that only looks like an amount
+        {"-1.234,56", PreparedObject::MoneyNumber, "\"-1.234,56\""},
+        {"-1.234,56 €", PreparedObject::MoneyNumber, "\"-1.234,56 \x80\""},
         {"-12", PreparedObject::IntegerNumber, "-12"},
+        {"1.234", PreparedObject::IntegerNumber, "1.234"},
         {"Summe = 12", PreparedObject::NoNumber, "Summe = 12"},
         {"Müller;Schütz", PreparedObject::NoNumber, "\"M\xfcller;Sch\xfctz\""},
+        {"Kasse, Bank", PreparedObject::NoNumber, "\"Kasse, Bank\""},
+        {"Kasse\tBank", PreparedObject::NoNumber, "\"Kasse\tBank\""},
         {"a & b \"c\" 'd'", PreparedObject::NoNumber, "\"a & b \"\"c\"\" 'd'\""},
     };
     for (const Case& c : cases) {
@@ -670,28 +675,33 @@ TEST(Export, AWriteProtectedFileIsNotReplaced)
     }
 }
 
-// A report without pages (its template is missing) writes no file in any format: a PDF of no
-// pages is no document, and nothing is said to have been written.
+// A report without pages (its template is missing), and one of a blank page (the empty start
+// page), writes no file in any format: a PDF of no pages is no document, and nothing is said to
+// have been written.
 TEST(Export, AReportWithoutPagesWritesNoFileAndSaysSo)
 {
     ui::ScriptedMessages messages;
     QTemporaryDir dir;
-    const PreparedReport empty;
-    for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
-                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
-        const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
-        QString error;
-        EXPECT_FALSE(writeExport(empty, f, path, &error)) << extension(f).toStdString();
-        EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+    PreparedReport blank;
+    blank.pages.resize(1);
+    for (const PreparedReport& r : {PreparedReport(), blank}) {
+        SCOPED_TRACE(r.pageCount());
+        for (ExportFormat f : {ExportFormat::Pdf, ExportFormat::Xml, ExportFormat::Rtf, ExportFormat::Csv, ExportFormat::Text,
+                               ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Html}) {
+            const QString path = dir.filePath(QStringLiteral("bericht.") + extension(f));
+            QString error;
+            EXPECT_FALSE(writeExport(r, f, path, &error)) << extension(f).toStdString();
+            EXPECT_EQ(error, QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
 
-        // The save dialog is not even shown.
-        messages->clear();
-        messages->answerFile(path);
-        EXPECT_FALSE(exportWithDialog(empty, f, path));
-        ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
-        EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
-        EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
-        EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+            // The save dialog is not even shown.
+            messages->clear();
+            messages->answerFile(path);
+            EXPECT_FALSE(exportWithDialog(r, f, path));
+            ASSERT_EQ(messages->shown.size(), 1u) << extension(f).toStdString();
+            EXPECT_EQ(messages->shown[0].kind, ui::Kind::Message);
+            EXPECT_EQ(messages->lastText(), QStringLiteral("Der Bericht hat keine Seiten; es wird keine Datei geschrieben."));
+            EXPECT_EQ(filesIn(dir.path()), QStringList()) << extension(f).toStdString();
+        }
     }
 }
 
@@ -939,13 +949,20 @@ TEST(Export, RtfDrawsTheLinesTheFilledBandTheRoomOfTheTextsAndTheTitleColour)
     EXPECT_TRUE(line(rtfZeilen(body), 0, 10772, "\\clbrdrt\\brdrs\\brdrw23\\brdrcf" + colour("\\red85\\green85\\blue85")));
     EXPECT_TRUE(line(footer, 5669, 10772, "\\clbrdrt\\brdrs\\brdrw11\\brdrcf1")); // 100 to 190 mm
 
-    // The band of headings is filled from end to end, on every page.
+    // The band of headings is filled from end to end, on every page, with one cell for each
+    // heading: the room between them lies inside the cell of "Konto", whose text keeps its
+    // right edge, and the seam between the two cells is covered by a line of the fill.
+    const QByteArray red = colour("\\red139\\green0\\blue0");
     for (const std::vector<RtfZeile>* rows : {&firstHeader, &header}) {
         const auto band = std::find_if(rows->begin(), rows->end(), [](const RtfZeile& z) { return z.zellen[0].contains(" Konto}"); });
         ASSERT_NE(band, rows->end());
-        ASSERT_EQ(band->grenzen.size(), 3u);
+        ASSERT_EQ(band->grenzen, (std::vector<long> {1134, 10772}));
         for (const QByteArray& f : band->formate)
-            EXPECT_TRUE(f.contains("\\clcbpat" + colour("\\red139\\green0\\blue0"))) << f.toStdString();
+            EXPECT_TRUE(f.contains("\\clcbpat" + red)) << f.toStdString();
+        EXPECT_TRUE(band->formate[0].contains("\\clpadt28\\clpadft3\\clpadr142\\clpadfr3")) << band->formate[0].toStdString();
+        EXPECT_FALSE(band->formate[0].contains("\\clbrdr")) << band->formate[0].toStdString();
+        EXPECT_TRUE(band->formate[1].contains("\\clbrdrl\\brdrs\\brdrw10\\brdrcf" + red)) << band->formate[1].toStdString();
+        EXPECT_TRUE(band->formate[1].contains("\\clpadt28\\clpadft3\\clpadr28\\clpadfr3")) << band->formate[1].toStdString();
     }
 
     // The count aligned right and the text beside it stay two words.
@@ -954,6 +971,63 @@ TEST(Export, RtfDrawsTheLinesTheFilledBandTheRoomOfTheTextsAndTheTitleColour)
     EXPECT_EQ(pages[0].count(QStringLiteral("3")), 1) << pages[0].join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(pages[0].count(QStringLiteral("Konten")), 1);
     EXPECT_EQ(pages[0].count(QStringLiteral("Seite")), 1);
+}
+
+// A filled band gets one cell for each of its texts: empty pieces of its fill beside a text
+// become room inside the text's cell, so that the text stays where the page puts it; a piece of
+// another fill, and the side of a framed text, stay cells of their own.
+TEST(Export, RtfGivesAFilledBandOneCellForEachTextAndKeepsEveryTextInItsPlace)
+{
+    struct Case {
+        const char* name;
+        QStringList objects; // of a title band, x from the left margin
+        std::vector<long> edges;
+        std::vector<QByteArray> formats; // a part of each cell's definition; empty: none at all
+    };
+    const QByteArray red = "\\clcbpat2", blue = "\\clcbpat3";
+    const Case cases[] = {
+        {"filled room before the first text",
+         {QStringLiteral("text x=0 y=0 w=3 h=6 fill=#8B0000 text=\"\""),
+          QStringLiteral("text x=3 y=0 w=50 h=6 fill=#8B0000 color=#FFFFFF text=\"Konto\"")},
+         {3005, 10772},
+         {"\\clpadt198\\clpadft3\\clpadr28\\clpadfr3" + red, ""}},
+        {"two pieces of room before it",
+         {QStringLiteral("text x=0 y=0 w=10 h=6 fill=#8B0000 text=\"\""), QStringLiteral("text x=10 y=0 w=10 h=6 fill=#8B0000 text=\"\""),
+          QStringLiteral("text x=20 y=0 w=30 h=6 fill=#8B0000 color=#FFFFFF align=center text=\"Konto\"")},
+         {2835, 10772},
+         {"\\clpadt1162\\clpadft3\\clpadr28\\clpadfr3" + red, ""}},
+        {"room of another fill",
+         {QStringLiteral("text x=0 y=0 w=3 h=6 fill=#8B0000 text=\"\""),
+          QStringLiteral("text x=3 y=0 w=50 h=6 fill=#00008B color=#FFFFFF text=\"Konto\"")},
+         {170, 3005, 10772},
+         {red, "\\clpadt28\\clpadft3\\clpadr28\\clpadfr3" + blue, ""}},
+        {"a framed text keeps its side",
+         {QStringLiteral("text x=0 y=0 w=20 h=6 fill=#8B0000 color=#FFFFFF frame=r text=\"Konto\""),
+          QStringLiteral("text x=20 y=0 w=2 h=6 fill=#8B0000 text=\"\""),
+          QStringLiteral("text x=22 y=0 w=30 h=6 fill=#8B0000 color=#FFFFFF align=right text=\"Betrag\"")},
+         {1134, 2948, 10772},
+         {"\\clbrdrr", "\\clvertalc\\clpadt142\\clpadft3\\clpadr28\\clpadfr3" + red, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString templ = QStringLiteral("report version=1\npage orientation=portrait left=10 top=10 right=10 bottom=10\n"
+                                             "title height=8\n  ")
+            + c.objects.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+        const ParseResult parsed = parseTemplate(templ.split(QLatin1Char('\n')));
+        ASSERT_TRUE(parsed.templ) << parsed.errors.join(QLatin1Char(' ')).toStdString();
+        PreparedReport r;
+        QString error;
+        ASSERT_TRUE(prepare(*parsed.templ, DataSets(), r, &error)) << error.toStdString();
+        const QByteArray rtf = toRtf(r);
+        const std::vector<RtfZeile> rows = rtfZeilen(rtf);
+        ASSERT_EQ(rows.size(), 1u) << rtf.toStdString();
+        EXPECT_EQ(rows[0].grenzen, c.edges) << rtf.toStdString();
+        ASSERT_EQ(rows[0].formate.size(), c.formats.size());
+        for (std::size_t i = 0; i < c.formats.size(); ++i) {
+            const QByteArray& f = rows[0].formate[i];
+            EXPECT_TRUE(c.formats[i].isEmpty() ? f.isEmpty() : f.contains(c.formats[i])) << i << ": " << f.toStdString();
+        }
+    }
 }
 
 TEST(Export, RtfKeepsAPageHeaderThatChangesFromPageToPageInTheBody)

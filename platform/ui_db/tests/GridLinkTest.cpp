@@ -3,12 +3,16 @@
 #include "platform/ui/Meldungen.h"
 #include "platform/ui_db/GridLink.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,6 +90,41 @@ TEST_F(GridLinkTest, ShowsTheRowsInTheConfiguredColumnsAsText)
     EXPECT_EQ(link->rowCount(), 0);
     link->setActive(true);
     EXPECT_EQ(link->rowCount(), 3);
+}
+
+// A name its column cuts shows whole as the cell's tooltip; one that stands whole has none.
+TEST_F(GridLinkTest, ACellItsColumnCutsShowsItsWholeTextAsTooltip)
+{
+    const QString lang = QStringLiteral("Turn- und Sportverein Prüfstadt von 1897 e.V. Förderkreis");
+    ASSERT_TRUE(verbindung.executeScript(QStringLiteral("ALTER TABLE T ALTER NAME TYPE VARCHAR(70);"
+                                                        "UPDATE T SET NAME = '%1' WHERE K = 3;").arg(lang)));
+    q->close();
+    ASSERT_TRUE(q->open());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(ui::gekuerzterZelltext(&view, link->index(0, 1)), QString());
+    EXPECT_EQ(ui::gekuerzterZelltext(&view, link->index(2, 1)), lang);
+    // wide enough, the same name stands whole
+    view.setColumnWidth(1, view.fontMetrics().horizontalAdvance(lang) + 20);
+    EXPECT_EQ(ui::gekuerzterZelltext(&view, link->index(2, 1)), QString());
+
+    // the tooltip the view shows
+    view.setColumnWidth(1, 120);
+    const QRect zelle = view.visualRect(link->index(2, 1));
+    QHelpEvent tipp(QEvent::ToolTip, zelle.center(), view.viewport()->mapToGlobal(zelle.center()));
+    QApplication::sendEvent(view.viewport(), &tipp);
+    EXPECT_EQ(QToolTip::text(), lang);
+    QToolTip::hideText();
+
+    // a view that paints its cells itself keeps its own way
+    struct Eigene : QStyledItemDelegate {};
+    QTableView eigene;
+    auto* zellen = new Eigene;
+    zellen->setParent(&eigene);
+    eigene.setItemDelegate(zellen);
+    ui::GridLink zweite(*q);
+    zweite.anbinden(&eigene);
+    EXPECT_EQ(eigene.itemDelegate(), zellen);
 }
 
 TEST_F(GridLinkTest, CurrentRowFollowsBothWays)
